@@ -32,3 +32,29 @@ function(d47_add_test target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "D47_BIN_DIR=${CMAKE_BINARY_DIR}/bin;D47_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# A facet of the stand-in from every source in its folder: a shared library
+# when it has sources, headers only otherwise.
+function(d47_platform_facet facet)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    d47_add_platform_lib(platform_${facet} ${sources})
+    target_link_libraries(platform_${facet} PUBLIC ${ARGN})
+  else()
+    add_library(platform_${facet} INTERFACE)
+    target_link_libraries(platform_${facet} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# Every test source of a folder becomes its own suite, so that one suite's
+# trouble never hides another's results.
+function(d47_test_folder)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(test ${tests})
+    get_filename_component(name ${test} NAME_WE)
+    d47_add_test(${folder}_${name} SOURCES ${test} ${helpers} LIBS ${F_LIBS})
+  endforeach()
+endfunction()
