@@ -5,10 +5,8 @@
 // plain structs in the platform's field order.
 #pragma once
 
+#include "platform/unidrv/devmode.h"
 #include "platform/win/types.h"
-
-struct DEVMODEW;
-using PDEVMODEW = DEVMODEW*;
 
 // Handles the engine and the driver give each other; never looked into.
 struct DHSURF__;
