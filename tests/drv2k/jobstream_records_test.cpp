@@ -1,0 +1,86 @@
+#include "drv2k/jobstream_media.h"
+#include "drv2k/jobstream_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string AsText(const std::vector<BYTE>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(OriginRecord, ZeroAndPositiveValuesCarryAPlusSign) {
+  struct Case {
+    JobStreamKeyword key;
+    long tenths;
+    const char* record;
+  };
+  const Case cases[] = {
+      {kKeyOriginTop, 50, "Origin.Top=+50;"},
+      {kKeyOriginTop, 0, "Origin.Top=+0;"},
+      {kKeyOriginTop, -30, "Origin.Top=-30;"},
+      {kKeyOriginLeft, 50, "Origin.Left=+50;"},
+      {kKeyOriginLeft, -30, "Origin.Left=-30;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OriginRecord(c.key, c.tenths), c.record) << c.tenths;
+}
+
+TEST(NumberRecord, IsKeyEqualsDecimalValue) {
+  EXPECT_EQ(NumberRecord(kKeyRasterWidth, 4768), "RasterObject.Width=4768;");
+  EXPECT_EQ(NumberRecord(kKeyRasterHeight, 6814), "RasterObject.Height=6814;");
+  EXPECT_EQ(NumberRecord(kKeyNumberOfDots, 0), "NumberOfDots=0;");
+}
+
+TEST(MediaSizeRecord, NamesTablePapersFormsAndCustomSizes) {
+  struct Case {
+    WORD index;
+    SHORT width;
+    SHORT length;
+    const char* record;
+  };
+  const Case cases[] = {
+      {0, 2100, 2970, "MediaSize=na_a4_210x297mm;"},
+      {1, 2970, 4200, "MediaSize=custom_size_21.0x29.7mm;"},
+      {5, 2159, 2794, "MediaSize=na_LETTER_8.5x11in;"},
+      {18, 1820, 1280, "MediaSize=na_b6_JIS_ROTATED_182x128mm;"},
+      {26, 3000, 4000, "MediaSize=custom_size_21.0x29.7mm;"},
+      {27, 1000, 1480, "MediaSize=na_customsize_100x148mm;"},
+      {30, 1000, 1480, "MediaSize=na_customsize_100x148mm;"},
+      {44, 2159, 3556, "MediaSize=na_customsize_215x355mm;"},
+      {45, 2100, 2970, "MediaSize=custom_size_210x297mm;"},
+      {45, 905, 1279, "MediaSize=custom_size_90x127mm;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MediaSizeRecord(c.index, c.width, c.length), c.record) << c.index;
+}
+
+TEST(OddEvenEvent, FollowsThePageCounterWithinAndBeyondTheTotal) {
+  struct Case {
+    WORD page;
+    DWORD total;
+    JobStreamKeyword event;
+  };
+  const Case cases[] = {
+      {0, 3, kEventOddPage}, {1, 3, kEventEvenPage}, {2, 3, kEventOddPage},
+      {3, 3, kEventOddPage},  // beyond the total: (3 mod 3) mod 2
+      {4, 3, kEventEvenPage}, {5, 1, kEventOddPage},  {7, 4, kEventEvenPage},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OddEvenEvent(c.page, c.total), c.event) << c.page << "/" << c.total;
+  EXPECT_STREQ(JobStreamKeywords[kEventOddPage], "Event=OddPage;");
+  EXPECT_STREQ(JobStreamKeywords[kEventEvenPage], "Event=EvenPage;");
+}
+
+TEST(OddEvenEvent, UnknownTotalAlternatesFromTheFirstPage) {
+  EXPECT_EQ(OddEvenEvent(0, 0), kEventOddPage);
+  EXPECT_EQ(OddEvenEvent(1, 0), kEventEvenPage);
+  EXPECT_EQ(OddEvenEvent(65535, 0), kEventEvenPage);
+}
+
+TEST(DataRecord, CarriesAnyBytesBetweenCountedPrefixAndSemicolon) {
+  EXPECT_EQ(AsText(DataRecord({})), "RasterObject.Data#0=;");
+  const std::vector<BYTE> payload = {';', '=', 0x00, 0xFF, ';', ';'};
+  const std::vector<BYTE> record = DataRecord(payload);
+  EXPECT_EQ(AsText(record), std::string("RasterObject.Data#6=;=\0\xFF;;;", 27));
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "tools/decode-jobstream/decode_jobstream_run.h"
+#include "tools/decode-jobstream/jobstream_parse.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+std::string DataText(const JobRecord& r) { return std::string(r.data.begin(), r.data.end()); }
+
+// An all-white 32 x 2 page: header (XD 32, YD 2, L0 2) and one empty stripe.
+const std::string kWhitePage32x2("\x00\x00\x01\x00\x00\x00\x00\x20\x00\x00\x00\x02\x00\x00\x00\x02\x08\x00\x03\x1C"
+                                 "\xFF\x02",
+                                 22);
+
+TEST(ParseJobStream, SplitsTextAndCountedDataRecords) {
+  const std::string stream = std::string("Event=StartOfJob;MediaSize=na_a4_210x297mm;RasterObject.Data#5=;=a=;;") +
+                             "RasterObject.Planes=000000,1P0000;Event=EndOfPage;";
+  const ParsedJobStream parsed = ParseJobStream(Bytes(stream));
+  ASSERT_FALSE(parsed.error) << parsed.error->message;
+  ASSERT_EQ(parsed.records.size(), 5u);
+  EXPECT_EQ(parsed.records[1].key, "MediaSize");
+  EXPECT_EQ(parsed.records[1].value, "na_a4_210x297mm");
+  EXPECT_EQ(parsed.records[1].offset, 17u);
+  EXPECT_TRUE(parsed.records[2].isData);
+  EXPECT_EQ(parsed.records[2].key, "RasterObject.Data");
+  EXPECT_EQ(DataText(parsed.records[2]), ";=a=;");
+  EXPECT_EQ(parsed.records[3].value, "000000,1P0000");
+  EXPECT_EQ(parsed.records[4].offset, stream.size() - 16);
+  EXPECT_EQ(DescribeRecord(parsed.records[2]), "RasterObject.Data: 5 bytes");
+  EXPECT_EQ(DescribeRecord(parsed.records[4]), "Event=EndOfPage;");
+}
+
+TEST(ParseJobStream, DescribesUnprintableTextBytesInHex) {
+  const ParsedJobStream parsed = ParseJobStream(Bytes(std::string("Job\x1B=a\nb;", 9)));
+  ASSERT_EQ(parsed.records.size(), 1u);
+  EXPECT_EQ(DescribeRecord(parsed.records[0]), "Job\\x1B=a\\x0Ab;");
+}
+
+TEST(ParseJobStream, MalformedRecordsAreReportedWithTheirOffset) {
+  struct Case {
+    std::string stream;
+    size_t records;
+    size_t offset;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"A=1;RasterObject.Data#4=ab;", 1, 4, "data record announces 4 bytes but only 3 remain"},
+      {"A=1;RasterObject.Data#9=abc;B=2;", 1, 4, "data record announces 9 bytes but only 8 remain"},
+      {"A=1;RasterObject.Data#3=abcB=2;", 1, 27, "data record of 3 bytes is not followed by ';'"},
+      {"RasterObject.Data#3=abc", 0, 23, "data record of 3 bytes is not followed by ';'"},
+      {"RasterObject.Data#x1=a;", 0, 0, "data record count \"x1\" is not a number"},
+      {"RasterObject.Data#=;", 0, 0, "data record count \"\" is not a number"},
+      {"A=1;B=2", 1, 4, "record is not ended by ';'"},
+      {"A=1;B;C=3;", 1, 4, "record has no '=' before its ';'"},
+      {"A=1;junk", 1, 4, "record has neither '=' nor ';'"},
+      {"=1;", 0, 0, "record has an empty key"},
+  };
+  for (const Case& c : cases) {
+    const ParsedJobStream parsed = ParseJobStream(Bytes(c.stream));
+    ASSERT_TRUE(parsed.error) << c.stream;
+    EXPECT_EQ(parsed.records.size(), c.records) << c.stream;
+    EXPECT_EQ(parsed.error->offset, c.offset) << c.stream;
+    EXPECT_EQ(parsed.error->message, c.message) << c.stream;
+  }
+}
+
+class DecodeJobstreamTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("decode-jobstream-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string WriteJob(const std::string& bytes) {
+    const auto path = dir_ / "job.prn";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  int Run(const std::vector<std::string>& args) { return RunDecodeJobstream(args, out_, err_); }
+
+  std::filesystem::path dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(DecodeJobstreamTool, ListsRecordsAndWritesEachPageAsPbm) {
+  // The second page's raster is split over two data records.
+  const std::string job = "Event=StartOfJob;RasterObject.Data#22=" + kWhitePage32x2 +
+                          ";NumberOfDots=22;Event=EndOfPage;RasterObject.Data#7=" + kWhitePage32x2.substr(0, 7) +
+                          ";RasterObject.Data#15=" + kWhitePage32x2.substr(7) + ";Event=EndOfPage;Event=EndOfJob;";
+  const auto pages = dir_ / "pages";
+  ASSERT_EQ(Run({WriteJob(job), "--pages", pages.string()}), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "Event=StartOfJob;\nRasterObject.Data: 22 bytes\nNumberOfDots=22;\nEvent=EndOfPage;\n"
+            "RasterObject.Data: 7 bytes\nRasterObject.Data: 15 bytes\nEvent=EndOfPage;\nEvent=EndOfJob;\n");
+  const std::string pbm = std::string("P4\n32 2\n") + std::string(8, '\0');
+  for (const char* name : {"page-001.pbm", "page-002.pbm"}) {
+    std::ifstream file(pages / name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), pbm) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(pages / "page-003.pbm"));
+}
+
+TEST_F(DecodeJobstreamTool, MalformedStreamNamesTheOffsetAndFails) {
+  EXPECT_EQ(Run({WriteJob("A=1;RasterObject.Data#9=abc;")}), 1);
+  EXPECT_EQ(out_.str(), "A=1;\n");
+  EXPECT_NE(err_.str().find("malformed record at byte offset 4: data record announces 9 bytes but only 4 remain"),
+            std::string::npos)
+      << err_.str();
+}
+
+TEST_F(DecodeJobstreamTool, PageThatDoesNotDecodeFailsTheRun) {
+  const std::string job = "RasterObject.Data#10=" + kWhitePage32x2.substr(0, 10) + ";NumberOfDots=10;Event=EndOfPage;";
+  EXPECT_EQ(Run({WriteJob(job), "--pages", (dir_ / "pages").string()}), 1);
+  EXPECT_NE(err_.str().find("page 1: JBIG data ends before the image is complete"), std::string::npos) << err_.str();
+}
+
+TEST_F(DecodeJobstreamTool, WrongCommandLineOrMissingFile) {
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_EQ(Run({"job.prn", "--pages"}), 2);
+  EXPECT_EQ(Run({"--pages", "dir", "job.prn"}), 2);
+  EXPECT_NE(err_.str().find("usage: decode-jobstream JOB.prn [--pages DIR]"), std::string::npos);
+  EXPECT_EQ(Run({(dir_ / "missing.prn").string()}), 1);
+  EXPECT_NE(err_.str().find("cannot read"), std::string::npos);
+}
+
+}  // namespace
