@@ -125,6 +125,17 @@ struct DEVOBJ {
 // The driver's function table: DDI index and the function serving it.
 using PFN = LONG_PTR (*)();
 
+// Table entries hold functions of many types; the casts go through the
+// generic function type, which states that intent.
+template <class Fn>
+PFN ToPFN(Fn fn) {
+  return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(fn));
+}
+template <class Fn>
+Fn FromPFN(PFN pfn) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(pfn));
+}
+
 struct DRVFN {
   ULONG iFunc;
   PFN pfn;
@@ -333,4 +344,4 @@ constexpr ULONG HT_FORMAT_32BPP = 7;
 
 // The device object behind a surface or a device handle of a plug-in's hook.
 inline PDEVOBJ DevObjOf(DHPDEV dhpdev) { return reinterpret_cast<PDEVOBJ>(dhpdev); }
-inline PDEVOBJ DevObjOf(const SURFOBJ* pso) { return DevObjOf(pso->dhpdev); }
+inline PDEVOBJ DevObjOf(const SURFOBJ* pso) { return pso != nullptr ? DevObjOf(pso->dhpdev) : nullptr; }
