@@ -1,6 +1,5 @@
 #include "tools/decode-jobstream/decode_jobstream_run.h"
 
-#include "tools/decode-jobstream/jbig_decode.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 #include "tools/decode-jobstream/pbm_write.h"
@@ -49,10 +48,10 @@ bool WritePages(const std::vector<JobRecord>& records, const std::filesystem::pa
     return false;
   }
   bool allWritten = true;
-  const auto pages = PageRasters(records);
+  const std::vector<DecodedJbig> pages = DecodePages(records);
   for (size_t i = 0; i < pages.size(); ++i) {
     const std::string name = PageFileName(i + 1);
-    const DecodedJbig decoded = DecodeJbig(pages[i]);
+    const DecodedJbig& decoded = pages[i];
     if (!decoded.ok) {
       err << kProgram << ": page " << i + 1 << ": " << decoded.error << '\n';
       allWritten = false;

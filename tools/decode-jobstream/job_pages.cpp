@@ -13,3 +13,9 @@ std::vector<std::vector<uint8_t>> PageRasters(const std::vector<JobRecord>& reco
   }
   return pages;
 }
+
+std::vector<DecodedJbig> DecodePages(const std::vector<JobRecord>& records) {
+  std::vector<DecodedJbig> pages;
+  for (const std::vector<uint8_t>& raster : PageRasters(records)) pages.push_back(DecodeJbig(raster));
+  return pages;
+}
