@@ -1,0 +1,39 @@
+#include "platform/ui/app.h"
+
+#include "platform/ui/host.h"
+#include "platform/ui/testing.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+}
+
+CWinApp::CWinApp(std::u16string appName) : m_pszAppName(std::move(appName)) { g_app = this; }
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance() { return 0; }
+
+CWinApp* AfxGetApp() { return g_app; }
+
+int AfxWinMain() {
+  CWinApp* app = AfxGetApp();
+  if (!app) return -1;
+  app->InitInstance();
+  return app->ExitInstance();
+}
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+  return init && init->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
+}
+
+void ResetUiForTesting() {
+  ResetResourcesForTesting();
+  ResetTimersForTesting();
+  ResetStartedProcessesForTesting();
+  SetUiHost(nullptr);
+  g_app = nullptr;
+}

@@ -1,0 +1,251 @@
+#include "platform/ui/console.h"
+
+#include <unistd.h>
+
+#include <map>
+#include <sstream>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_box.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+std::string Quoted(std::u16string_view text) {
+  std::string out = "\"";
+  for (char c : Utf16ToUtf8(text)) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string CheckMark(const CButton& button) { return button.GetCheck() == BST_CHECKED ? "[x] " : "[ ] "; }
+
+std::string DescribeButton(const CButton& button) {
+  switch (button.Kind()) {
+    case ControlKind::CheckBox: return "checkbox  " + CheckMark(button) + Quoted(button.GetWindowTextW());
+    case ControlKind::Radio: return "radio     " + CheckMark(button) + Quoted(button.GetWindowTextW());
+    case ControlKind::GroupBox: return "group     " + Quoted(button.GetWindowTextW());
+    default: return "button    " + Quoted(button.GetWindowTextW());
+  }
+}
+
+std::string DescribeEdit(const CEdit& edit) {
+  std::u16string text = edit.GetWindowTextW();
+  if (edit.GetPasswordChar()) text.assign(text.size(), edit.GetPasswordChar());
+  return "edit      " + Quoted(text) + (edit.IsReadOnly() ? " (read-only)" : "");
+}
+
+std::string DescribeCombo(const CComboBox& list) {
+  std::string out = "list      " + Quoted(list.GetWindowTextW()) + "  items:";
+  for (int i = 0; i < list.GetCount(); ++i) {
+    out += (i == list.GetCurSel() ? " *" : " ") + std::to_string(i) + "=" + Quoted(list.GetLBText(i));
+  }
+  return out;
+}
+
+std::string DescribeListView(const CListCtrl& list) {
+  std::string out = "listview ";
+  for (const auto& heading : list.Columns()) out += " " + Quoted(heading);
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    out += "\n          " + std::string(row == list.GetSelectionMark() ? "*" : " ") + std::to_string(row) + ":";
+    for (size_t col = 0; col < std::max<size_t>(list.Columns().size(), 1); ++col) {
+      out += " " + Quoted(list.GetItemText(row, static_cast<int>(col)));
+    }
+  }
+  return out;
+}
+
+std::string DescribeControl(const CWnd& control) {
+  if (auto* button = dynamic_cast<const CButton*>(&control)) return DescribeButton(*button);
+  if (auto* edit = dynamic_cast<const CEdit*>(&control)) return DescribeEdit(*edit);
+  if (auto* list = dynamic_cast<const CComboBox*>(&control)) return DescribeCombo(*list);
+  if (auto* ip = dynamic_cast<const CIPAddressCtrl*>(&control)) {
+    return "address   " + (ip->IsBlank() ? std::string("(blank)") : Quoted(ip->GetWindowTextW()));
+  }
+  if (auto* list = dynamic_cast<const CListCtrl*>(&control)) return DescribeListView(*list);
+  if (auto* bar = dynamic_cast<const CProgressCtrl*>(&control)) {
+    int lower = 0;
+    int upper = 0;
+    bar->GetRange(lower, upper);
+    return "progress  " + std::to_string(bar->GetPos()) + " of " + std::to_string(lower) + ".." +
+           std::to_string(upper);
+  }
+  return "label     " + Quoted(control.GetWindowTextW());
+}
+
+std::string ResultText(InputResult result, int id) {
+  std::string control = "control " + std::to_string(id);
+  switch (result) {
+    case InputResult::Done: return "";
+    case InputResult::NoSuchControl: return "there is no " + control;
+    case InputResult::Hidden: return control + " is hidden";
+    case InputResult::Disabled: return control + " is disabled";
+    case InputResult::ReadOnly: return control + " is read-only";
+    case InputResult::NotApplicable: return control + " does not take that";
+    case InputResult::NoDialog: return "the dialog has closed";
+  }
+  return "";
+}
+
+// The item a "select" names: its exact text first, else its index.
+int ItemIndex(const CWnd* control, std::u16string_view wanted) {
+  if (auto* list = dynamic_cast<const CComboBox*>(control)) {
+    int found = list->FindStringExact(-1, wanted);
+    if (found != CB_ERR) return found;
+  }
+  if (auto* list = dynamic_cast<const CListCtrl*>(control)) {
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+      if (list->GetItemText(i, 0) == wanted) return i;
+    }
+  }
+  std::string number = Utf16ToUtf8(wanted);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 6) return -1;
+  return std::stoi(number);
+}
+
+// The text argument of "type": the rest of the line, without the quotes
+// that let it begin or end with spaces or be empty.
+std::u16string TextArgument(std::string rest) {
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+  return Utf8ToUtf16(rest);
+}
+
+const std::map<std::string, int>& AnswerWords() {
+  static const std::map<std::string, int> words = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"abort", IDABORT},
+                                                   {"retry", IDRETRY}, {"ignore", IDIGNORE}, {"yes", IDYES},
+                                                   {"no", IDNO}};
+  return words;
+}
+
+std::string AnswerWord(int answer) {
+  for (const auto& [word, id] : AnswerWords()) {
+    if (id == answer) return word;
+  }
+  return "";
+}
+
+constexpr const char* kHelp =
+    "commands: click <id> | type <id> <text> | select <id> <item or index> | check <id> | uncheck <id>\n"
+    "          enter | escape | close | sysmenu <command> | wait <ms> | show | help\n";
+
+}  // namespace
+
+std::string DescribeDialog(const CDialog& dialog) {
+  std::string out = "== " + Utf16ToUtf8(dialog.GetWindowTextW()) + " ==\n";
+  for (const auto& control : dialog.Controls()) {
+    if (!control->IsWindowVisible()) continue;
+    std::string id = std::to_string(control->GetDlgCtrlID());
+    out += "[" + id + "]" + std::string(id.size() < 6 ? 6 - id.size() : 1, ' ') + DescribeControl(*control);
+    if (!control->IsWindowEnabled()) out += "  (disabled)";
+    out += "\n";
+  }
+  return out;
+}
+
+bool ReadLineUnbuffered(int fd, std::string& line) {
+  line.clear();
+  char c = 0;
+  ssize_t got = 0;
+  while ((got = read(fd, &c, 1)) == 1) {
+    if (c == '\n') return true;
+    if (c != '\r') line += c;
+  }
+  return !line.empty();
+}
+
+ConsoleHost::ConsoleHost(LineReader reader, std::ostream& out, bool echo)
+    : reader_(std::move(reader)), out_(out), echo_(echo) {}
+
+void ConsoleHost::RunModal(CDialog& dialog) {
+  out_ << DescribeDialog(dialog);
+  std::string line;
+  while (!dialog.IsEnded()) {
+    out_ << "> " << std::flush;
+    if (!reader_(line)) {
+      out_ << "(end of input)\n";
+      PressEscape(dialog);
+      if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+      break;
+    }
+    if (echo_) out_ << line << "\n";
+    Execute(dialog, line);
+    if (!dialog.IsEnded()) out_ << DescribeDialog(dialog);
+  }
+  out_ << "== closed: " << Utf16ToUtf8(dialog.GetWindowTextW()) << " ==\n" << std::flush;
+}
+
+void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
+  std::istringstream words(line);
+  std::string command;
+  words >> command;
+  if (command.empty() || command == "show") return;
+  if (command == "help") {
+    out_ << kHelp;
+    return;
+  }
+  if (command == "enter" || command == "escape" || command == "close") {
+    if (command == "enter") PressEnter(dialog);
+    if (command != "enter") PressEscape(dialog);
+    return;
+  }
+  long number = -1;
+  if (!(words >> number) || number < 0) {
+    out_ << "unknown command or missing number; type help\n";
+    return;
+  }
+  std::string rest;
+  std::getline(words, rest);
+  if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+  int id = static_cast<int>(number);
+  InputResult result = InputResult::NotApplicable;
+  if (command == "click") {
+    result = ClickControl(dialog, id);
+  } else if (command == "type") {
+    result = TypeText(dialog, id, TextArgument(rest));
+  } else if (command == "select") {
+    result = SelectItem(dialog, id, ItemIndex(dialog.GetDlgItem(id), Utf8ToUtf16(rest)));
+  } else if (command == "check" || command == "uncheck") {
+    result = SetChecked(dialog, id, command == "check");
+  } else if (command == "sysmenu") {
+    result = ChooseSystemCommand(dialog, static_cast<UINT>(number));
+  } else if (command == "wait") {
+    AdvanceTimers(static_cast<DWORD>(number));
+    result = InputResult::Done;
+  } else {
+    out_ << "unknown command; type help\n";
+    return;
+  }
+  std::string problem = ResultText(result, id);
+  if (!problem.empty()) out_ << problem << "\n";
+}
+
+int ConsoleHost::ShowMessageBox(const MessageBoxCall& call) {
+  std::vector<int> buttons = MessageBoxButtons(call.type);
+  int fallback = DefaultMessageBoxAnswer(call.type);
+  out_ << "+-- message: " << Utf16ToUtf8(call.caption) << "\n";
+  std::istringstream lines(Utf16ToUtf8(call.text));
+  for (std::string text; std::getline(lines, text);) out_ << "| " << text << "\n";
+  out_ << "+--";
+  for (int button : buttons) out_ << " " << (button == fallback ? "[" + AnswerWord(button) + "]" : AnswerWord(button));
+  out_ << "\n";
+  std::string line;
+  for (;;) {
+    out_ << "? " << std::flush;
+    if (!reader_(line)) return fallback;
+    if (echo_) out_ << line << "\n";
+    if (line.empty()) return fallback;
+    auto word = AnswerWords().find(line);
+    if (word != AnswerWords().end() && std::find(buttons.begin(), buttons.end(), word->second) != buttons.end()) {
+      return word->second;
+    }
+    out_ << "answer one of the buttons shown\n";
+  }
+}

@@ -1,0 +1,320 @@
+#include "platform/ui/resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/ui/testing.h"
+#include "platform/win/errors.h"
+#include "platform/win/machine.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+struct ResourceRegistry {
+  std::mutex lock;
+  std::map<HINSTANCE, std::unique_ptr<ResourceModule>> modules;
+  HINSTANCE program = nullptr;
+  HINSTANCE current = nullptr;
+  uintptr_t nextHandle = 0x10000;
+};
+
+ResourceRegistry& Registry() {
+  static ResourceRegistry registry;
+  return registry;
+}
+
+// Splits one statement into words; a quoted word keeps its spaces and has
+// its escapes resolved. False on an unterminated quote or unknown escape.
+bool Tokenize(std::string_view line, std::vector<std::string>& words) {
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (c != '"') {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+      words.push_back(word);
+      continue;
+    }
+    ++i;
+    bool closed = false;
+    while (i < line.size()) {
+      char q = line[i++];
+      if (q == '"') {
+        closed = true;
+        break;
+      }
+      if (q != '\\') {
+        word += q;
+        continue;
+      }
+      if (i >= line.size()) return false;
+      switch (line[i++]) {
+        case '\\': word += '\\'; break;
+        case '"': word += '"'; break;
+        case 'n': word += '\n'; break;
+        case 'r': word += '\r'; break;
+        case 't': word += '\t'; break;
+        default: return false;
+      }
+    }
+    if (!closed) return false;
+    words.push_back(word);
+  }
+  return true;
+}
+
+std::optional<int> Number(const std::string& word) {
+  if (word.empty() || word.size() > 9) return std::nullopt;
+  int value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::optional<ControlKind> KindByName(const std::string& name) {
+  static const std::map<std::string, ControlKind> kinds = {
+      {"STATIC", ControlKind::Static},     {"BUTTON", ControlKind::Button},
+      {"CHECKBOX", ControlKind::CheckBox}, {"RADIO", ControlKind::Radio},
+      {"EDIT", ControlKind::Edit},         {"COMBOBOX", ControlKind::ComboBox},
+      {"IPADDRESS", ControlKind::IpAddress}, {"LISTVIEW", ControlKind::ListView},
+      {"PROGRESS", ControlKind::Progress}, {"GROUPBOX", ControlKind::GroupBox}};
+  auto it = kinds.find(name);
+  if (it == kinds.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<DWORD> StyleByName(const std::string& name) {
+  static const std::map<std::string, DWORD> styles = {
+      {"HIDDEN", kControlHidden},     {"DISABLED", kControlDisabled}, {"GROUP", kControlGroup},
+      {"NOTIFY", kControlNotify},     {"READONLY", kControlReadOnly}, {"PASSWORD", kControlPassword},
+      {"DEFAULT", kControlDefault}};
+  auto it = styles.find(name);
+  if (it == styles.end()) return std::nullopt;
+  return it->second;
+}
+
+bool ParseControl(const std::vector<std::string>& w, DialogTemplate& dialog) {
+  if (w.size() < 4) return false;
+  auto id = Number(w[1]);
+  auto kind = KindByName(w[2]);
+  if (!id || !kind) return false;
+  ControlTemplate control{*id, *kind, Utf8ToUtf16(w[3]), 0};
+  for (size_t i = 4; i < w.size(); ++i) {
+    auto style = StyleByName(w[i]);
+    if (!style) return false;
+    control.style |= *style;
+  }
+  dialog.controls.push_back(control);
+  return true;
+}
+
+// One statement inside DIALOG ... END.
+bool ParseDialogStatement(const std::vector<std::string>& w, DialogTemplate& dialog) {
+  const std::string& key = w[0];
+  if (key == "CAPTION" && w.size() == 2) {
+    dialog.caption = Utf8ToUtf16(w[1]);
+    return true;
+  }
+  if (key == "FONT" && w.size() == 3) {
+    auto points = Number(w[1]);
+    if (!points) return false;
+    dialog.fontPoints = *points;
+    dialog.fontFace = Utf8ToUtf16(w[2]);
+    return true;
+  }
+  if (key == "SIZE" && w.size() == 3) {
+    auto width = Number(w[1]);
+    auto height = Number(w[2]);
+    if (!width || !height) return false;
+    dialog.width = *width;
+    dialog.height = *height;
+    return true;
+  }
+  if (key == "STYLE") {
+    for (size_t i = 1; i < w.size(); ++i) {
+      if (w[i] != "SYSMENU") return false;
+      dialog.systemMenu = true;
+    }
+    return true;
+  }
+  if (key == "CONTROL") return ParseControl(w, dialog);
+  if (key == "ITEM" && w.size() == 3) {
+    auto id = Number(w[1]);
+    if (!id) return false;
+    dialog.items[*id].push_back(Utf8ToUtf16(w[2]));
+    return true;
+  }
+  return false;
+}
+
+// One statement outside a dialog; opens `dialog` on DIALOG.
+bool ParseTopStatement(const std::vector<std::string>& w, ResourceModule& module,
+                       std::optional<DialogTemplate>& dialog) {
+  const std::string& key = w[0];
+  if ((key == "STRING" || key == "ICON") && w.size() == 3) {
+    auto id = Number(w[1]);
+    if (!id) return false;
+    auto& table = key == "STRING" ? module.strings : module.icons;
+    table[static_cast<UINT>(*id)] = Utf8ToUtf16(w[2]);
+    return true;
+  }
+  if (key == "DIALOG" && w.size() == 2) {
+    auto id = Number(w[1]);
+    if (!id) return false;
+    dialog.emplace();
+    dialog->id = static_cast<UINT>(*id);
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::string> ReadHostFile(LPCWSTR path) {
+  auto host = MapWindowsPath(path);
+  if (!host) return std::nullopt;
+  std::ifstream in(*host, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+ResourceParseResult ParseResourceText(std::string_view text) {
+  ResourceModule module;
+  std::optional<DialogTemplate> dialog;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    std::vector<std::string> words;
+    if (!Tokenize(line, words)) return {std::nullopt, lineNumber};
+    if (words.empty() || words[0][0] == '#') continue;
+    bool ok;
+    if (!dialog) {
+      ok = ParseTopStatement(words, module, dialog);
+    } else if (words[0] == "END" && words.size() == 1) {
+      module.dialogs[dialog->id] = std::move(*dialog);
+      dialog.reset();
+      ok = true;
+    } else {
+      ok = ParseDialogStatement(words, *dialog);
+    }
+    if (!ok) return {std::nullopt, lineNumber};
+  }
+  if (dialog) return {std::nullopt, lineNumber};
+  return {std::move(module), 0};
+}
+
+HINSTANCE RegisterResourceModule(ResourceModule module) {
+  auto& r = Registry();
+  std::lock_guard guard(r.lock);
+  auto handle = reinterpret_cast<HINSTANCE>(r.nextHandle);
+  r.nextHandle += 0x10000;
+  r.modules[handle] = std::make_unique<ResourceModule>(std::move(module));
+  return handle;
+}
+
+HINSTANCE RegisterProgramResources(std::string_view text) {
+  auto parsed = ParseResourceText(text);
+  HINSTANCE handle = RegisterResourceModule(parsed.module ? std::move(*parsed.module) : ResourceModule{});
+  auto& r = Registry();
+  std::lock_guard guard(r.lock);
+  r.program = handle;
+  r.current = handle;
+  return handle;
+}
+
+HINSTANCE LoadResourceModuleW(LPCWSTR path) {
+  auto text = ReadHostFile(path);
+  if (!text) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  auto parsed = ParseResourceText(*text);
+  if (!parsed.module) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return RegisterResourceModule(std::move(*parsed.module));
+}
+
+BOOL FreeResourceModule(HINSTANCE module) {
+  auto& r = Registry();
+  std::lock_guard guard(r.lock);
+  if (module == r.program || r.modules.erase(module) == 0) return FALSE;
+  if (r.current == module) r.current = r.program;
+  return TRUE;
+}
+
+const ResourceModule* FindResourceModule(HINSTANCE module) {
+  auto& r = Registry();
+  std::lock_guard guard(r.lock);
+  auto it = r.modules.find(module);
+  return it == r.modules.end() ? nullptr : it->second.get();
+}
+
+HINSTANCE AfxGetInstanceHandle() {
+  auto& r = Registry();
+  std::lock_guard guard(r.lock);
+  return r.program;
+}
+
+HINSTANCE AfxGetResourceHandle() {
+  auto& r = Registry();
+  std::lock_guard guard(r.lock);
+  return r.current;
+}
+
+void AfxSetResourceHandle(HINSTANCE module) {
+  auto& r = Registry();
+  std::lock_guard guard(r.lock);
+  r.current = module;
+}
+
+int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax) {
+  const ResourceModule* found = FindResourceModule(module);
+  if (!found || !buffer || bufferMax <= 0) return 0;
+  auto it = found->strings.find(id);
+  if (it == found->strings.end()) {
+    buffer[0] = 0;
+    return 0;
+  }
+  int count = static_cast<int>(std::min<size_t>(it->second.size(), static_cast<size_t>(bufferMax - 1)));
+  it->second.copy(buffer, static_cast<size_t>(count));
+  buffer[count] = 0;
+  return count;
+}
+
+std::u16string LoadResourceString(UINT id) {
+  const ResourceModule* found = FindResourceModule(AfxGetResourceHandle());
+  if (!found) return {};
+  auto it = found->strings.find(id);
+  return it == found->strings.end() ? std::u16string() : it->second;
+}
+
+const DialogTemplate* FindDialogTemplate(UINT id) {
+  const ResourceModule* found = FindResourceModule(AfxGetResourceHandle());
+  if (!found) return nullptr;
+  auto it = found->dialogs.find(id);
+  return it == found->dialogs.end() ? nullptr : &it->second;
+}
+
+void ResetResourcesForTesting() {
+  auto& r = Registry();
+  std::lock_guard guard(r.lock);
+  r.modules.clear();
+  r.program = nullptr;
+  r.current = nullptr;
+}

@@ -1,0 +1,21 @@
+#include "platform/ui/scripted_host.h"
+
+#include "platform/ui/dialog.h"
+
+void ScriptedHost::RunModal(CDialog& dialog) {
+  modalTemplates.push_back(dialog.GetTemplateId());
+  if (!modalScripts.empty()) {
+    ModalScript script = std::move(modalScripts.front());
+    modalScripts.pop_front();
+    script(dialog);
+  }
+  if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+}
+
+int ScriptedHost::ShowMessageBox(const MessageBoxCall& call) {
+  messageBoxes.push_back(call);
+  if (answers.empty()) return DefaultMessageBoxAnswer(call.type);
+  int answer = answers.front();
+  answers.pop_front();
+  return answer;
+}

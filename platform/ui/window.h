@@ -1,0 +1,127 @@
+// Windows of the class library: the command routing base and the window
+// with the state every control and dialog shares (id, text, enabled,
+// visible, focus, timers). Nothing is drawn: a window is its state, which
+// tests and the console front end read.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win/types.h"
+
+// Notification codes a control sends its dialog.
+constexpr int BN_CLICKED = 0;
+constexpr int STN_CLICKED = 0;
+constexpr int CBN_SELCHANGE = 1;
+constexpr int EN_CHANGE = 0x0300;
+constexpr int LVN_ITEMCHANGED = -101;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+constexpr UINT SC_CLOSE = 0xF060;
+
+class CObject {
+ public:
+  virtual ~CObject() = default;
+};
+
+// Holds the message map: which handler runs for which notification of which
+// control. The map is filled in the constructor of the class that owns the
+// handlers; a derived class's entries come after, and the first match wins.
+class CCmdTarget : public CObject {
+ public:
+  // Runs the handler mapped to (code, id); false when there is none.
+  bool OnCmdMsg(int id, int code);
+
+ protected:
+  template <class T>
+  void MapCommand(int code, int id, void (T::*handler)()) {
+    T* self = static_cast<T*>(this);
+    commandMap_.push_back({code, id, [self, handler] { (self->*handler)(); }});
+  }
+
+ private:
+  struct Entry {
+    int code;
+    int id;
+    std::function<void()> handler;
+  };
+  std::vector<Entry> commandMap_;
+};
+
+// What a user's action on a control came to; the console reports it.
+enum class InputResult { Done, NoSuchControl, Hidden, Disabled, ReadOnly, NotApplicable, NoDialog };
+
+class CWnd : public CCmdTarget {
+ public:
+  CWnd(CWnd* parent, int id, std::u16string text, DWORD style);
+  ~CWnd() override;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  HWND GetSafeHwnd() const { return reinterpret_cast<HWND>(const_cast<CWnd*>(this)); }
+  static CWnd* FromHandle(HWND hwnd) { return reinterpret_cast<CWnd*>(hwnd); }
+  CWnd* GetParent() const { return parent_; }
+  int GetDlgCtrlID() const { return id_; }
+  DWORD GetStyle() const { return style_; }
+
+  virtual void SetWindowTextW(std::u16string_view text);
+  std::u16string GetWindowTextW() const;
+  int GetWindowTextLengthW() const;
+  // Both answer the previous state, as the platform does.
+  BOOL EnableWindow(BOOL enable);
+  BOOL ShowWindow(int command);
+  BOOL IsWindowEnabled() const { return enabled_; }
+  BOOL IsWindowVisible() const { return visible_; }
+  CWnd* SetFocus();
+  // Nothing is drawn without a screen; kept so that callers read as usual.
+  void Invalidate(BOOL erase = TRUE);
+
+  // Timers fire OnTimer when the host lets time pass (AdvanceTimers).
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
+  BOOL KillTimer(UINT_PTR id);
+  virtual void OnTimer(UINT_PTR id);
+
+  int MessageBoxW(LPCWSTR text, LPCWSTR caption = nullptr, UINT type = 0);
+
+  // The user's actions; the free functions of input.h check that the
+  // control is there, shown and enabled before calling these.
+  virtual InputResult OnUserClick();
+  virtual InputResult OnUserType(std::u16string_view text);
+  virtual InputResult OnUserSelect(int index);
+
+  // A child's notification, as WM_COMMAND brings it to the parent.
+  virtual void OnChildNotify(int id, int code);
+  // The window that has the focus among this window's children.
+  CWnd* GetFocusedChild() const { return focus_; }
+
+ protected:
+  void NotifyParent(int code);
+  // Only the text, without the notification an edit sends.
+  void StoreText(std::u16string_view text) { text_ = text; }
+
+ private:
+  CWnd* parent_;
+  int id_;
+  std::u16string text_;
+  DWORD style_;
+  BOOL enabled_;
+  BOOL visible_;
+  CWnd* focus_ = nullptr;
+};
+
+// Lets `elapsedMs` of time pass for every window's timers, firing each one
+// once for every period that ends in that time, in the order they fall due.
+void AdvanceTimers(DWORD elapsedMs);

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/ui/console.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/testing.h"
+#include "tests/platform/ui/support/test_dialog.h"
+
+namespace {
+
+class ConsoleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetUiForTesting();
+    RegisterProgramResources(kTestResources);
+  }
+  void TearDown() override { ResetUiForTesting(); }
+
+  // Runs the test dialog on a script and answers the transcript.
+  std::string Run(const std::string& script, TestDialog& dialog) {
+    std::istringstream in(script);
+    ConsoleHost console([&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); }, out, true);
+    ScopedUiHost scoped(console);
+    result = static_cast<int>(dialog.DoModal());
+    return out.str();
+  }
+
+  std::ostringstream out;
+  int result = 0;
+};
+
+TEST_F(ConsoleTest, ShowsVisibleControlsWithTheirStates) {
+  TestDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  dialog.list->SetCurSel(1);
+  dialog.show->SetCheck(BST_CHECKED);
+  const std::string expected =
+      "== Test dialog ==\n"
+      "[10]    label     \"Plain label\"\n"
+      "[11]    label     \"Notifying label\"\n"
+      "[12]    edit      \"\"\n"
+      "[13]    edit      \"*****\"\n"
+      "[14]    checkbox  [x] \"Show\"\n"
+      "[15]    radio     [ ] \"A\"\n"
+      "[16]    radio     [ ] \"B\"\n"
+      "[17]    radio     [ ] \"C\"\n"
+      "[18]    list      \"beta\"  items: 0=\"alpha\" *1=\"beta\"\n"
+      "[19]    address   (blank)\n"
+      "[20]    listview \n"
+      "[21]    progress  0 of 0..100\n"
+      "[22]    button    \"Apply\"\n"
+      "[24]    edit      \"fixed\" (read-only)  (disabled)\n"
+      "[2]     button    \"Cancel\"\n";
+  EXPECT_EQ(DescribeDialog(dialog), expected);
+}
+
+TEST_F(ConsoleTest, CommandsFromAScriptDriveTheDialog) {
+  TestDialog dialog;
+  std::string transcript = Run(
+      "type 12 hello world\n"
+      "select 18 beta\n"
+      "select 18 0\n"
+      "check 14\n"
+      "click 15\n"
+      "type 19 10.0.0.7\n"
+      "click 24\n"
+      "click 23\n"
+      "bogus\n"
+      "wait 5\n"
+      "enter\n"
+      "escape\n",
+      dialog);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog.GetDlgItemTextW(kName), u"hello world");
+  EXPECT_EQ(dialog.list->GetCurSel(), 0);
+  EXPECT_EQ(dialog.show->GetCheck(), BST_CHECKED);
+  EXPECT_EQ(dialog.GetDlgItemTextW(kAddress), u"10.0.0.7");
+  EXPECT_EQ(dialog.events,
+            (std::vector<std::string>{"init", "list 1", "list 0", "radio A", "apply"}));
+  EXPECT_NE(transcript.find("> click 24\ncontrol 24 is disabled\n"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("control 23 is hidden\n"), std::string::npos);
+  EXPECT_NE(transcript.find("unknown command"), std::string::npos);
+  EXPECT_NE(transcript.find("[12]    edit      \"hello world\"\n"), std::string::npos);
+  EXPECT_NE(transcript.find("== closed: Test dialog ==\n"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, MessageBoxesShowTheirTextAndReadTheAnswer) {
+  TestDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  std::istringstream in("maybe\nno\n\n");
+  ConsoleHost console([&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); }, out, false);
+  MessageBoxCall call{nullptr, u"Line one\nLine two", u"Warning", MB_YESNOCANCEL};
+  EXPECT_EQ(console.ShowMessageBox(call), IDNO);
+  EXPECT_EQ(out.str(),
+            "+-- message: Warning\n| Line one\n| Line two\n+-- [yes] no cancel\n? "
+            "answer one of the buttons shown\n? ");
+  EXPECT_EQ(console.ShowMessageBox(call), IDYES) << "an empty line takes the default";
+  EXPECT_EQ(console.ShowMessageBox(call), IDYES) << "so does the end of the input";
+}
+
+TEST_F(ConsoleTest, TheEndOfTheInputCancelsEveryOpenDialog) {
+  TestDialog dialog;
+  std::string transcript = Run("sysmenu 16\n", dialog);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog.childResult, IDCANCEL);
+  EXPECT_NE(transcript.find("== Child ==\n[1]     button    \"OK\"\n"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("== closed: Child ==\n"), std::string::npos);
+}
+
+}  // namespace
