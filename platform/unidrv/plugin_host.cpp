@@ -1,0 +1,123 @@
+#include "platform/unidrv/plugin_host.h"
+
+#include <dlfcn.h>
+
+#include <iterator>
+
+#include "platform/win/errors.h"
+
+const char* const kPrintOemUniMethods[] = {
+    "GetInfo",          "DevMode",           "EnableDriver",       "DisableDriver",     "EnablePDEV",
+    "DisablePDEV",      "ResetPDEV",         "PublishDriverInterface", "GetImplementedMethod", "DriverDMS",
+    "CommandCallback",  "ImageProcessing",   "FilterGraphics",     "Compression",       "HalftonePattern",
+    "MemoryUsage",      "TTYGetInfo",        "DownloadFontHeader", "DownloadCharGlyph", "TTDownloadMethod",
+    "OutputCharStr",    "SendFontCmd",       "TextOutAsBitmap",
+};
+const size_t kPrintOemUniMethodCount = std::size(kPrintOemUniMethods);
+
+HRESULT HostDriverServices::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPrintOemDriverUni)) {
+    AddRef();
+    *ppv = static_cast<IPrintOemDriverUni*>(this);
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
+// The host owns the services; the count only tells who still holds them.
+ULONG HostDriverServices::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
+ULONG HostDriverServices::Release() { return static_cast<ULONG>(InterlockedDecrement(&m_cRef)); }
+
+// The plug-ins served here write through the device object's DRVPROCS and
+// never call these services.
+HRESULT HostDriverServices::DrvGetDriverSetting(PVOID, PCSTR, PVOID, DWORD, PDWORD, PDWORD) { return E_NOTIMPL; }
+HRESULT HostDriverServices::DrvWriteSpoolBuf(PDEVOBJ, PVOID, DWORD, DWORD*) { return E_NOTIMPL; }
+HRESULT HostDriverServices::DrvXMoveTo(PDEVOBJ, INT, DWORD, INT*) { return E_NOTIMPL; }
+HRESULT HostDriverServices::DrvYMoveTo(PDEVOBJ, INT, DWORD, INT*) { return E_NOTIMPL; }
+HRESULT HostDriverServices::DrvGetStandardVariable(PDEVOBJ, DWORD, PVOID, DWORD, PDWORD) { return E_NOTIMPL; }
+HRESULT HostDriverServices::DrvGetGPDData(PDEVOBJ, DWORD, PVOID, PVOID, DWORD, PDWORD) { return E_NOTIMPL; }
+HRESULT HostDriverServices::DrvUniTextOut(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*,
+                                          POINTL*, MIX) {
+  return E_NOTIMPL;
+}
+HRESULT HostDriverServices::DrvWriteAbortBuf(PDEVOBJ, PVOID, DWORD, DWORD) { return E_NOTIMPL; }
+
+namespace {
+
+template <class Fn>
+Fn Export(void* module, const char* name) {
+  return reinterpret_cast<Fn>(dlsym(module, name));
+}
+
+// The plug-in's answer to one GetInfo request, 0 when it gives none.
+DWORD InfoValue(IPrintOemUni* plugin, DWORD mode) {
+  DWORD value = 0;
+  DWORD needed = 0;
+  return SUCCEEDED(plugin->GetInfo(mode, &value, sizeof value, &needed)) ? value : 0;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderPluginHost> RenderPluginHost::Load(const std::filesystem::path& file, REFCLSID clsid,
+                                                         std::string* error) {
+  std::unique_ptr<RenderPluginHost> host(new RenderPluginHost);
+  host->m_module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (host->m_module == nullptr) {
+    *error = "cannot load " + file.string() + ": " + dlerror();
+    return nullptr;
+  }
+  auto getClassObject = Export<LPFNGETCLASSOBJECT>(host->m_module, "DllGetClassObject");
+  host->m_canUnloadNow = Export<LPFNCANUNLOADNOW>(host->m_module, "DllCanUnloadNow");
+  if (getClassObject == nullptr || host->m_canUnloadNow == nullptr) {
+    *error = file.string() + " is not an in-process COM server";
+    return nullptr;
+  }
+
+  IClassFactory* factory = nullptr;
+  HRESULT hr = getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(hr) || factory == nullptr) {
+    *error = "the module serves no class factory for the plug-in's class id";
+    return nullptr;
+  }
+  hr = factory->CreateInstance(nullptr, IID_IPrintOemUni, reinterpret_cast<void**>(&host->m_plugin));
+  factory->Release();
+  if (FAILED(hr) || host->m_plugin == nullptr) {
+    host->m_plugin = nullptr;
+    *error = "the class factory made no IPrintOemUni object";
+    return nullptr;
+  }
+  return host;
+}
+
+RenderPluginHost::~RenderPluginHost() {
+  ReleasePlugin();
+  // A module that still has living objects stays loaded rather than pull
+  // code from under them.
+  if (m_module != nullptr && (m_canUnloadNow == nullptr || m_canUnloadNow() == S_OK)) dlclose(m_module);
+}
+
+HRESULT RenderPluginHost::Start(PluginIdentity* identity) {
+  identity->signature = InfoValue(m_plugin, OEMGI_GETSIGNATURE);
+  identity->version = InfoValue(m_plugin, OEMGI_GETVERSION);
+
+  HRESULT hr = m_plugin->PublishDriverInterface(static_cast<IPrintOemDriverUni*>(&m_services));
+  if (FAILED(hr)) return hr;
+
+  identity->implementedMethods.clear();
+  for (const char* method : kPrintOemUniMethods) {
+    std::string name = method;
+    if (m_plugin->GetImplementedMethod(name.data()) == S_OK) identity->implementedMethods.push_back(name);
+  }
+  return S_OK;
+}
+
+void RenderPluginHost::ReleasePlugin() {
+  if (m_plugin != nullptr) {
+    m_plugin->Release();
+    m_plugin = nullptr;
+  }
+}
+
+HRESULT RenderPluginHost::CanUnloadNow() const { return m_canUnloadNow != nullptr ? m_canUnloadNow() : S_FALSE; }
