@@ -1,0 +1,44 @@
+#include "platform/spooler/handles.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/win/errors.h"
+
+namespace {
+
+std::mutex g_handlesLock;
+std::unordered_map<HANDLE, std::unique_ptr<PrinterHandle>>& OpenHandles() {
+  static auto* handles = new std::unordered_map<HANDLE, std::unique_ptr<PrinterHandle>>;
+  return *handles;
+}
+
+}  // namespace
+
+HANDLE NewPrinterHandle(PrinterHandle target) {
+  auto owned = std::make_unique<PrinterHandle>(std::move(target));
+  HANDLE handle = owned.get();
+  std::lock_guard lock(g_handlesLock);
+  OpenHandles().emplace(handle, std::move(owned));
+  return handle;
+}
+
+std::optional<PrinterHandle> LookUpPrinterHandle(HANDLE handle) {
+  std::lock_guard lock(g_handlesLock);
+  auto found = OpenHandles().find(handle);
+  if (found == OpenHandles().end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return std::nullopt;
+  }
+  return *found->second;
+}
+
+BOOL ReleasePrinterHandle(HANDLE handle) {
+  std::lock_guard lock(g_handlesLock);
+  if (OpenHandles().erase(handle) == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}

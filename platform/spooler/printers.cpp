@@ -1,0 +1,151 @@
+// Printers of the local machine: the handles, the level-2 answers and the
+// stand-in's operations to add and remove them.
+#include <algorithm>
+
+#include "platform/spooler/handles.h"
+#include "platform/spooler/info_buffer.h"
+#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/store.h"
+#include "platform/spooler/winspool.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+bool ValidPrinterName(std::u16string_view name) {
+  return !name.empty() && name.find_first_of(u"\r\n") == std::u16string_view::npos;
+}
+
+PRINTER_INFO_2W Level2Of(const SpoolerPrinter& printer, InfoPacker& packer) {
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = packer.PutString(printer.name);
+  info.pShareName = packer.PutString(u"");
+  info.pPortName = packer.PutString(printer.portName);
+  info.pDriverName = packer.PutString(printer.driverName);
+  info.pComment = packer.PutString(u"");
+  info.pLocation = packer.PutString(u"");
+  info.pDevMode = reinterpret_cast<LPDEVMODEW>(packer.PutBytes(printer.devMode.data(), printer.devMode.size()));
+  info.pSepFile = packer.PutString(u"");
+  info.pPrintProcessor = packer.PutString(u"winprint");
+  info.pDatatype = packer.PutString(u"RAW");
+  info.pParameters = packer.PutString(u"");
+  info.Attributes = printer.attributes;
+  info.Priority = 1;
+  info.DefaultPriority = 1;
+  return info;
+}
+
+BOOL PackPrinters(const std::vector<SpoolerPrinter>& printers, LPBYTE buffer, DWORD cbBuf,
+                  LPDWORD pcbNeeded) {
+  return PackInfo(buffer, cbBuf, pcbNeeded, printers.size(), sizeof(PRINTER_INFO_2W), [&](InfoPacker& packer) {
+    for (size_t i = 0; i < printers.size(); ++i) packer.PutRecord(i, Level2Of(printers[i], packer));
+  });
+}
+
+// Only this machine's printers exist; a server name other than none or
+// empty names no printer of ours.
+bool AsksForLocalPrinters(DWORD flags, std::u16string_view name) {
+  return (flags & (PRINTER_ENUM_LOCAL | PRINTER_ENUM_NAME)) != 0 && name.empty();
+}
+
+}  // namespace
+
+BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW /*pDefault*/) {
+  if (phPrinter == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *phPrinter = nullptr;
+  std::u16string_view name = WideView(pPrinterName);
+  if (name.empty()) {
+    *phPrinter = NewPrinterHandle({true, {}});
+    return TRUE;
+  }
+  auto printer = SpoolerFindPrinter(std::u16string(name));
+  if (!printer) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return FALSE;
+  }
+  *phPrinter = NewPrinterHandle({false, printer->name});
+  return TRUE;
+}
+
+BOOL OpenPrinterA(LPSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSA /*pDefault*/) {
+  std::u16string name = Utf8ToUtf16(NarrowView(pPrinterName));
+  return OpenPrinterW(pPrinterName != nullptr ? name.data() : nullptr, phPrinter, nullptr);
+}
+
+BOOL ClosePrinter(HANDLE hPrinter) { return ReleasePrinterHandle(hPrinter); }
+
+BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
+                   LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  if (pcbNeeded == nullptr || pcReturned == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *pcReturned = 0;
+  if (Level != 2) {
+    SetLastError(ERROR_INVALID_LEVEL);
+    return FALSE;
+  }
+  std::vector<SpoolerPrinter> printers;
+  if (AsksForLocalPrinters(Flags, WideView(Name))) printers = SpoolerListPrinters();
+  if (!PackPrinters(printers, pPrinterEnum, cbBuf, pcbNeeded)) return FALSE;
+  *pcReturned = static_cast<DWORD>(printers.size());
+  return TRUE;
+}
+
+BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
+  auto target = LookUpPrinterHandle(hPrinter);
+  if (!target) return FALSE;
+  if (pcbNeeded == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (Level != 2 || target->server) {
+    SetLastError(ERROR_INVALID_LEVEL);
+    return FALSE;
+  }
+  auto printer = SpoolerFindPrinter(target->printerName);
+  if (!printer) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return FALSE;
+  }
+  return PackPrinters({*printer}, pPrinter, cbBuf, pcbNeeded);
+}
+
+BOOL SpoolerAddPrinter(const SpoolerPrinter& printer) {
+  if (!ValidPrinterName(printer.name)) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return FALSE;
+  }
+  return UpdateSpoolerState([&](SpoolerState& state) {
+    if (FindPrinterIn(state, printer.name) != nullptr) {
+      SetLastError(ERROR_PRINTER_ALREADY_EXISTS);
+      return FALSE;
+    }
+    state.printers.push_back(printer);
+    return TRUE;
+  });
+}
+
+BOOL SpoolerDeletePrinter(const std::u16string& name) {
+  return UpdateSpoolerState([&](SpoolerState& state) {
+    auto found = std::find_if(state.printers.begin(), state.printers.end(),
+                              [&](const SpoolerPrinter& p) { return EqualsNoCase(p.name, name); });
+    if (found == state.printers.end()) {
+      SetLastError(ERROR_INVALID_PRINTER_NAME);
+      return FALSE;
+    }
+    state.printers.erase(found);
+    return TRUE;
+  });
+}
+
+std::vector<SpoolerPrinter> SpoolerListPrinters() { return LoadSpoolerState().printers; }
+
+std::optional<SpoolerPrinter> SpoolerFindPrinter(const std::u16string& name) {
+  SpoolerState state = LoadSpoolerState();
+  const SpoolerPrinter* printer = FindPrinterIn(state, name);
+  if (printer == nullptr) return std::nullopt;
+  return *printer;
+}
