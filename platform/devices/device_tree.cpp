@@ -1,0 +1,143 @@
+#include "platform/devices/device_tree.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/win/files.h"
+#include "platform/win/machine.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char16_t kStateFolder[] = u"C:\\Windows\\System32\\config\\devices";
+
+std::u16string Lower(std::u16string_view text) {
+  std::u16string lower(text);
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return lower;
+}
+
+// One "Key=Value" line of a [Device] record onto the node.
+void ApplyLine(DeviceNode& node, std::string_view key, std::u16string value) {
+  if (key == "InstanceId") {
+    node.instanceId = std::move(value);
+  } else if (key == "SetupClass") {
+    node.setupClass = std::move(value);
+  } else if (key == "HardwareId") {
+    node.hardwareIds.push_back(std::move(value));
+  } else if (key == "Present") {
+    node.present = value == u"1";
+  } else if (key == "Interface") {
+    size_t space = value.find(u' ');
+    if (space != std::u16string::npos) node.interfaces.push_back({value.substr(0, space), value.substr(space + 1)});
+  } else if (key == "SimulatedPrinter") {
+    node.simulatedPrinter = std::move(value);
+  }
+}
+
+void KeepIfComplete(std::vector<DeviceNode>& devices, std::optional<DeviceNode>& node) {
+  if (node && !node->instanceId.empty()) devices.push_back(std::move(*node));
+  node.reset();
+}
+
+std::optional<fs::path> StateFilePath() {
+  std::optional<fs::path> folder = DevicesStateFolder();
+  if (!folder) return std::nullopt;
+  return *folder / "devices.txt";
+}
+
+}  // namespace
+
+std::string DeviceTreeText(const std::vector<DeviceNode>& devices) {
+  std::ostringstream out;
+  for (const DeviceNode& node : devices) {
+    out << "[Device]\nInstanceId=" << Utf16ToUtf8(node.instanceId) << "\nSetupClass=" << Utf16ToUtf8(node.setupClass)
+        << "\n";
+    for (const auto& id : node.hardwareIds) out << "HardwareId=" << Utf16ToUtf8(id) << "\n";
+    out << "Present=" << (node.present ? 1 : 0) << "\n";
+    for (const auto& entry : node.interfaces) {
+      out << "Interface=" << Utf16ToUtf8(entry.classGuid) << ' ' << Utf16ToUtf8(entry.path) << "\n";
+    }
+    if (!node.simulatedPrinter.empty()) out << "SimulatedPrinter=" << Utf16ToUtf8(node.simulatedPrinter) << "\n";
+    out << "\n";
+  }
+  return out.str();
+}
+
+std::vector<DeviceNode> ParseDeviceTree(std::string_view text) {
+  std::vector<DeviceNode> devices;
+  std::optional<DeviceNode> node;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "[Device]") {
+      KeepIfComplete(devices, node);
+      node.emplace();
+      continue;
+    }
+    size_t equals = line.find('=');
+    if (!node || equals == std::string::npos) continue;
+    ApplyLine(*node, std::string_view(line).substr(0, equals), Utf8ToUtf16(std::string_view(line).substr(equals + 1)));
+  }
+  KeepIfComplete(devices, node);
+  return devices;
+}
+
+std::optional<fs::path> DevicesStateFolder() {
+  std::optional<fs::path> folder = MapWindowsPath(kStateFolder);
+  if (!folder) return std::nullopt;
+  std::error_code error;
+  fs::create_directories(*folder, error);
+  if (error) return std::nullopt;
+  return folder;
+}
+
+std::vector<DeviceNode> LoadDeviceTree() {
+  std::optional<fs::path> path = StateFilePath();
+  std::optional<std::string> text = path ? ReadHostFile(*path) : std::nullopt;
+  return text ? ParseDeviceTree(*text) : std::vector<DeviceNode>{};
+}
+
+bool SaveDeviceTree(const std::vector<DeviceNode>& devices) {
+  std::optional<fs::path> path = StateFilePath();
+  return path && WriteFileAtomically(*path, DeviceTreeText(devices));
+}
+
+std::optional<DeviceNode> FindDeviceByInterfacePath(std::u16string_view path) {
+  for (DeviceNode& node : LoadDeviceTree()) {
+    for (const auto& entry : node.interfaces) {
+      if (path.size() >= entry.path.size() && EqualsNoCase(path.substr(0, entry.path.size()), entry.path)) {
+        return std::move(node);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+DeviceNode MakeUsbPrinterNode(std::u16string_view vid, std::u16string_view pid, std::u16string_view serial) {
+  std::u16string ids = u"VID_" + ToUpperCase(vid) + u"&PID_" + ToUpperCase(pid);
+  DeviceNode node;
+  node.instanceId = u"USB\\" + ids + u"\\" + std::u16string(serial);
+  node.setupClass = kGuidUsbSetupClass;
+  node.hardwareIds = {u"USB\\" + ids + u"&REV_0100", u"USB\\" + ids};
+  node.interfaces.push_back({kGuidDevInterfaceUsbPrint, u"\\\\?\\usb#" + Lower(ids) + u"#" + std::u16string(serial) +
+                                                          u"#" + Lower(kGuidDevInterfaceUsbPrint)});
+  return node;
+}
+
+bool AddOrReplaceDevice(const DeviceNode& node) {
+  std::vector<DeviceNode> devices = LoadDeviceTree();
+  std::erase_if(devices, [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, node.instanceId); });
+  devices.push_back(node);
+  return SaveDeviceTree(devices);
+}
+
+bool RemoveDevice(std::u16string_view instanceId) {
+  std::vector<DeviceNode> devices = LoadDeviceTree();
+  size_t removed = std::erase_if(devices, [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, instanceId); });
+  return removed > 0 && SaveDeviceTree(devices);
+}

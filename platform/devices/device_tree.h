@@ -1,0 +1,55 @@
+// The machine's device tree: the devices that Plug and Play knows, with their
+// hardware ids and device interfaces. It is kept as a plain text file under
+// the machine root, so that every process of the machine (the installer,
+// the WLAN tool, the simulated-printer tool) sees the same devices.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win/types.h"
+
+struct DeviceInterfaceEntry {
+  std::u16string classGuid;  // "{XXXXXXXX-...}", compared without regard to case
+  std::u16string path;       // "\\?\usb#vid_...#...#{...}"
+};
+
+struct DeviceNode {
+  std::u16string instanceId;   // "USB\VID_1A86&PID_7584\0001"
+  std::u16string setupClass;   // device setup class GUID text
+  std::vector<std::u16string> hardwareIds;  // most specific first
+  bool present = true;
+  std::vector<DeviceInterfaceEntry> interfaces;
+  // Name of the simulated printer answering on this device's pipes; empty
+  // when nothing answers.
+  std::u16string simulatedPrinter;
+};
+
+// The text form of the tree, and back. Unknown keys and damaged lines are
+// skipped; a record without an instance id is dropped.
+std::string DeviceTreeText(const std::vector<DeviceNode>& devices);
+std::vector<DeviceNode> ParseDeviceTree(std::string_view text);
+
+// The host folder of the device facet's state (created on first use).
+std::optional<std::filesystem::path> DevicesStateFolder();
+
+// The tree of the current machine; a missing or damaged file reads as no devices.
+std::vector<DeviceNode> LoadDeviceTree();
+// Replaces the file at once (temporary file, then rename).
+bool SaveDeviceTree(const std::vector<DeviceNode>& devices);
+
+// The device whose interface path is a prefix of `path` (either case).
+std::optional<DeviceNode> FindDeviceByInterfacePath(std::u16string_view path);
+
+inline constexpr char16_t kGuidDevInterfaceUsbPrint[] = u"{28D78FAD-5A12-11D1-AE5B-0000F803A8C2}";
+inline constexpr char16_t kGuidUsbSetupClass[] = u"{36FC9E60-C465-11CF-8056-444553540000}";
+
+// A USB printer as Plug and Play lists it: hardware ids "USB\VID_v&PID_p&REV_0100"
+// and "USB\VID_v&PID_p", and one USB printer interface.
+DeviceNode MakeUsbPrinterNode(std::u16string_view vid, std::u16string_view pid, std::u16string_view serial);
+// Adds the node, or replaces the one with the same instance id.
+bool AddOrReplaceDevice(const DeviceNode& node);
+bool RemoveDevice(std::u16string_view instanceId);
