@@ -18,6 +18,6 @@ BOOL EncodeJbig(const BYTE* bits, LONG width, LONG height, const JbigSink& sink)
 
 // Encodes a page into a new file at path (created or truncated). Takes the
 // width and height from the info header; the file header is not needed.
-// FALSE when the file cannot be created.
+// FALSE when the file cannot be created or written, or the page is empty.
 BOOL Encode_JBIG_File(LPCWSTR path, const BYTE* bits, const BITMAPFILEHEADER* fileHeader,
                       const BITMAPINFOHEADER* infoHeader);

@@ -1,7 +1,13 @@
 #include "drv2k/jbig_encode.h"
 
+#include "platform/win/debug.h"
+#include "platform/win/machine.h"
+#include "platform/win/testing.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -49,6 +55,32 @@ TEST(EncodeJbig, PageWithoutPixelsIsRefused) {
   EXPECT_FALSE(EncodeJbig(row, 32, 0, sink));
   EXPECT_FALSE(EncodeJbig(row, -5, 1, sink));
   EXPECT_FALSE(called);
+}
+
+TEST(EncodeJbigFile, WritesTheEncodedPageToTheTempFolder) {
+  ScopedMachineRoot root;
+  std::vector<BYTE> page(4 * 40);
+  for (size_t i = 0; i < page.size(); i += 5) page[i] = 0x3C;
+  BITMAPFILEHEADER fileHeader{};
+  BITMAPINFOHEADER infoHeader{};
+  infoHeader.biWidth = 30;
+  infoHeader.biHeight = 40;
+  ASSERT_TRUE(Encode_JBIG_File(u"C:\\Windows\\Temp\\RedelseFile-0.jbg", page.data(), &fileHeader, &infoHeader));
+
+  std::ifstream file(*MapWindowsPath(u"C:\\Windows\\Temp\\RedelseFile-0.jbg"), std::ios::binary);
+  const std::vector<BYTE> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, Encode(page, 30, 40));
+}
+
+TEST(EncodeJbigFile, FolderThatDoesNotExistFailsWithADebugMessage) {
+  ScopedMachineRoot root;
+  DebugCapture capture;
+  const std::vector<BYTE> page(4, 0);
+  BITMAPINFOHEADER infoHeader{};
+  infoHeader.biWidth = 32;
+  infoHeader.biHeight = 1;
+  EXPECT_FALSE(Encode_JBIG_File(u"C:\\Windows\\NoSuchFolder\\USBJbig-2.jbg", page.data(), nullptr, &infoHeader));
+  EXPECT_EQ(capture.Lines(), std::vector<std::string>{"not found (C:\\Windows\\NoSuchFolder\\USBJbig-2.jbg)"});
 }
 
 }  // namespace
