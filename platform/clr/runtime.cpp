@@ -6,8 +6,6 @@
 
 namespace clr {
 
-namespace {
-
 const AssemblyInfo* LoadAssembly(const std::filesystem::path& file) {
   // A bare file name would make the loader search its own folders; an
   // assembly is only ever taken from the place the caller named.
@@ -19,15 +17,17 @@ const AssemblyInfo* LoadAssembly(const std::filesystem::path& file) {
   return info != nullptr ? info() : nullptr;
 }
 
-}  // namespace
+const TypeInfo* FindType(const AssemblyInfo& assembly, std::string_view typeName) {
+  for (const TypeInfo& type : assembly.types) {
+    if (type.fullName == typeName) return &type;
+  }
+  return nullptr;
+}
 
 const TypeInfo* LoadType(const std::filesystem::path& file, const AssemblyRef& ref, std::string_view typeName) {
   const AssemblyInfo* assembly = LoadAssembly(file);
   if (assembly == nullptr || assembly->name != ref.name || assembly->version != ref.version) return nullptr;
-  for (const TypeInfo& type : assembly->types) {
-    if (type.fullName == typeName) return &type;
-  }
-  return nullptr;
+  return FindType(*assembly, typeName);
 }
 
 std::filesystem::path FolderOfModule(const void* address) {

@@ -16,10 +16,16 @@ struct AssemblyRef {
   std::string_view version;
 };
 
+// Loads the assembly library at `file` (a host path, never searched for);
+// null when it cannot be loaded or is no assembly. An assembly, once loaded,
+// stays loaded for the life of the process.
+const AssemblyInfo* LoadAssembly(const std::filesystem::path& file);
+
+const TypeInfo* FindType(const AssemblyInfo& assembly, std::string_view typeName);
+
 // Loads the library at `file` (a host path) as the assembly `ref` and finds
 // the class `typeName` in it. Null when the file cannot be loaded, holds
-// another assembly or version, or lacks the class. An assembly, once loaded,
-// stays loaded for the life of the process.
+// another assembly or version, or lacks the class.
 const TypeInfo* LoadType(const std::filesystem::path& file, const AssemblyRef& ref, std::string_view typeName);
 
 // Folder of the library or program file that holds `address`: where an

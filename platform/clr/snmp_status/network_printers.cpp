@@ -1,0 +1,70 @@
+#include "platform/clr/snmp_status/network_printers.h"
+
+#include "platform/clr/assembly.h"
+#include "platform/win/machine.h"
+
+#include <arpa/inet.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace NARV_SNMP_STATUS {
+
+namespace {
+
+constexpr char kBlanks[] = " \t\r";
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+NetworkPrinter ParseLine(const std::string& line, int number) {
+  const size_t gap = line.find_first_of(kBlanks);
+  NetworkPrinter printer{line.substr(0, gap), gap == std::string::npos ? std::string() : Trim(line.substr(gap))};
+  if (!IsIPv4Address(printer.address) || printer.name.empty()) {
+    throw clr::Exception("network list, line " + std::to_string(number) +
+                         ": expected an IPv4 address and a printer name, found \"" + line + "\"");
+  }
+  return printer;
+}
+
+}  // namespace
+
+std::filesystem::path NetworkListPath() { return MachineRoot() / "network" / "printers.txt"; }
+
+bool IsIPv4Address(const std::string& text) {
+  in_addr parsed{};
+  return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
+}
+
+std::optional<std::vector<NetworkPrinter>> ReadNetworkPrinters() {
+  std::ifstream file(NetworkListPath());
+  if (!file) return std::nullopt;
+  std::vector<NetworkPrinter> printers;
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') continue;
+    printers.push_back(ParseLine(line, number));
+  }
+  return printers;
+}
+
+std::vector<NetworkPrinter> NetworkPrintersOrNone() { return ReadNetworkPrinters().value_or(std::vector<NetworkPrinter>{}); }
+
+void WriteNetworkPrinters(const std::vector<NetworkPrinter>& printers) {
+  std::ostringstream text;
+  for (const NetworkPrinter& printer : printers) text << printer.address << ' ' << printer.name << '\n';
+  const std::filesystem::path path = NetworkListPath();
+  const std::filesystem::path temporary = path.string() + ".new";
+  {
+    std::ofstream file(temporary, std::ios::trunc);
+    file << text.str();
+    if (!file.flush()) throw clr::Exception("cannot write " + temporary.string());
+  }
+  std::filesystem::rename(temporary, path);
+}
+
+}  // namespace NARV_SNMP_STATUS

@@ -1,0 +1,32 @@
+#include "tests/platform/clr/support/installed_component.h"
+
+#include "tests/status/support/built_files.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+void InstalledComponent::SetUp() {
+  file = PlaceBuiltFile("D4710LW_SNMP_STATUS.dll", folder, "D4710LW_SNMP_STATUS.dll");
+  type = clr::LoadType(file, kComponent, kStatusClass);
+  ASSERT_NE(type, nullptr);
+}
+
+void InstalledComponent::ListPrinters(const std::string& text) const {
+  std::filesystem::create_directories(root.path() / "network");
+  std::ofstream(root.path() / "network" / "printers.txt", std::ios::binary) << text;
+}
+
+std::string InstalledComponent::NetworkList() const { return ReadBytes(root.path() / "network" / "printers.txt"); }
+
+std::string InstalledComponent::ParamFileBytes() const { return ReadBytes(folder / "D4710LW_NET_Param.ini"); }
