@@ -3,6 +3,7 @@
 #include "platform/win/debug.h"
 #include "platform/win/machine.h"
 #include "platform/win/testing.h"
+#include "tests/drv2k/support/jobstream_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@
 
 namespace {
 
-std::vector<BYTE> Encode(const std::vector<BYTE>& bits, LONG width, LONG height) {
-  std::vector<BYTE> out;
-  EXPECT_TRUE(EncodeJbig(bits.data(), width, height, [&](const BYTE* b, size_t n) { out.insert(out.end(), b, b + n); }));
-  return out;
-}
-
 TEST(EncodeJbig, AllWhiteA4PageIsTheDefaultHeaderAndEmptyStripes) {
   const std::vector<BYTE> page(4960 / 8 * 7008, 0);
   // DL 0, D 0, P 1, XD 4960, YD 7008, L0 128 (7008 / 35 lowered to 128), MX 8,
@@ -25,7 +20,7 @@ TEST(EncodeJbig, AllWhiteA4PageIsTheDefaultHeaderAndEmptyStripes) {
   std::vector<BYTE> expected = {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x13, 0x60, 0x00, 0x00,
                                 0x1B, 0x60, 0x00, 0x00, 0x00, 0x80, 0x08, 0x00, 0x03, 0x1C};
   for (int stripe = 0; stripe < 55; ++stripe) expected.insert(expected.end(), {0xFF, 0x02});
-  EXPECT_EQ(Encode(page, 4960, 7008), expected);
+  EXPECT_EQ(EncodeToBytes(page.data(), 4960, 7008), expected);
 }
 
 TEST(EncodeJbig, WidthIsRoundedUpToTheRowPaddingAndStripeHeightFollowsTheDefault) {
@@ -40,7 +35,7 @@ TEST(EncodeJbig, WidthIsRoundedUpToTheRowPaddingAndStripeHeightFollowsTheDefault
   };
   for (const Case& c : cases) {
     const std::vector<BYTE> page(static_cast<size_t>((c.width + 31) / 32 * 4 * c.height), 0);
-    const std::vector<BYTE> out = Encode(page, c.width, c.height);
+    const std::vector<BYTE> out = EncodeToBytes(page.data(), c.width, c.height);
     ASSERT_GE(out.size(), 20u);
     EXPECT_EQ(std::vector<BYTE>(out.begin() + 4, out.begin() + 8), std::vector<BYTE>(c.xd, c.xd + 4)) << c.width;
     EXPECT_EQ(std::vector<BYTE>(out.begin() + 12, out.begin() + 16), std::vector<BYTE>(c.l0, c.l0 + 4)) << c.width;
@@ -69,7 +64,7 @@ TEST(EncodeJbigFile, WritesTheEncodedPageToTheTempFolder) {
 
   std::ifstream file(*MapWindowsPath(u"C:\\Windows\\Temp\\RedelseFile-0.jbg"), std::ios::binary);
   const std::vector<BYTE> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(written, Encode(page, 30, 40));
+  EXPECT_EQ(written, EncodeToBytes(page.data(), 30, 40));
 }
 
 TEST(EncodeJbigFile, FolderThatDoesNotExistFailsWithADebugMessage) {

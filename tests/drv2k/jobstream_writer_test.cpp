@@ -1,8 +1,8 @@
 #include "drv2k/jobstream_writer.h"
 
-#include "common/oemdev.h"
 #include "drv2k/job_state.h"
 #include "platform/win/debug.h"
+#include "tests/drv2k/support/jobstream_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,60 +11,43 @@
 
 namespace {
 
-// Every host write, one entry per call, exactly as handed over.
-std::vector<std::string> g_spooled;
-
-DWORD RecordWrite(PDEVOBJ, PVOID buffer, DWORD size) {
-  g_spooled.emplace_back(static_cast<const char*>(buffer), size);
-  return size;
-}
-
 class JobStreamWriter : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_spooled.clear();
     ResetJobStateForTests();
     g_JobState.Totalpages = 1;
-    procs_.DrvWriteSpoolBuf = RecordWrite;
-    devmode_.dmPaperWidth = 2100;
-    devmode_.dmPaperLength = 2970;
-    devmode_.dmDuplex = 1;
-    oemdev_.TopMargin = 5;
-    oemdev_.LeftMargin = -3;
-    devobj_.pDrvProcs = &procs_;
-    devobj_.pPublicDM = &devmode_;
-    devobj_.pOEMDM = &oemdev_;
+    dev_.devmode.dmPaperWidth = 2100;
+    dev_.devmode.dmPaperLength = 2970;
+    dev_.devmode.dmDuplex = 1;
+    dev_.oemdev.TopMargin = 5;
+    dev_.oemdev.LeftMargin = -3;
   }
 
   // An unbanded page whose surface holds the given JBIG bytes.
-  void SendPage(std::string& jbig, WORD paperIndex = 0) {
-    SURFOBJ surface{};
-    surface.dhpdev = reinterpret_cast<DHPDEV>(&devobj_);
-    surface.pvBits = jbig.data();
-    surface.cjBits = static_cast<ULONG>(jbig.size());
+  void SendPage(const std::string& jbig, WORD paperIndex = 0) {
+    std::vector<BYTE> bytes(jbig.begin(), jbig.end());
+    SURFOBJ surface = dev_.SurfaceHolding(bytes);
     EXPECT_EQ(Send_JBIG_File(&surface, paperIndex, 3, 4768, 6814), 0);
   }
 
-  DRVPROCS procs_{};
-  DEVMODEW devmode_{};
-  OEMDEV oemdev_;
-  DEVOBJ devobj_{};
+  FakeSpoolDevice dev_;
+  std::vector<std::string>& spooled_ = dev_.writes;
+  PDEVOBJ const devobj_ = &dev_.devobj;
 };
 
 using Records = std::vector<std::string>;
 
 TEST_F(JobStreamWriter, BandedPageHeadHasNoMediaModeRecord) {
-  WritePageHead(&devobj_, 1, FALSE, 4992, 7008);
-  EXPECT_EQ(g_spooled, (Records{"MediaSize=custom_size_21.0x29.7mm;", "Origin.Top=+50;", "Origin.Left=-30;",
+  WritePageHead(devobj_, 1, FALSE, 4992, 7008);
+  EXPECT_EQ(spooled_, (Records{"MediaSize=custom_size_21.0x29.7mm;", "Origin.Top=+50;", "Origin.Left=-30;",
                                 "RasterObject.Width=4992;", "RasterObject.Height=7008;"}));
 }
 
 TEST_F(JobStreamWriter, UnbandedPageIsHeadDataAndEnd) {
-  oemdev_.HighPrecision = 1;
-  oemdev_.TopMargin = 0;
-  std::string jbig = "ab;=c";
-  SendPage(jbig, 45);
-  EXPECT_EQ(g_spooled, (Records{"MediaMode=true;", "MediaSize=custom_size_210x297mm;", "Origin.Top=+0;",
+  dev_.oemdev.HighPrecision = 1;
+  dev_.oemdev.TopMargin = 0;
+  SendPage("ab;=c", 45);
+  EXPECT_EQ(spooled_, (Records{"MediaMode=true;", "MediaSize=custom_size_210x297mm;", "Origin.Top=+0;",
                                 "Origin.Left=-30;", "RasterObject.Width=4768;", "RasterObject.Height=6814;",
                                 "RasterObject.Data#5=ab;=c;", "NumberOfDots=5;", "Event=EndOfPage;"}));
   EXPECT_EQ(g_JobState.sPageNum, 1);
@@ -74,10 +57,10 @@ TEST_F(JobStreamWriter, UnbandedPageIsHeadDataAndEnd) {
 
 TEST_F(JobStreamWriter, MediaModeIsTrueOnlyForHighPrecisionOne) {
   for (SHORT highPrecision : {0, 2}) {
-    g_spooled.clear();
-    oemdev_.HighPrecision = highPrecision;
-    WritePageHead(&devobj_, 0, TRUE, 32, 1);
-    EXPECT_EQ(g_spooled.front(), "MediaMode=false;") << highPrecision;
+    spooled_.clear();
+    dev_.oemdev.HighPrecision = highPrecision;
+    WritePageHead(devobj_, 0, TRUE, 32, 1);
+    EXPECT_EQ(spooled_.front(), "MediaMode=false;") << highPrecision;
   }
 }
 
@@ -94,14 +77,14 @@ TEST_F(JobStreamWriter, DuplexPagesAlternateOddAndEvenAgainstTheTotal) {
   for (const Case& c : cases) {
     ResetJobStateForTests();
     g_JobState.Totalpages = 3;
-    devmode_.dmDuplex = c.duplex;
+    dev_.devmode.dmDuplex = c.duplex;
     Records events;
     for (int page = 0; page < 4; ++page) {
-      g_spooled.clear();
-      WritePageHead(&devobj_, 0, FALSE, 32, 1);
-      WritePageEnd(&devobj_, 0, 32, 1);
+      spooled_.clear();
+      WritePageHead(devobj_, 0, FALSE, 32, 1);
+      WritePageEnd(devobj_, 0, 32, 1);
       // The event, when there is one, follows the media size.
-      if (g_spooled[1].starts_with("Event=")) events.push_back(g_spooled[1]);
+      if (spooled_[1].starts_with("Event=")) events.push_back(spooled_[1]);
     }
     EXPECT_EQ(events, c.events) << c.duplex;
     EXPECT_EQ(g_JobState.sPageNum, 4);
@@ -117,30 +100,30 @@ TEST_F(JobStreamWriter, RasterIsCutIntoChunksOfAtMost32768BytesOneWriteEach) {
       {0, {}}, {1, {1}}, {32768, {32768}}, {32769, {32768, 1}}, {70000, {32768, 32768, 4464}},
   };
   for (const Case& c : cases) {
-    g_spooled.clear();
+    spooled_.clear();
     std::string jbig(c.size, ';');
     for (size_t i = 0; i < c.size; i += 3) jbig[i] = '=';
     SendPage(jbig);
-    ASSERT_EQ(g_spooled.size(), 6 + c.chunks.size() + 2) << c.size;
+    ASSERT_EQ(spooled_.size(), 6 + c.chunks.size() + 2) << c.size;
     size_t offset = 0;
     for (size_t i = 0; i < c.chunks.size(); ++i) {
       const std::string expected =
           "RasterObject.Data#" + std::to_string(c.chunks[i]) + "=" + jbig.substr(offset, c.chunks[i]) + ";";
-      EXPECT_TRUE(g_spooled[6 + i] == expected) << c.size << " chunk " << i;
+      EXPECT_TRUE(spooled_[6 + i] == expected) << c.size << " chunk " << i;
       offset += c.chunks[i];
     }
-    EXPECT_EQ(g_spooled[6 + c.chunks.size()], "NumberOfDots=" + std::to_string(c.size) + ";");
-    EXPECT_EQ(g_spooled.back(), "Event=EndOfPage;");
+    EXPECT_EQ(spooled_[6 + c.chunks.size()], "NumberOfDots=" + std::to_string(c.size) + ";");
+    EXPECT_EQ(spooled_.back(), "Event=EndOfPage;");
   }
 }
 
 TEST_F(JobStreamWriter, BlankPageSendsItsWholeImageInOneRecordAndIsNotCounted) {
   g_JobState.sPageNum = 3;
-  devmode_.dmDuplex = 2;
+  dev_.devmode.dmDuplex = 2;
   std::string jbig(40000, '=');
   jbig[0] = ';';
-  WriteBlankPage(&devobj_, 100, 7008, {reinterpret_cast<const BYTE*>(jbig.data()), jbig.size()});
-  EXPECT_EQ(g_spooled,
+  WriteBlankPage(devobj_, 100, 7008, {reinterpret_cast<const BYTE*>(jbig.data()), jbig.size()});
+  EXPECT_EQ(spooled_,
             (Records{"Event=EvenPage;", "Origin.Top=+50;", "Origin.Left=-30;", "RasterObject.Compression=JBIG;",
                      "RasterObject.Width=100;", "RasterObject.Height=7008;",
                      "RasterObject.Planes=000000,1P0000;RasterObject.BitsPerPixel=1;",
@@ -150,10 +133,9 @@ TEST_F(JobStreamWriter, BlankPageSendsItsWholeImageInOneRecordAndIsNotCounted) {
 
 TEST_F(JobStreamWriter, TextRecordsAreEchoedToTheDebuggerAndDataRecordsAreNot) {
   DebugCapture capture;
-  devmode_.dmDuplex = 2;
+  dev_.devmode.dmDuplex = 2;
   g_JobState.Totalpages = 2;
-  std::string jbig = "xyz";
-  SendPage(jbig);
+  SendPage("xyz");
   const std::vector<std::string> lines = capture.Lines();
   EXPECT_EQ(lines.front(), "OEMUNI:  << MediaMode=false; >> \n");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "OEMUNI:  eop 11 poempdev->sPageNum=0\r\n"), 1);

@@ -1,10 +1,9 @@
 // Pages written by the job stream writer, read back the way the printer
 // would: the stream's records checked, each page's raster decoded and
 // compared pixel by pixel with what was encoded.
-#include "common/oemdev.h"
-#include "drv2k/jbig_encode.h"
 #include "drv2k/job_state.h"
 #include "drv2k/jobstream_writer.h"
+#include "tests/drv2k/support/jobstream_fakes.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 
@@ -15,98 +14,52 @@
 
 namespace {
 
-std::vector<uint8_t> g_stream;
-
-DWORD AppendToStream(PDEVOBJ, PVOID buffer, DWORD size) {
-  const auto* bytes = static_cast<const uint8_t*>(buffer);
-  g_stream.insert(g_stream.end(), bytes, bytes + size);
-  return size;
-}
-
-struct Page {
-  LONG width, height;
-  std::vector<BYTE> bits;  // rows padded to 32 bits, 1 = black
-
-  size_t RowBytes() const { return static_cast<size_t>((width + 31) / 32 * 4); }
-  bool Black(size_t x, size_t y) const { return (bits[y * RowBytes() + x / 8] >> (7 - x % 8)) & 1; }
-};
-
-// Noise compresses badly, so the page needs several data records.
-Page NoisyPage(LONG width, LONG height) {
-  Page page{width, height, {}};
-  page.bits.assign(page.RowBytes() * static_cast<size_t>(height), 0);
-  uint32_t state = 12345;
-  for (LONG y = 0; y < height; ++y)
-    for (LONG x = 0; x < width; ++x) {
-      state = state * 1103515245 + 12345;
-      if ((state >> 16) % 3 == 0) page.bits[static_cast<size_t>(y) * page.RowBytes() + x / 8] |= 0x80 >> (x % 8);
-    }
-  return page;
-}
-
-std::vector<BYTE> Encode(const Page& page) {
-  std::vector<BYTE> jbig;
-  EXPECT_TRUE(EncodeJbig(page.bits.data(), page.width, page.height,
-                         [&](const BYTE* b, size_t n) { jbig.insert(jbig.end(), b, b + n); }));
-  return jbig;
+// Noise compresses badly, so a page of it needs several data records.
+bool Noise(LONG x, LONG y) {
+  const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
+  return (h * 2654435761u >> 20) % 3 == 0;
 }
 
 class WrittenPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_stream.clear();
     ResetJobStateForTests();
     g_JobState.Totalpages = 2;
-    procs_.DrvWriteSpoolBuf = AppendToStream;
-    devmode_.dmDuplex = 2;
-    devobj_.pDrvProcs = &procs_;
-    devobj_.pPublicDM = &devmode_;
-    devobj_.pOEMDM = &oemdev_;
+    dev_.devmode.dmDuplex = 2;
   }
 
-  DRVPROCS procs_{};
-  DEVMODEW devmode_{};
-  OEMDEV oemdev_;
-  DEVOBJ devobj_{};
+  std::vector<DecodedJbig> DecodeStream() {
+    const std::vector<uint8_t> stream = dev_.Stream();
+    const ParsedJobStream parsed = ParseJobStream(stream);
+    EXPECT_FALSE(parsed.error) << parsed.error->offset << ": " << parsed.error->message;
+    return DecodePages(parsed.records);
+  }
+
+  FakeSpoolDevice dev_;
 };
 
 TEST_F(WrittenPages, EveryPixelOfEachPageComesBackFromTheStream) {
-  const Page pages[] = {NoisyPage(1000, 700), NoisyPage(70, 33)};
-  for (const Page& page : pages) {
-    std::vector<BYTE> jbig = Encode(page);
-    SURFOBJ surface{};
-    surface.dhpdev = reinterpret_cast<DHPDEV>(&devobj_);
-    surface.pvBits = jbig.data();
-    surface.cjBits = static_cast<ULONG>(jbig.size());
+  const TestPage pages[] = {TestPage::Drawn(1000, 700, Noise), TestPage::Drawn(70, 33, Noise)};
+  for (const TestPage& page : pages) {
+    std::vector<BYTE> jbig = EncodeToBytes(page);
+    SURFOBJ surface = dev_.SurfaceHolding(jbig);
     Send_JBIG_File(&surface, 0, 0, static_cast<WORD>(page.RowBytes() * 8), static_cast<WORD>(page.height));
   }
-  ASSERT_GT(Encode(pages[0]).size(), 2 * 32768u) << "the first page must span several data records";
+  ASSERT_GT(EncodeToBytes(pages[0]).size(), 2 * 32768u) << "the first page must span several data records";
 
-  const ParsedJobStream parsed = ParseJobStream(g_stream);
-  ASSERT_FALSE(parsed.error) << parsed.error->offset << ": " << parsed.error->message;
-  const std::vector<DecodedJbig> decoded = DecodePages(parsed.records);
+  const std::vector<DecodedJbig> decoded = DecodeStream();
   ASSERT_EQ(decoded.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     ASSERT_TRUE(decoded[i].ok) << decoded[i].error;
-    const BilevelImage& image = decoded[i].image;
-    ASSERT_EQ(image.width, pages[i].RowBytes() * 8);
-    ASSERT_EQ(image.height, static_cast<unsigned long>(pages[i].height));
-    size_t wrong = 0;
-    for (unsigned long y = 0; y < image.height; ++y)
-      for (unsigned long x = 0; x < image.width; ++x) wrong += image.Black(x, y) != pages[i].Black(x, y);
-    EXPECT_EQ(wrong, 0u) << "page " << i + 1;
+    EXPECT_EQ(PixelsDiffering(pages[i], decoded[i].image), 0u) << "page " << i + 1;
   }
 }
 
 TEST_F(WrittenPages, BlankPageDecodesAllWhiteAtThePaddedWidth) {
-  const std::vector<BYTE> white((100 + 31) / 32 * 4 * 50, 0);
-  std::vector<BYTE> jbig;
-  EncodeJbig(white.data(), 100, 50, [&](const BYTE* b, size_t n) { jbig.insert(jbig.end(), b, b + n); });
-  WriteBlankPage(&devobj_, 100, 50, jbig);
+  const TestPage white = TestPage::Drawn(100, 50, [](LONG, LONG) { return false; });
+  WriteBlankPage(&dev_.devobj, 100, 50, EncodeToBytes(white));
 
-  const ParsedJobStream parsed = ParseJobStream(g_stream);
-  ASSERT_FALSE(parsed.error) << parsed.error->message;
-  const std::vector<DecodedJbig> decoded = DecodePages(parsed.records);
+  const std::vector<DecodedJbig> decoded = DecodeStream();
   ASSERT_EQ(decoded.size(), 1u);
   ASSERT_TRUE(decoded[0].ok) << decoded[0].error;
   EXPECT_EQ(decoded[0].image.width, 128u);
