@@ -1,6 +1,7 @@
 #include "common/oemdev.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/le_bytes.h"
 
@@ -182,6 +183,16 @@ std::vector<BYTE> OEMDEV::Encode(OemDevLayout layout) const {
 
 void OEMDEV::EncodeInto(std::span<BYTE> bytes, OemDevLayout layout) const {
   VisitFields(*this, [&](size_t offset, const auto& field) { WriteField(bytes, At(offset, layout), field); });
+}
+
+int NupPagesCount(SHORT nupPages) {
+  static constexpr int kCounts[] = {1, 2, 4, 6, 9, 16};
+  return nupPages >= 0 && nupPages < static_cast<SHORT>(std::size(kCounts)) ? kCounts[nupPages] : 1;
+}
+
+int PosterTileCount(SHORT poster) {
+  static constexpr int kTiles[] = {1, 2, 4};
+  return poster >= 0 && poster < static_cast<SHORT>(std::size(kTiles)) ? kTiles[poster] : 1;
 }
 
 BOOL SetOEMDevHeader(std::span<BYTE> record) {

@@ -147,6 +147,12 @@ struct OEMDEV {
   void EncodeInto(std::span<BYTE> bytes, OemDevLayout layout = OEMDEV_BUILD_LAYOUT) const;
 };
 
+// Pages per sheet for NupPages 0..5 (1, 2, 4, 6, 9, 16); any other value
+// means one page per sheet.
+int NupPagesCount(SHORT nupPages);
+// Tiles per page for Poster 0..2 (1, 2, 4); any other value means one.
+int PosterTileCount(SHORT poster);
+
 // Stamps the header {size of this build, 'MSFT', 1}; FALSE when the bytes
 // cannot hold a header.
 BOOL SetOEMDevHeader(std::span<BYTE> record);

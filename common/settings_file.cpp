@@ -1,0 +1,27 @@
+#include "common/settings_file.h"
+
+#include "common/text_units.h"
+#include "platform/win/errors.h"
+#include "platform/win/folders.h"
+#include "platform/win/strings.h"
+
+const BuildFileNames g_BuildFileNames = {u"D4710LW_SMD.DAT"};
+
+std::u16string DataFolderPath() {
+  WCHAR programFiles[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILESX86, nullptr, SHGFP_TYPE_CURRENT, programFiles))) return {};
+  return std::u16string(WideView(programFiles)) + u"\\VK\\D4710LW";
+}
+
+std::u16string SettingsFilePath() {
+  std::u16string folder = DataFolderPath();
+  return folder.empty() ? folder : folder + u"\\" + g_BuildFileNames.settingsFile;
+}
+
+std::u16string SettingsValueText(std::u16string_view text, size_t maxUnits) {
+  std::u16string kept;
+  for (char16_t c : CutUtf16(text, maxUnits)) {
+    if (c != u'\r' && c != u'\n') kept.push_back(c);
+  }
+  return kept;
+}

@@ -1,0 +1,98 @@
+#include "common/user_forms.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "common/paper_table.h"
+#include "common/text_units.h"
+#include "platform/spooler/winspool.h"
+#include "platform/win/profile.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+// Form names are kept to this many characters in the user-size list.
+constexpr size_t kFormNameUnits = 30;
+// Forms are sized in thousandths of a millimetre, the table in tenths.
+constexpr LONG kFormUnitsPerTenthMm = 100;
+
+constexpr char16_t kTextFileName[] = u"D4710LW_RES.DAT";
+constexpr char16_t kDefaultUserDefinedText[] = u"User Defined Size";
+
+bool FitsTable(LONG tenthsMm) { return tenthsMm >= 0 && tenthsMm <= std::numeric_limits<SHORT>::max(); }
+
+}  // namespace
+
+int Get_CustomPaperSize(OEMDEV& record, HANDLE hPrinter) {
+  DWORD needed = 0;
+  DWORD returned = 0;
+  if (!EnumFormsW(hPrinter, 1, nullptr, 0, &needed, &returned) && GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    return 0;
+  }
+  std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[needed]);
+  if (!buffer || !EnumFormsW(hPrinter, 1, buffer.get(), needed, &needed, &returned)) return 0;
+
+  int taken = 0;
+  for (DWORD i = 0; i < returned && taken < USERFORM_TABLE_COUNT; ++i) {
+    FORM_INFO_1W form;
+    std::memcpy(&form, buffer.get() + i * sizeof form, sizeof form);
+    if (form.Flags != FORM_USER) continue;
+    const LONG width = form.Size.cx / kFormUnitsPerTenthMm;
+    const LONG length = form.Size.cy / kFormUnitsPerTenthMm;
+    if (!FitsTable(width) || !FitsTable(length)) continue;
+    PAPERINFO& paper = PaperTable[USERFORM_FIRST + taken];
+    paper.width = static_cast<SHORT>(width);
+    paper.length = static_cast<SHORT>(length);
+    if (taken < USERFORM_LIST_COUNT) {
+      USERSIZE& entry = record.userSize[taken];
+      entry.index = static_cast<SHORT>(taken);
+      entry.unit = 0;
+      entry.width = paper.width;
+      entry.length = paper.length;
+      SetFieldText(entry.name, CutUtf16(WideView(form.pName), kFormNameUnits));
+    }
+    ++taken;
+  }
+  return std::min(taken, USERFORM_LIST_COUNT);
+}
+
+BOOL GetString_UserDefinedSize(LPWSTR text) {
+  WCHAR directory[MAX_PATH] = {};
+  DWORD needed = 0;
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(directory), sizeof directory, &needed)) {
+    directory[0] = u'\0';
+  }
+  std::u16string path = std::u16string(WideView(directory)) + u"\\3\\" + kTextFileName;
+  GetPrivateProfileStringW(u"SETDRV", u"PAPER_USERDEFINED", kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
+                           path.c_str());
+  return TRUE;
+}
+
+void SetDefault_UserSizes(OEMDEV& r, HANDLE hPrinter) {
+  WCHAR userDefined[USERDEFINED_TEXT_UNITS] = {};
+  GetString_UserDefinedSize(userDefined);
+  const std::u16string_view name(userDefined);
+
+  r.user.index = 0;
+  r.user.last = static_cast<SHORT>(Get_CustomPaperSize(r, hPrinter));
+
+  USERSIZE& builtin = r.userSize[USERSIZE_BUILTIN];
+  builtin.index = static_cast<SHORT>(USERSIZE_BUILTIN);
+  builtin.unit = 0;
+  builtin.width = A4_WIDTH;
+  builtin.length = A4_LENGTH;
+  SetFieldText(builtin.name, name);
+
+  r.user.width = A4_WIDTH;
+  r.user.length = A4_LENGTH;
+  r.user.unit = 0;
+  r.user.wid_mm = A4_WIDTH;
+  r.user.len_mm = A4_LENGTH;
+  r.user.wid_in = 827;
+  r.user.len_in = 1169;
+  SetFieldText(r.user.name, name);
+}
