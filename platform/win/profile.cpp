@@ -1,0 +1,211 @@
+#include "platform/win/profile.h"
+
+#include "platform/win/errors.h"
+#include "platform/win/files.h"
+#include "platform/win/folders.h"
+#include "platform/win/machine.h"
+#include "platform/win/profile_text.h"
+#include "platform/win/strings.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<fs::path> ProfilePath(std::u16string_view fileName) {
+  if (fileName.find_first_of(u"\\/") != std::u16string_view::npos) return MapWindowsPath(fileName);
+  WCHAR windows[MAX_PATH];
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  return MapWindowsPath(std::u16string(windows) + u"\\" + std::u16string(fileName));
+}
+
+std::optional<ProfileText> ReadProfile(const fs::path& path) {
+  auto bytes = ReadHostFile(path);
+  if (!bytes) return std::nullopt;
+  return ProfileText::Parse(std::move(*bytes));
+}
+
+// What a read returns before it is cut to the caller's buffer.
+struct Answer {
+  std::u16string text;  // a list holds each name with its terminator
+  bool list = false;
+};
+
+Answer List(const std::vector<std::u16string>& names) {
+  Answer a{{}, true};
+  for (const auto& n : names) a.text += n + u'\0';
+  return a;
+}
+
+Answer Query(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fileName) {
+  const auto path = ProfilePath(WideView(fileName));
+  const auto profile = path ? ReadProfile(*path) : std::nullopt;
+  if (section == nullptr) return List(profile ? profile->SectionNames() : std::vector<std::u16string>());
+  if (key == nullptr) {
+    const auto keys = profile ? profile->KeyNames(WideView(section)) : std::nullopt;
+    return List(keys.value_or(std::vector<std::u16string>()));
+  }
+  if (const auto value = profile ? profile->Value(WideView(section), WideView(key)) : std::nullopt) {
+    SetLastError(ERROR_SUCCESS);
+    return Answer{*value, false};
+  }
+  std::u16string fallback(WideView(defaultValue));
+  fallback.erase(fallback.find_last_not_of(u' ') + 1);
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return Answer{fallback, false};
+}
+
+template <class Char>
+DWORD Deliver(const std::basic_string<Char>& text, bool list, Char* buffer, DWORD size) {
+  if (buffer == nullptr || size == 0) return 0;
+  if (list) {
+    if (text.size() + 1 <= size) {
+      std::copy(text.begin(), text.end(), buffer);
+      buffer[text.size()] = 0;
+      if (text.empty() && size > 1) buffer[1] = 0;
+      return static_cast<DWORD>(text.size());
+    }
+    if (size < 2) return buffer[0] = 0, 0;
+    std::copy_n(text.begin(), size - 2, buffer);
+    buffer[size - 2] = 0;
+    buffer[size - 1] = 0;
+    return size - 2;
+  }
+  const size_t n = std::min<size_t>(text.size(), size - 1);
+  std::copy_n(text.begin(), n, buffer);
+  buffer[n] = 0;
+  return static_cast<DWORD>(n);
+}
+
+UINT ParseProfileInt(std::u16string_view text) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == u'-';
+  if (!text.empty() && (text[0] == u'-' || text[0] == u'+')) ++i;
+  unsigned base = 10;
+  if (text.substr(i, 2) == u"0x" || text.substr(i, 2) == u"0X") base = 16, i += 2;
+  uint32_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char16_t c = FoldCase(text[i]);
+    const int digit = (c >= u'0' && c <= u'9') ? c - u'0' : (base == 16 && c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+    if (digit < 0) break;
+    value = value * base + static_cast<uint32_t>(digit);
+  }
+  return negative ? 0u - value : value;
+}
+
+// Holds an exclusive lock on the file at path for one read-modify-write.
+// The lock is on the file itself; when another writer replaced the file while
+// we waited, the lock is taken again on the new one.
+class ProfileLock {
+ public:
+  explicit ProfileLock(const fs::path& path) {
+    for (;;) {
+      fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0) return;  // a new file: nothing to serialise against
+      flock(fd_, LOCK_EX);
+      struct stat held, current;
+      if (fstat(fd_, &held) == 0 && stat(path.c_str(), &current) == 0 && held.st_ino == current.st_ino &&
+          held.st_dev == current.st_dev)
+        return;
+      close(fd_);
+    }
+  }
+  ~ProfileLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  ProfileLock(const ProfileLock&) = delete;
+  ProfileLock& operator=(const ProfileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+BOOL Write(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
+  if (section == nullptr) {
+    // All three null only asks to flush a cache this implementation has not.
+    if (key == nullptr && value == nullptr) return TRUE;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const auto path = ProfilePath(WideView(fileName));
+  if (!path) return FALSE;
+  ProfileLock lock(*path);
+  std::error_code ec;
+  const bool exists = fs::exists(*path, ec);
+  std::optional<ProfileText> profile = exists ? ReadProfile(*path) : ProfileText::Parse({});
+  if (!profile) return FALSE;
+  bool changed;
+  if (key == nullptr) {
+    changed = profile->DeleteSection(WideView(section));
+  } else if (value == nullptr) {
+    changed = profile->DeleteKey(WideView(section), WideView(key));
+  } else {
+    changed = profile->Set(WideView(section), WideView(key), WideView(value));
+  }
+  return !changed || WriteFileAtomically(*path, profile->Serialize());
+}
+
+std::u16string Wide(LPCSTR s) { return Utf8ToUtf16(NarrowView(s)); }
+
+// Null stays null through the narrow-to-wide conversion.
+LPCWSTR OrNull(LPCSTR s, const std::u16string& wide) { return s ? wide.c_str() : nullptr; }
+
+constexpr WCHAR kWinIni[] = u"win.ini";
+
+}  // namespace
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR returned, DWORD size,
+                               LPCWSTR fileName) {
+  const Answer a = Query(section, key, defaultValue, fileName);
+  return Deliver(a.text, a.list, returned, size);
+}
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned, DWORD size,
+                               LPCSTR fileName) {
+  const std::u16string s = Wide(section), k = Wide(key), d = Wide(defaultValue), f = Wide(fileName);
+  const Answer a = Query(OrNull(section, s), OrNull(key, k), OrNull(defaultValue, d), f.c_str());
+  return Deliver(Utf16ToUtf8(a.text), a.list, returned, size);
+}
+
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName) {
+  if (section == nullptr || key == nullptr) return static_cast<UINT>(defaultValue);
+  const Answer a = Query(section, key, u"", fileName);
+  return a.text.empty() ? static_cast<UINT>(defaultValue) : ParseProfileInt(a.text);
+}
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+  const std::u16string s = Wide(section), k = Wide(key), f = Wide(fileName);
+  return GetPrivateProfileIntW(OrNull(section, s), OrNull(key, k), defaultValue, f.c_str());
+}
+
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
+  return Write(section, key, value, fileName);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  const std::u16string s = Wide(section), k = Wide(key), v = Wide(value), f = Wide(fileName);
+  return Write(OrNull(section, s), OrNull(key, k), OrNull(value, v), f.c_str());
+}
+
+DWORD GetPrivateProfileSectionNamesW(LPWSTR returned, DWORD size, LPCWSTR fileName) {
+  return GetPrivateProfileStringW(nullptr, nullptr, nullptr, returned, size, fileName);
+}
+
+DWORD GetProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR returned, DWORD size) {
+  return GetPrivateProfileStringW(section, key, defaultValue, returned, size, kWinIni);
+}
+
+UINT GetProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue) {
+  return GetPrivateProfileIntW(section, key, defaultValue, kWinIni);
+}
+
+BOOL WriteProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value) {
+  return WritePrivateProfileStringW(section, key, value, kWinIni);
+}
