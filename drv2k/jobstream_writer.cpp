@@ -1,6 +1,7 @@
 #include "drv2k/jobstream_writer.h"
 
 #include "common/debug_output.h"
+#include "common/le_bytes.h"
 #include "common/oemdev.h"
 #include "drv2k/job_state.h"
 #include "drv2k/jobstream_keywords.h"
@@ -25,7 +26,14 @@ void WriteDataRecord(PDEVOBJ pdevobj, std::span<const BYTE> bytes) {
   Spool(pdevobj, record.data(), record.size());
 }
 
-const OEMDEV& PrivateDevmode(PDEVOBJ pdevobj) { return *static_cast<const OEMDEV*>(pdevobj->pOEMDM); }
+// The device's private DEVMODE part, as far as its header and this build's
+// record reach; what is missing reads as 0.
+OEMDEV PrivateDevmode(PDEVOBJ pdevobj) {
+  const auto* bytes = static_cast<const BYTE*>(pdevobj->pOEMDM);
+  if (bytes == nullptr) return OEMDEV{};
+  const DWORD size = GetLe<DWORD>({bytes, sizeof(DWORD)}, 0);
+  return OEMDEV::Decode({bytes, std::min<size_t>(size, OEMDEV_BUILD_SIZE)});
+}
 
 void WriteOddEvenEvent(PDEVOBJ pdevobj) {
   const WORD pageNum = static_cast<WORD>(g_JobState.sPageNum);
@@ -36,7 +44,7 @@ void WriteOddEvenEvent(PDEVOBJ pdevobj) {
 
 // Margins are kept in millimetres; the printer takes tenths.
 void WriteOrigins(PDEVOBJ pdevobj) {
-  const OEMDEV& oem = PrivateDevmode(pdevobj);
+  const OEMDEV oem = PrivateDevmode(pdevobj);
   WriteRecord(pdevobj, OriginRecord(kKeyOriginTop, oem.TopMargin * 10L));
   WriteRecord(pdevobj, OriginRecord(kKeyOriginLeft, oem.LeftMargin * 10L));
 }

@@ -19,8 +19,9 @@ class JobStreamWriter : public ::testing::Test {
     dev_.devmode.dmPaperWidth = 2100;
     dev_.devmode.dmPaperLength = 2970;
     dev_.devmode.dmDuplex = 1;
-    dev_.oemdev.TopMargin = 5;
-    dev_.oemdev.LeftMargin = -3;
+    oem_.TopMargin = 5;
+    oem_.LeftMargin = -3;
+    dev_.SetPrivateDevmode(oem_);
   }
 
   // An unbanded page whose surface holds the given JBIG bytes.
@@ -30,6 +31,7 @@ class JobStreamWriter : public ::testing::Test {
     EXPECT_EQ(Send_JBIG_File(&surface, paperIndex, 3, 4768, 6814), 0);
   }
 
+  OEMDEV oem_;
   FakeSpoolDevice dev_;
   std::vector<std::string>& spooled_ = dev_.writes;
   PDEVOBJ const devobj_ = &dev_.devobj;
@@ -44,8 +46,9 @@ TEST_F(JobStreamWriter, BandedPageHeadHasNoMediaModeRecord) {
 }
 
 TEST_F(JobStreamWriter, UnbandedPageIsHeadDataAndEnd) {
-  dev_.oemdev.HighPrecision = 1;
-  dev_.oemdev.TopMargin = 0;
+  oem_.HighPrecision = 1;
+  oem_.TopMargin = 0;
+  dev_.SetPrivateDevmode(oem_);
   SendPage("ab;=c", 45);
   EXPECT_EQ(spooled_, (Records{"MediaMode=true;", "MediaSize=custom_size_210x297mm;", "Origin.Top=+0;",
                                 "Origin.Left=-30;", "RasterObject.Width=4768;", "RasterObject.Height=6814;",
@@ -58,7 +61,8 @@ TEST_F(JobStreamWriter, UnbandedPageIsHeadDataAndEnd) {
 TEST_F(JobStreamWriter, MediaModeIsTrueOnlyForHighPrecisionOne) {
   for (SHORT highPrecision : {0, 2}) {
     spooled_.clear();
-    dev_.oemdev.HighPrecision = highPrecision;
+    oem_.HighPrecision = highPrecision;
+    dev_.SetPrivateDevmode(oem_);
     WritePageHead(devobj_, 0, TRUE, 32, 1);
     EXPECT_EQ(spooled_.front(), "MediaMode=false;") << highPrecision;
   }

@@ -24,7 +24,14 @@ struct FakeSpoolDevice {
     devobj.hEngine = this;
     devobj.pDrvProcs = &procs;
     devobj.pPublicDM = &devmode;
-    devobj.pOEMDM = &oemdev;
+    SetPrivateDevmode(OEMDEV{});
+  }
+
+  // The host keeps the private part as the record's bytes.
+  void SetPrivateDevmode(const OEMDEV& oemdev) {
+    oemBytes = oemdev.Encode();
+    SetOEMDevHeader(oemBytes);
+    devobj.pOEMDM = oemBytes.data();
   }
   FakeSpoolDevice(const FakeSpoolDevice&) = delete;
   FakeSpoolDevice& operator=(const FakeSpoolDevice&) = delete;
@@ -48,7 +55,7 @@ struct FakeSpoolDevice {
   std::vector<std::string> writes;  // one entry per host write, as handed over
   DRVPROCS procs{};
   DEVMODEW devmode{};
-  OEMDEV oemdev;
+  std::vector<BYTE> oemBytes;
   DEVOBJ devobj{};
 };
 
