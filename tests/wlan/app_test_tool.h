@@ -1,0 +1,70 @@
+// A WLAN tool installed in a fresh simulated machine: its folder with dev.ini
+// and the seven language libraries, printers in the spooler and, when asked,
+// the simulated printer on the USB bus. For the start-up and dialog suites.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/devices/device_tree.h"
+#include "platform/devices/sim_printer_state.h"
+#include "platform/spooler/spooler_admin.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/scripted_host.h"
+#include "platform/ui/testing.h"
+#include "platform/win/testing.h"
+#include "wlan/dev_ini.h"
+
+inline constexpr char16_t kToolPath[] = u"C:\\Tool\\D4710LW_WifiPrep.exe";
+inline constexpr char kLibraries[][12] = {"Chinese", "English", "Russian", "French", "Spanish", "Turkish", "Arabic"};
+
+inline std::string ReadSourceFile(const std::string& relative) {
+  const char* source = std::getenv("D47_SOURCE_DIR");
+  std::ifstream in(std::filesystem::path(source ? source : ".") / relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ToolMachine {
+ public:
+  ToolMachine() {
+    ResetUiForTesting();
+    SetToolModulePathForTesting(kToolPath);
+    folder_ = root_.path() / "C" / "Tool";
+    std::filesystem::create_directories(folder_);
+    std::string english = ReadSourceFile("wlan/lang/English.rc");
+    for (const char* name : kLibraries) Write(std::string(name) + ".dll", english);
+    Write("Chinese.dll", ReadSourceFile("wlan/lang/builtin.rc") + ReadSourceFile("wlan/lang/about_zh.rc"));
+    WriteDevIni("[Language]\nWifiPrep=2\n[DeviceList]\nD4710LW=1\n[D4710LW]\nvid=d471\npid=004D\n");
+  }
+  ~ToolMachine() { ResetUiForTesting(); }
+
+  void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name, std::ios::binary) << text; }
+  void WriteDevIni(const std::string& text) { Write("dev.ini", text); }
+  std::string ReadDevIni() const {
+    std::ifstream in(folder_ / "dev.ini", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void Remove(const std::string& name) { std::filesystem::remove(folder_ / name); }
+  void AddPrinter(const std::u16string& name, const std::u16string& driver) {
+    SpoolerAddPrinter(SpoolerPrinter{name, driver, u"USB001", 0, {}});
+  }
+  // The simulated printer answering on a USB printer with these ids.
+  void AttachPrinter(const SimPrinterState& state, const std::u16string& vid = u"D471",
+                     const std::u16string& pid = u"004D") {
+    DeviceNode node = MakeUsbPrinterNode(vid, pid, u"0001");
+    node.simulatedPrinter = u"P1";
+    AddOrReplaceDevice(node);
+    SaveSimPrinter(u"P1", state);
+  }
+  SimPrinterState Printer() const { return LoadSimPrinter(u"P1"); }
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  ScriptedHost host;
+
+ private:
+  ScopedMachineRoot root_;
+  std::filesystem::path folder_;
+};

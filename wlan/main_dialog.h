@@ -1,0 +1,96 @@
+// The WLAN tool's main dialog: the model and language lists, the client and
+// hotspot modes with their fields, and the handlers that start the printer's
+// Wi-Fi exchanges and show their outcome.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog.h"
+#include "wlan/resources.h"
+#include "wlan/wifi_protocol_set.h"
+#include "wlan/wifi_records.h"
+
+class CAboutDlg : public CDialogEx {
+ public:
+  CAboutDlg() : CDialogEx(IDD_ABOUTBOX) {}
+};
+
+class Cradio_wizardDlg : public CDialogEx {
+ public:
+  enum class Mode { None, Client, Hotspot };
+
+  Cradio_wizardDlg();
+
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnSysCommand(UINT id, LPARAM lParam) override;
+
+  void OnBnClickedCancel();
+  void OnBnClickedOk();
+  void OnShowDriverIp();
+  void OnBnClickedSet();
+  void OnBnClickedClientMode();
+  void OnBnClickedHotspotMode();
+  void OnBnClickedStaticIp();
+  void OnBnClickedDhcp();
+  void OnBnClickedShowPassword();
+  void OnEnChangeName();
+  void OnCbnSelchangeLanguage();
+  void OnCbnSelchangeModel();
+  void OnCbnSelchangeAuthMode();
+  void ScanAccessPoints();
+
+  Mode GetMode() const { return m_mode; }
+  bool IsStaticAddress() const { return m_staticAddress; }
+  const std::vector<std::u16string>& Models() const { return m_models; }
+  const std::u16string& VendorId() const { return m_vid; }
+  const std::u16string& ProductId() const { return m_pid; }
+  // True after a language change has asked the tool to start again.
+  bool RestartRequested() const { return m_restartRequested; }
+
+ private:
+  void Enable(std::initializer_list<int> ids, bool enable);
+  void Show(std::initializer_list<int> ids, bool show);
+  void SetText(int id, std::u16string_view text);
+  void SetTextFromTable(int id, UINT textId);
+  std::u16string Text(int id) const;
+  CIPAddressCtrl* AddressCtrl(int id) const;
+  IpAddress ReadAddress(int id) const;
+  // The address controls and their status lines.
+  void ShowAddresses(const IpAddress& address, const IpAddress& mask, const IpAddress& gateway);
+  void ResetAddressLines();
+  void ClearAddresses();
+  // A model without both USB ids is never looked for: "VID_" or "PID_"
+  // alone would match any printer.
+  bool HasUsbIds() const;
+
+  void EnterClientMode();
+  void ShowStationReply(const StationParams& params);
+  void EnterHotspotMode();
+  void ShowAccessPointReply(const AccessPointParams& params);
+  // The failure states of both queries.
+  void ShowPrinterNotFound();
+  void ShowQueryFailure(UINT reason);
+  void DisableAfterFailedQuery();
+  void ShowSetResult(const SetResult& result, bool addressesSent);
+
+  HICON m_hIcon = nullptr;
+  int m_authSelection = kAuthSelectionOpen;
+  BYTE m_authCode = 0;
+  std::u16string m_savedPassword;
+  Mode m_mode = Mode::None;
+  bool m_staticAddress = false;
+  std::vector<std::u16string> m_models;
+  std::u16string m_pid;
+  std::u16string m_vid;
+  bool m_restartRequested = false;
+
+  CComboBox* m_languageList = nullptr;
+  CComboBox* m_accessPointList = nullptr;
+  CButton* m_refreshButton = nullptr;
+  CEdit* m_configuredNetwork = nullptr;
+  CComboBox* m_modelList = nullptr;
+  CButton* m_hiddenRefreshButton = nullptr;
+};
