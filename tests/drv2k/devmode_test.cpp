@@ -203,6 +203,12 @@ TEST_F(DevModeRequests, ForeignOrShortHeadersGetFactoryDefaults) {
     EXPECT_EQ(r.dmExtraHdr.dwSignature, OEM_SIGNATURE);
     EXPECT_EQ(FieldText(r.userSize[USERSIZE_BUILTIN].name), u"User Defined Size");
   }
+  // The DEFAULT request takes nothing from a record that is not ours either.
+  auto in = Buffer(foreign);
+  auto out = Buffer(OurRecord([](OEMDEV& r) { r.Copies = 3; }));
+  OEMDMPARAM p = Param(in.get(), out.get(), OEMDEV_BUILD_SIZE);
+  EXPECT_EQ(DevMode(OEMDM_DEFAULT, &p), S_OK);
+  EXPECT_EQ(OEMDEV::Decode(std::span<const BYTE>(out.get(), OEMDEV_BUILD_SIZE)).Copies, 1);
 }
 
 TEST_F(DevModeRequests, ConvertClampsWhatIndexesTables) {
