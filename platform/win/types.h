@@ -74,7 +74,9 @@ using HKEY = HKEY__*;
 using PHKEY = HKEY*;
 using HGLOBAL = HANDLE;
 using HLOCAL = HANDLE;
-using FARPROC = LONG_PTR (*)();
+// A generic function pointer: casting it to the export's own type is
+// accepted by -Wcast-function-type, unlike other function-pointer casts.
+using FARPROC = void (*)();
 
 #ifndef TRUE
 #define TRUE 1

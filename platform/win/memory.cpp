@@ -1,0 +1,77 @@
+#include "platform/win/memory.h"
+
+#include "platform/win/errors.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The block's size sits in front of it, padded to keep the block aligned
+// as malloc's own blocks are.
+struct alignas(alignof(std::max_align_t)) Header {
+  SIZE_T size;
+};
+
+Header* HeaderOf(LPVOID memory) { return static_cast<Header*>(memory) - 1; }
+
+LPVOID Allocate(SIZE_T bytes, bool zero) {
+  auto* header = static_cast<Header*>(zero ? std::calloc(1, sizeof(Header) + bytes) : std::malloc(sizeof(Header) + bytes));
+  if (header == nullptr) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  header->size = bytes;
+  return header + 1;
+}
+
+void Release(LPVOID memory) {
+  if (memory) std::free(HeaderOf(memory));
+}
+
+int kProcessHeap;
+
+}  // namespace
+
+HANDLE GetProcessHeap() { return &kProcessHeap; }
+
+LPVOID HeapAlloc(HANDLE, DWORD flags, SIZE_T bytes) { return Allocate(bytes, (flags & HEAP_ZERO_MEMORY) != 0); }
+
+LPVOID HeapReAlloc(HANDLE, DWORD flags, LPVOID memory, SIZE_T bytes) {
+  if (memory == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const SIZE_T old = HeaderOf(memory)->size;
+  if (bytes > old && (flags & HEAP_REALLOC_IN_PLACE_ONLY)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  auto* header = static_cast<Header*>(std::realloc(HeaderOf(memory), sizeof(Header) + bytes));
+  if (header == nullptr) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  header->size = bytes;
+  if ((flags & HEAP_ZERO_MEMORY) && bytes > old) std::memset(reinterpret_cast<char*>(header + 1) + old, 0, bytes - old);
+  return header + 1;
+}
+
+BOOL HeapFree(HANDLE, DWORD, LPVOID memory) {
+  Release(memory);
+  return TRUE;
+}
+
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) { return Allocate(bytes, (flags & LMEM_ZEROINIT) != 0); }
+
+HLOCAL LocalFree(HLOCAL memory) {
+  Release(memory);
+  return nullptr;
+}
+
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) { return Allocate(bytes, (flags & GMEM_ZEROINIT) != 0); }
+
+HGLOBAL GlobalFree(HGLOBAL memory) {
+  Release(memory);
+  return nullptr;
+}

@@ -1,0 +1,32 @@
+// Heap, local and global memory. Every block carries its size so that
+// re-allocation can clear the part it adds; none of them moves.
+#pragma once
+
+#include "platform/win/types.h"
+
+constexpr DWORD HEAP_NO_SERIALIZE = 0x01;
+constexpr DWORD HEAP_GENERATE_EXCEPTIONS = 0x04;
+constexpr DWORD HEAP_ZERO_MEMORY = 0x08;
+constexpr DWORD HEAP_REALLOC_IN_PLACE_ONLY = 0x10;
+
+constexpr UINT LMEM_FIXED = 0x0000;
+constexpr UINT LMEM_MOVEABLE = 0x0002;
+constexpr UINT LMEM_ZEROINIT = 0x0040;
+constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
+
+HANDLE GetProcessHeap();
+// Null with ERROR_NOT_ENOUGH_MEMORY when the memory is not there.
+LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+// HEAP_ZERO_MEMORY clears the bytes a growing block gains.
+LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes);
+BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID memory);
+
+// Moveable blocks are fixed here; the handle is the block's address.
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
+HLOCAL LocalFree(HLOCAL memory);  // null on success
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+HGLOBAL GlobalFree(HGLOBAL memory);  // null on success

@@ -1,0 +1,36 @@
+#include "platform/win/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+TEST(Memory, ZeroedBlocksAndGrowingReallocationsClearWhatTheyAdd) {
+  HANDLE heap = GetProcessHeap();
+  auto* block = static_cast<unsigned char*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, 64));
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(std::all_of(block, block + 64, [](unsigned char b) { return b == 0; }));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u);
+  std::memset(block, 0xAB, 64);
+  block = static_cast<unsigned char*>(HeapReAlloc(heap, HEAP_ZERO_MEMORY, block, 4096));
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(std::all_of(block, block + 64, [](unsigned char b) { return b == 0xAB; }));
+  EXPECT_TRUE(std::all_of(block + 64, block + 4096, [](unsigned char b) { return b == 0; }));
+  block = static_cast<unsigned char*>(HeapReAlloc(heap, HEAP_ZERO_MEMORY, block, 16));
+  EXPECT_EQ(block[15], 0xAB);
+  EXPECT_EQ(HeapReAlloc(heap, HEAP_REALLOC_IN_PLACE_ONLY, block, 1 << 20), nullptr);
+  EXPECT_TRUE(HeapFree(heap, 0, block));
+  EXPECT_TRUE(HeapFree(heap, 0, nullptr));
+
+  for (UINT flags : {LPTR, LMEM_ZEROINIT | LMEM_MOVEABLE}) {
+    auto* local = static_cast<unsigned char*>(LocalAlloc(flags, 32));
+    ASSERT_NE(local, nullptr);
+    EXPECT_TRUE(std::all_of(local, local + 32, [](unsigned char b) { return b == 0; }));
+    EXPECT_EQ(LocalFree(local), nullptr);
+  }
+  auto* global = static_cast<unsigned char*>(GlobalAlloc(GPTR, 32));
+  ASSERT_NE(global, nullptr);
+  EXPECT_EQ(global[31], 0);
+  EXPECT_EQ(GlobalFree(global), nullptr);
+  EXPECT_EQ(LocalFree(LocalAlloc(LMEM_FIXED, 0)), nullptr);
+}

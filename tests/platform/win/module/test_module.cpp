@@ -1,0 +1,4 @@
+// Loaded by the module tests.
+#include "platform/win/types.h"
+
+D47_EXPORT int WinTestModuleAnswer() { return 42; }
