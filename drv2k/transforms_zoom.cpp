@@ -89,20 +89,26 @@ void ZoomOntoPage(const BYTE* source, int sourceWidth, int sourceHeight, int sou
 
 namespace {
 
-// The byte offset of a centred picture, in pixels; 0 when it does not fit.
-int CentredX(int pageWidth, int zoomedWidth) { return std::max(0, (pageWidth - zoomedWidth) / 2 / 8) * 8; }
-int CentredRow(int pageHeight, int zoomedHeight) { return std::max(0, (pageHeight - zoomedHeight) / 2); }
+// A centred picture sits in the middle of the page, moved across by whole
+// bytes; an uncentred one starts at the page's first pixel and row until its
+// page path moves it.
+ZoomPlacement PlacementOf(int zoomedWidth, int zoomedHeight, int pageWidth, int pageHeight, int xRatio, int yRatio,
+                          BOOL centre) {
+  ZoomPlacement placement{zoomedWidth, zoomedHeight, xRatio, yRatio, 0, 0};
+  if (centre) {
+    placement.firstX = std::max(0, (pageWidth - zoomedWidth) / 2 / 8) * 8;
+    placement.firstRow = std::max(0, (pageHeight - zoomedHeight) / 2);
+  }
+  return placement;
+}
 
 }  // namespace
 
 void Zooming_Page_Banded(const BYTE* source, int sourceWidth, int sourceHeight, int sourceRowLength,
                          BYTE* destination, int zoomedWidth, int zoomedHeight, int destinationRowLength,
                          int pageWidth, int pageHeight, int xRatio, int yRatio, BOOL centre) {
-  ZoomPlacement placement{zoomedWidth, zoomedHeight, xRatio, yRatio, 0, 0};
-  if (centre) {
-    placement.firstX = CentredX(pageWidth, zoomedWidth);
-    placement.firstRow = CentredRow(pageHeight, zoomedHeight);
-  }
+  ZoomPlacement placement =
+      PlacementOf(zoomedWidth, zoomedHeight, pageWidth, pageHeight, xRatio, yRatio, centre);
   placement.zoomedWidth = std::max(zoomedWidth, 0) / 8 * 8;
   if (!centre && yRatio < 100)
     placement.firstX = std::max(0, UsableWidth(pageWidth, destinationRowLength) - placement.zoomedWidth);
@@ -113,13 +119,9 @@ void Zooming_Page_Banded(const BYTE* source, int sourceWidth, int sourceHeight, 
 void Zooming_Page_Unbanded(const BYTE* source, int sourceWidth, int sourceHeight, int sourceRowLength,
                            BYTE* destination, int zoomedWidth, int zoomedHeight, int destinationRowLength,
                            int pageWidth, int pageHeight, int xRatio, int yRatio, BOOL centre) {
-  ZoomPlacement placement{zoomedWidth, zoomedHeight, xRatio, yRatio, 0, 0};
-  if (centre) {
-    placement.firstX = CentredX(pageWidth, zoomedWidth);
-    placement.firstRow = CentredRow(pageHeight, zoomedHeight);
-  } else if (zoomedHeight < pageHeight) {
-    placement.firstRow = pageHeight - std::max(zoomedHeight, 0);
-  }
+  ZoomPlacement placement =
+      PlacementOf(zoomedWidth, zoomedHeight, pageWidth, pageHeight, xRatio, yRatio, centre);
+  if (!centre && zoomedHeight < pageHeight) placement.firstRow = pageHeight - std::max(zoomedHeight, 0);
   ZoomOntoPage(source, sourceWidth, sourceHeight, sourceRowLength, destination, pageWidth, pageHeight,
                destinationRowLength, placement, PixelConvention::Unbanded);
 }
