@@ -132,6 +132,34 @@ std::string AnswerWord(int answer) {
   return "";
 }
 
+// A command line: the command, its number (-1 when none) and the rest.
+struct CommandLine {
+  std::string command;
+  long number = -1;
+  std::string rest;
+};
+
+CommandLine ParseCommandLine(const std::string& line) {
+  CommandLine parsed;
+  std::istringstream words(line);
+  words >> parsed.command;
+  if (!(words >> parsed.number)) parsed.number = -1;
+  std::getline(words, parsed.rest);
+  if (!parsed.rest.empty() && parsed.rest.front() == ' ') parsed.rest.erase(0, 1);
+  return parsed;
+}
+
+// A line as the transcript shows it: what is typed into a password box is
+// masked as the box itself shows it.
+std::string EchoedLine(const CDialog& dialog, const std::string& line) {
+  CommandLine parsed = ParseCommandLine(line);
+  if (parsed.command != "type" || parsed.number < 0) return line;
+  auto* edit = dynamic_cast<const CEdit*>(dialog.GetDlgItem(static_cast<int>(parsed.number)));
+  if (!edit || !edit->GetPasswordChar()) return line;
+  size_t typed = TextArgument(parsed.rest).size();
+  return "type " + std::to_string(parsed.number) + " " + Utf16ToUtf8(std::u16string(typed, edit->GetPasswordChar()));
+}
+
 constexpr const char* kHelp =
     "commands: click <id> | type <id> <text> | select <id> <item or index> | check <id> | uncheck <id>\n"
     "          enter | escape | close | sysmenu <command> | wait <ms> | show | help\n";
@@ -175,7 +203,7 @@ void ConsoleHost::RunModal(CDialog& dialog) {
       if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
       break;
     }
-    if (echo_) out_ << line << "\n";
+    if (echo_) out_ << EchoedLine(dialog, line) << "\n";
     Execute(dialog, line);
     if (!dialog.IsEnded()) out_ << DescribeDialog(dialog);
   }
@@ -183,9 +211,8 @@ void ConsoleHost::RunModal(CDialog& dialog) {
 }
 
 void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
-  std::istringstream words(line);
-  std::string command;
-  words >> command;
+  CommandLine parsed = ParseCommandLine(line);
+  const std::string& command = parsed.command;
   if (command.empty() || command == "show") return;
   if (command == "help") {
     out_ << kHelp;
@@ -196,14 +223,12 @@ void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
     if (command != "enter") PressEscape(dialog);
     return;
   }
-  long number = -1;
-  if (!(words >> number) || number < 0) {
+  if (parsed.number < 0) {
     out_ << "unknown command or missing number; type help\n";
     return;
   }
-  std::string rest;
-  std::getline(words, rest);
-  if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+  long number = parsed.number;
+  const std::string& rest = parsed.rest;
   int id = static_cast<int>(number);
   InputResult result = InputResult::NotApplicable;
   if (command == "click") {

@@ -59,6 +59,7 @@ TEST_F(ConsoleTest, CommandsFromAScriptDriveTheDialog) {
   TestDialog dialog;
   std::string transcript = Run(
       "type 12 hello world\n"
+      "type 13 \"my secret\"\n"
       "select 18 beta\n"
       "select 18 0\n"
       "check 14\n"
@@ -80,6 +81,9 @@ TEST_F(ConsoleTest, CommandsFromAScriptDriveTheDialog) {
             (std::vector<std::string>{"init", "list 1", "list 0", "radio A", "apply"}));
   EXPECT_NE(transcript.find("> click 24\ncontrol 24 is disabled\n"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("control 23 is hidden\n"), std::string::npos);
+  EXPECT_EQ(dialog.GetDlgItemTextW(kSecret), u"my secret");
+  EXPECT_NE(transcript.find("> type 13 *********\n"), std::string::npos) << "a password is echoed masked";
+  EXPECT_EQ(transcript.find("secret"), std::string::npos);
   EXPECT_NE(transcript.find("unknown command"), std::string::npos);
   EXPECT_NE(transcript.find("[12]    edit      \"hello world\"\n"), std::string::npos);
   EXPECT_NE(transcript.find("== closed: Test dialog ==\n"), std::string::npos);
