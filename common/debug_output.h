@@ -36,7 +36,7 @@ BOOL DbgOutA(LPCSTR format, ...) __attribute__((format(printf, 1, 2)));
 BOOL DbgOutVA(LPCSTR format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // A message of the given level, sent only when the level test passes.
-#define DBGMSG(level, ...)                         \
-  do {                                             \
+#define DBGMSG(level, ...)                           \
+  do {                                               \
     if (DbgLevelAllows(level)) DbgOutW(__VA_ARGS__); \
   } while (0)

@@ -4,38 +4,31 @@
 
 namespace {
 
-void SetLetterheadDefaults(PRINTINGOPTIONS& lh) {
-  lh.printing = 0;
-  lh.placement = 1;
-  lh.firstonly = 0;
-  SetFieldText(lh.text, u"Quenmar T8830");
-  SetFieldText(lh.fontname, u"Arial");
-  lh.fontsize = 10;
-  lh.fontcolor = RGB(0, 0, 0);
-  lh.underline = 0;
-  lh.italic = 0;
-  lh.bold = 0;
-  lh.strikeout = 0;
+// The defaults of the members both overlays have.
+void SetSharedDefaults(PRINTINGOPTIONS& o, std::u16string_view text, SHORT fontsize, COLORREF fontcolor) {
+  o.printing = 0;
+  o.placement = 1;
+  o.firstonly = 0;
+  SetFieldText(o.text, text);
+  SetFieldText(o.fontname, u"Arial");
+  o.fontsize = fontsize;
+  o.fontcolor = fontcolor;
+  o.underline = 0;
+  o.italic = 0;
+  o.bold = 0;
+  o.strikeout = 0;
 }
 
+void SetLetterheadDefaults(PRINTINGOPTIONS& lh) { SetSharedDefaults(lh, u"Quenmar T8830", 10, RGB(0, 0, 0)); }
+
 void SetWatermarkDefaults(PRINTINGOPTIONS& wm) {
-  wm.printing = 0;
-  wm.placement = 1;
+  SetSharedDefaults(wm, u"Confidential", 72, RGB(0x80, 0x80, 0x80));
   wm.type = 0;
-  wm.firstonly = 0;
   wm.intensity = 50;
   wm.xoffset = 0;
   wm.yoffset = 0;
   wm.unit = 0;
-  SetFieldText(wm.text, u"Confidential");
-  SetFieldText(wm.fontname, u"Arial");
-  wm.fontsize = 72;
-  wm.fontcolor = RGB(0x80, 0x80, 0x80);
   wm.angle = 55;
-  wm.underline = 0;
-  wm.italic = 0;
-  wm.bold = 0;
-  wm.strikeout = 0;
   SetFieldText(wm.file, u"");
   wm.format = 0;
   wm.imagesize = 0;

@@ -11,13 +11,12 @@ constexpr SHORT kFirstUserFormCode = 376;
 
 constexpr std::array<PAPERINFO, MAX_PAPERSIZE> MakePaperTable() {
   std::array<PAPERINFO, MAX_PAPERSIZE> table{{
-      {0, 9, 2100, 2970},     {1, 8, 2970, 4200},     {2, 11, 1480, 2100},    {3, 12, 2570, 3640},
-      {4, 13, 1820, 2570},    {5, 1, 2159, 2794},     {6, 357, 1397, 2159},   {7, 359, 2032, 2667},
-      {8, 358, 2159, 3302},   {9, 362, 2794, 4318},   {10, 7, 1842, 2667},    {11, 360, 2100, 3300},
-      {12, 256, 1950, 2700},  {13, 70, 1050, 1480},   {14, 88, 1280, 1820},   {15, 257, 1350, 1950},
-      {16, 258, 850, 1700},   {17, 61, 2100, 1480},   {18, 89, 1820, 1280},   {19, 37, 984, 1905},
-      {20, 20, 1048, 2413},   {21, 27, 1100, 2200},   {22, 28, 1620, 2290},   {23, 31, 1140, 1620},
-      {24, 361, 1760, 2500},  {25, 365, 3112, 4572},  {26, 363, 3280, 4530},
+      {0, 9, 2100, 2970},    {1, 8, 2970, 4200},    {2, 11, 1480, 2100},   {3, 12, 2570, 3640},  {4, 13, 1820, 2570},
+      {5, 1, 2159, 2794},    {6, 357, 1397, 2159},  {7, 359, 2032, 2667},  {8, 358, 2159, 3302}, {9, 362, 2794, 4318},
+      {10, 7, 1842, 2667},   {11, 360, 2100, 3300}, {12, 256, 1950, 2700}, {13, 70, 1050, 1480}, {14, 88, 1280, 1820},
+      {15, 257, 1350, 1950}, {16, 258, 850, 1700},  {17, 61, 2100, 1480},  {18, 89, 1820, 1280}, {19, 37, 984, 1905},
+      {20, 20, 1048, 2413},  {21, 27, 1100, 2200},  {22, 28, 1620, 2290},  {23, 31, 1140, 1620}, {24, 361, 1760, 2500},
+      {25, 365, 3112, 4572}, {26, 363, 3280, 4530},
   }};
   for (int k = 0; k < USERFORM_TABLE_COUNT; ++k) {
     table[USERFORM_FIRST + k] = {static_cast<SHORT>(USERFORM_FIRST + k), static_cast<SHORT>(kFirstUserFormCode + k),
@@ -73,9 +72,7 @@ std::array<PAPERINFO, MAX_PAPERSIZE> PaperTable = kInitialPaperTable;
 
 void ResetPaperTable() { PaperTable = kInitialPaperTable; }
 
-BOOL IsOversizePaper(int index) {
-  return index == 1 || index == 3 || index == 9 || index == 25 || index == 26;
-}
+BOOL IsOversizePaper(int index) { return index == 1 || index == 3 || index == 9 || index == 25 || index == 26; }
 
 int ChangedPaperSize(DEVMODEW& publicDM) {
   const SHORT w = publicDM.dmPaperWidth;

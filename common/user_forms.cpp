@@ -63,7 +63,8 @@ int Get_CustomPaperSize(OEMDEV& record, HANDLE hPrinter) {
 BOOL GetString_UserDefinedSize(LPWSTR text) {
   WCHAR directory[MAX_PATH] = {};
   DWORD needed = 0;
-  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(directory), sizeof directory, &needed)) {
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(directory), sizeof directory,
+                                  &needed)) {
     directory[0] = u'\0';
   }
   std::u16string path = std::u16string(WideView(directory)) + u"\\3\\" + kTextFileName;

@@ -98,8 +98,7 @@ void SetDefault_OemDevParam(POEMDMPARAM pOemDMParam) {
     DBGMSG(DBG_VERBOSE, DLLTEXT("pOemDMParam->pOEMDMOut is NULL. \r\n"));
     return;
   }
-  DefaultOrCopy(out, RecordOf<const BYTE>(pOemDMParam->pOEMDMIn, pOemDMParam->cbBufSize), pOemDMParam->hPrinter,
-                false);
+  DefaultOrCopy(out, RecordOf<const BYTE>(pOemDMParam->pOEMDMIn, pOemDMParam->cbBufSize), pOemDMParam->hPrinter, false);
 }
 
 void SetDefault_OemDev(std::span<BYTE> out, std::span<const BYTE> in, HANDLE hPrinter) {

@@ -10,8 +10,8 @@ constexpr char16_t kEnvironment[] = u"Windows x64";
 }  // namespace
 
 // Only this machine and its own environment are served.
-BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory,
-                                DWORD cbBuf, LPDWORD pcbNeeded) {
+BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
+                                LPDWORD pcbNeeded) {
   if (!WideView(pName).empty()) {
     SetLastError(ERROR_INVALID_NAME);
     return FALSE;

@@ -80,8 +80,7 @@ BOOL Fail(DWORD error) {
 
 }  // namespace
 
-BOOL EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded,
-                LPDWORD pcReturned) {
+BOOL EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned) {
   if (!LookUpPrinterHandle(hPrinter)) return FALSE;
   if (pcbNeeded == nullptr || pcReturned == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;

@@ -34,8 +34,7 @@ PRINTER_INFO_2W Level2Of(const SpoolerPrinter& printer, InfoPacker& packer) {
   return info;
 }
 
-BOOL PackPrinters(const std::vector<SpoolerPrinter>& printers, LPBYTE buffer, DWORD cbBuf,
-                  LPDWORD pcbNeeded) {
+BOOL PackPrinters(const std::vector<SpoolerPrinter>& printers, LPBYTE buffer, DWORD cbBuf, LPDWORD pcbNeeded) {
   return PackInfo(buffer, cbBuf, pcbNeeded, printers.size(), sizeof(PRINTER_INFO_2W), [&](InfoPacker& packer) {
     for (size_t i = 0; i < printers.size(); ++i) packer.PutRecord(i, Level2Of(printers[i], packer));
   });
@@ -76,8 +75,8 @@ BOOL OpenPrinterA(LPSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSA /*
 
 BOOL ClosePrinter(HANDLE hPrinter) { return ReleasePrinterHandle(hPrinter); }
 
-BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
-                   LPDWORD pcbNeeded, LPDWORD pcReturned) {
+BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf, LPDWORD pcbNeeded,
+                   LPDWORD pcReturned) {
   if (pcbNeeded == nullptr || pcReturned == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -112,8 +112,8 @@ std::string PrintersText(const std::vector<SpoolerPrinter>& printers) {
   std::ostringstream out;
   for (const auto& p : printers) {
     out << "[Printer]\nName=" << Utf16ToUtf8(p.name) << "\nDriver=" << Utf16ToUtf8(p.driverName)
-        << "\nPort=" << Utf16ToUtf8(p.portName) << "\nAttributes=" << p.attributes
-        << "\nDevMode=" << Hex(p.devMode) << "\n\n";
+        << "\nPort=" << Utf16ToUtf8(p.portName) << "\nAttributes=" << p.attributes << "\nDevMode=" << Hex(p.devMode)
+        << "\n\n";
   }
   return out.str();
 }

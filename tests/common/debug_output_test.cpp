@@ -20,7 +20,8 @@ TEST(DebugOutput, WideTextIsFormattedWithPrefixAndSentOnce) {
   DebugCapture capture;
   EXPECT_TRUE(DbgOutW(DLLTEXT("DevMode() dwMode = %d, %s.\r\n"), 5, u"x"));
   EXPECT_TRUE(DbgOutW(ERRORTEXT("%d%%\r\n"), 7));
-  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"OEMUNI:  DevMode() dwMode = 5, x.\r\n", "ERROR OEMUNI:  7%\r\n"}));
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{"OEMUNI:  DevMode() dwMode = 5, x.\r\n", "ERROR OEMUNI:  7%\r\n"}));
 }
 
 TEST(DebugOutput, WideTextIsCutToTheMaximumLength) {

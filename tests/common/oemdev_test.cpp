@@ -17,12 +17,15 @@ size_t OffsetIn(const FieldRow& row, OemDevLayout layout) { return layout == Oem
 int64_t ValueAt(const std::vector<BYTE>& bytes, const FieldRow& row, OemDevLayout layout) {
   const size_t at = OffsetIn(row, layout);
   switch (ValueWidth(row)) {
-    case 1: return bytes[at];
-    case 2: return row.name.find("name") != std::string::npos || row.name.find("text") != std::string::npos ||
-                           row.name.find("file") != std::string::npos
-                       ? GetLe<uint16_t>(bytes, at)
-                       : GetLe<int16_t>(bytes, at);
-    default: return GetLe<uint32_t>(bytes, at);
+    case 1:
+      return bytes[at];
+    case 2:
+      return row.name.find("name") != std::string::npos || row.name.find("text") != std::string::npos ||
+                     row.name.find("file") != std::string::npos
+                 ? GetLe<uint16_t>(bytes, at)
+                 : GetLe<int16_t>(bytes, at);
+    default:
+      return GetLe<uint32_t>(bytes, at);
   }
 }
 
@@ -179,21 +182,44 @@ TEST(OemDevDefaults, FactoryDefaultsOfEveryDefaultedField) {
   const OEMDEV before = r;
   SetFactoryDefaults(r);
   const std::vector<std::pair<const char*, int64_t>> got = {
-      {"Orientation", r.Orientation}, {"xResolution", r.xResolution}, {"Resolution", r.Resolution},
-      {"yResolution", r.yResolution}, {"PaperSize", r.PaperSize},     {"PaperSource", r.PaperSource},
-      {"Copies", r.Copies},           {"Collate", r.Collate},         {"PaperType", r.PaperType},
-      {"Dither", r.Dither},           {"Dithering", r.Dithering},     {"Brightness", r.Brightness},
-      {"PageOrder", r.PageOrder},     {"TonerSave", r.TonerSave},     {"PrintLayout", r.PrintLayout},
-      {"NupPages", r.NupPages},       {"NupOrder", r.NupOrder},       {"NupFrame", r.NupFrame},
-      {"ZoomOptions", r.ZoomOptions}, {"ZoomPaperSize", r.ZoomPaperSize}, {"ZoomTo", r.ZoomTo},
-      {"ZoomRatio", r.ZoomRatio},     {"ZoomLocation", r.ZoomLocation}, {"Rotate180", r.Rotate180},
-      {"Poster", r.Poster},           {"DSided", r.DSided},           {"ds_edge", r.ds_edge},
-      {"TopMargin", r.TopMargin},     {"LeftMargin", r.LeftMargin},   {"UserWidth", r.UserWidth},
-      {"UserLength", r.UserLength},   {"Advanced", r.Advanced},       {"AdvancedReserved", r.AdvancedReserved},
-      {"ManualDouble", r.ManualDouble}, {"SideMode", r.SideMode},
+      {"Orientation", r.Orientation},
+      {"xResolution", r.xResolution},
+      {"Resolution", r.Resolution},
+      {"yResolution", r.yResolution},
+      {"PaperSize", r.PaperSize},
+      {"PaperSource", r.PaperSource},
+      {"Copies", r.Copies},
+      {"Collate", r.Collate},
+      {"PaperType", r.PaperType},
+      {"Dither", r.Dither},
+      {"Dithering", r.Dithering},
+      {"Brightness", r.Brightness},
+      {"PageOrder", r.PageOrder},
+      {"TonerSave", r.TonerSave},
+      {"PrintLayout", r.PrintLayout},
+      {"NupPages", r.NupPages},
+      {"NupOrder", r.NupOrder},
+      {"NupFrame", r.NupFrame},
+      {"ZoomOptions", r.ZoomOptions},
+      {"ZoomPaperSize", r.ZoomPaperSize},
+      {"ZoomTo", r.ZoomTo},
+      {"ZoomRatio", r.ZoomRatio},
+      {"ZoomLocation", r.ZoomLocation},
+      {"Rotate180", r.Rotate180},
+      {"Poster", r.Poster},
+      {"DSided", r.DSided},
+      {"ds_edge", r.ds_edge},
+      {"TopMargin", r.TopMargin},
+      {"LeftMargin", r.LeftMargin},
+      {"UserWidth", r.UserWidth},
+      {"UserLength", r.UserLength},
+      {"Advanced", r.Advanced},
+      {"AdvancedReserved", r.AdvancedReserved},
+      {"ManualDouble", r.ManualDouble},
+      {"SideMode", r.SideMode},
   };
-  const std::vector<int64_t> expected = {1, 600, 600, 600, 9, 7, 1, 0, 357, 1, 2, 3, 0, 0, 0, 0, 0, 0,
-                                         0, 9, 0, 100, 0, 0, 0, 0, 0, 5, 5, 2100, 2970, 1, 0, 0, 0};
+  const std::vector<int64_t> expected = {1, 600, 600, 600, 9, 7, 1, 0, 357, 1, 2, 3,    0,    0, 0, 0, 0, 0,
+                                         0, 9,   0,   100, 0, 0, 0, 0, 0,   5, 5, 2100, 2970, 1, 0, 0, 0};
   ASSERT_EQ(got.size(), expected.size());
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].second, expected[i]) << got[i].first;
   EXPECT_EQ(r.UserMinimum, (std::array<SHORT, 7>{800, 1480, 0, 800, 1480, 315, 583}));

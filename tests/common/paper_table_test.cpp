@@ -46,18 +46,38 @@ TEST_F(PaperRules, SizeRulesInTheirOrder) {
     int index;
     SHORT paperSizeAfter;
   } cases[] = {
-      {1397, 2159, 6, kUnknownCode},  {2032, 2667, 7, kUnknownCode},  {2159, 3302, 8, kUnknownCode},
-      {2159, 2794, 5, 1},             {2099, 3299, 11, kUnknownCode}, {2099, 1480, 17, kUnknownCode},
-      {2100, 1480, 17, kUnknownCode}, {1949, 2699, 12, 256},          {1950, 2700, 12, 256},
-      {1350, 1950, 15, 257},          {850, 1700, 16, 258},           {1280, 1820, 14, 88},
-      {1760, 2501, 24, kUnknownCode}, {1759, 2500, 24, kUnknownCode}, {500, 2413, 20, kUnknownCode},
-      {1099, 2199, 21, kUnknownCode}, {1, 2289, 22, kUnknownCode},    {-5, 1619, 23, kUnknownCode},
-      {1759, 2499, 24, kUnknownCode}, {2794, 4318, 9, kUnknownCode},  {3279, 4529, 26, kUnknownCode},
-      {3280, 4530, 26, kUnknownCode}, {3111, 4572, 25, kUnknownCode}, {3112, 4572, 25, kUnknownCode},
+      {1397, 2159, 6, kUnknownCode},
+      {2032, 2667, 7, kUnknownCode},
+      {2159, 3302, 8, kUnknownCode},
+      {2159, 2794, 5, 1},
+      {2099, 3299, 11, kUnknownCode},
+      {2099, 1480, 17, kUnknownCode},
+      {2100, 1480, 17, kUnknownCode},
+      {1949, 2699, 12, 256},
+      {1950, 2700, 12, 256},
+      {1350, 1950, 15, 257},
+      {850, 1700, 16, 258},
+      {1280, 1820, 14, 88},
+      {1760, 2501, 24, kUnknownCode},
+      {1759, 2500, 24, kUnknownCode},
+      {500, 2413, 20, kUnknownCode},
+      {1099, 2199, 21, kUnknownCode},
+      {1, 2289, 22, kUnknownCode},
+      {-5, 1619, 23, kUnknownCode},
+      {1759, 2499, 24, kUnknownCode},
+      {2794, 4318, 9, kUnknownCode},
+      {3279, 4529, 26, kUnknownCode},
+      {3280, 4530, 26, kUnknownCode},
+      {3111, 4572, 25, kUnknownCode},
+      {3112, 4572, 25, kUnknownCode},
       // "Any width" means any but 0: these fall through to later rules.
-      {0, 2413, V_USE, kUnknownCode}, {0, 2289, V_USE, kUnknownCode}, {0, 1619, V_USE, kUnknownCode},
+      {0, 2413, V_USE, kUnknownCode},
+      {0, 2289, V_USE, kUnknownCode},
+      {0, 1619, V_USE, kUnknownCode},
       // Only the exact pairs match.
-      {1760, 2500, V_USE, kUnknownCode}, {3279, 4530, V_USE, kUnknownCode}, {2160, 2794, V_USE, kUnknownCode},
+      {1760, 2500, V_USE, kUnknownCode},
+      {3279, 4530, V_USE, kUnknownCode},
+      {2160, 2794, V_USE, kUnknownCode},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IndexOf(kUnknownCode, c.width, c.length), c.index) << c.width << " x " << c.length;

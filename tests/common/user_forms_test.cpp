@@ -33,7 +33,8 @@ class UserForms : public ::testing::Test {
 };
 
 TEST_F(UserForms, SevenFormsFillSevenTableEntriesAndFiveListEntries) {
-  for (int k = 0; k < 7; ++k) Add(u"Form " + std::u16string(1, static_cast<char16_t>(u'A' + k)), 100000 + k * 1000, 150099);
+  for (int k = 0; k < 7; ++k)
+    Add(u"Form " + std::u16string(1, static_cast<char16_t>(u'A' + k)), 100000 + k * 1000, 150099);
   OEMDEV record;
   SetFieldText(record.userSize[USERSIZE_BUILTIN].name, u"kept");
   record.userSize[USERSIZE_BUILTIN].width = 1234;
@@ -59,9 +60,9 @@ TEST_F(UserForms, SevenFormsFillSevenTableEntriesAndFiveListEntries) {
 TEST_F(UserForms, LongNamesAreCutAndOversizedFormsSkipped) {
   const std::u16string forty = u"0123456789abcdefghijklmnopqrstuvwxyzABCD";
   Add(forty, 100000, 150000);
-  Add(u"Too wide", 3276800, 150000);   // 32768 tenths of a millimetre
+  Add(u"Too wide", 3276800, 150000);  // 32768 tenths of a millimetre
   Add(u"Too long", 100000, 4000000);
-  Add(u"Widest", 3276799, 150000);     // 32767
+  Add(u"Widest", 3276799, 150000);  // 32767
   OEMDEV record;
   EXPECT_EQ(Get_CustomPaperSize(record, server_), 2);
   EXPECT_EQ(FieldText(record.userSize[0].name), forty.substr(0, 30));

@@ -246,7 +246,8 @@ TEST_F(DevModeRequests, DumpReportsRecordsThatAreNotOurs) {
   EXPECT_TRUE(capture.Lines().empty());
   Dump(shortRecord);
   Dump({});
-  EXPECT_EQ(capture.Lines(), std::vector<std::string>(2, "ERROR OEMUNI:  Dump(POEMDEV) unknown private OEM DEVMODE.\r\n"));
+  EXPECT_EQ(capture.Lines(),
+            std::vector<std::string>(2, "ERROR OEMUNI:  Dump(POEMDEV) unknown private OEM DEVMODE.\r\n"));
 }
 
 }  // namespace

@@ -91,10 +91,8 @@ TEST_F(Forms, RefusedAdditionsAndDeletions) {
     LONG cx;
     DWORD error;
   } cases[] = {
-      {u"mine", 100000, ERROR_FILE_EXISTS},
-      {u"A4", 100000, ERROR_FILE_EXISTS},
-      {u"", 100000, ERROR_INVALID_FORM_NAME},
-      {u"Bad\r\nName", 100000, ERROR_INVALID_FORM_NAME},
+      {u"mine", 100000, ERROR_FILE_EXISTS},   {u"A4", 100000, ERROR_FILE_EXISTS},
+      {u"", 100000, ERROR_INVALID_FORM_NAME}, {u"Bad\r\nName", 100000, ERROR_INVALID_FORM_NAME},
       {u"Empty", 0, ERROR_INVALID_FORM_SIZE},
   };
   for (Case& c : cases) {
@@ -141,8 +139,8 @@ TEST(DriverDirectory, AnswersTheX64FolderForThisEnvironmentOnly) {
   std::u16string x86 = u"Windows NT x86";
   DWORD needed = 0;
   WCHAR directory[MAX_PATH];
-  EXPECT_FALSE(GetPrinterDriverDirectoryW(nullptr, x86.data(), 1, reinterpret_cast<LPBYTE>(directory),
-                                          sizeof directory, &needed));
+  EXPECT_FALSE(GetPrinterDriverDirectoryW(nullptr, x86.data(), 1, reinterpret_cast<LPBYTE>(directory), sizeof directory,
+                                          &needed));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_ENVIRONMENT);
 }
 

@@ -27,7 +27,8 @@ class Printers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", PRINTER_ATTRIBUTE_LOCAL, DevModeBytes(9, 2392)}));
-    ASSERT_TRUE(SpoolerAddPrinter({u"Office \u00c9tage 2", u"Other Driver", u"IP_10.0.0.7", PRINTER_ATTRIBUTE_LOCAL, {}}));
+    ASSERT_TRUE(
+        SpoolerAddPrinter({u"Office \u00c9tage 2", u"Other Driver", u"IP_10.0.0.7", PRINTER_ATTRIBUTE_LOCAL, {}}));
   }
 
   ScopedMachineRoot root_;
