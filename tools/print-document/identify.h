@@ -1,0 +1,11 @@
+// The identification of a render plug-in, as the host reads it when it
+// starts the plug-in: signature, version and the methods it implements.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+// Loads the plug-in file the way the host does, writes its identification
+// to out and answers the program's exit code (0, or 1 with the reason on
+// err).
+int IdentifyPlugin(const std::filesystem::path& pluginFile, std::ostream& out, std::ostream& err);
