@@ -5,7 +5,7 @@
 #include "platform/win/folders.h"
 #include "platform/win/strings.h"
 
-const BuildFileNames g_BuildFileNames = {u"D4710LW_SMD.DAT"};
+const BuildFileNames g_BuildFileNames = {u"D4710LW_SMD.DAT", u"D4710LW_RES.DAT"};
 
 std::u16string DataFolderPath() {
   WCHAR programFiles[MAX_PATH] = {};

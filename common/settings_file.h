@@ -11,6 +11,7 @@
 // The file names that differ between the builds.
 struct BuildFileNames {
   const char16_t* settingsFile;
+  const char16_t* textFile;  // the language-less text file of the driver
 };
 extern const BuildFileNames g_BuildFileNames;
 

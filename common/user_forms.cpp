@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/paper_table.h"
+#include "common/settings_file.h"
 #include "common/text_units.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
@@ -20,7 +21,6 @@ constexpr size_t kFormNameUnits = 30;
 // Forms are sized in thousandths of a millimetre, the table in tenths.
 constexpr LONG kFormUnitsPerTenthMm = 100;
 
-constexpr char16_t kTextFileName[] = u"D4710LW_RES.DAT";
 constexpr char16_t kDefaultUserDefinedText[] = u"User Defined Size";
 
 bool FitsTable(LONG tenthsMm) { return tenthsMm >= 0 && tenthsMm <= std::numeric_limits<SHORT>::max(); }
@@ -67,7 +67,7 @@ BOOL GetString_UserDefinedSize(LPWSTR text) {
                                   &needed)) {
     directory[0] = u'\0';
   }
-  std::u16string path = std::u16string(WideView(directory)) + u"\\3\\" + kTextFileName;
+  std::u16string path = std::u16string(WideView(directory)) + u"\\3\\" + g_BuildFileNames.textFile;
   GetPrivateProfileStringW(u"SETDRV", u"PAPER_USERDEFINED", kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
                            path.c_str());
   return TRUE;
