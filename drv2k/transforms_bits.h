@@ -5,8 +5,9 @@
 // the top of the page.
 //
 // Padding: the bits of a row beyond its width are never read as pixels and
-// no pixel is ever moved into them. Transforms that build a page anew write
-// white padding; the in-place mirrors keep the padding bits where they are.
+// no pixel is ever moved into them. Transforms that build a page anew and the
+// in-place half turns write white padding; the in-place mirrors keep the
+// padding bits where they are, and toner saving can only turn them white.
 #pragma once
 
 #include <cstddef>
