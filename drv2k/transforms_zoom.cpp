@@ -72,9 +72,10 @@ void ZoomOntoPage(const BYTE* source, int sourceWidth, int sourceHeight, int sou
   const size_t destinationStride = static_cast<size_t>(destinationRowLength);
   FillWhite(destination, pageHeight, destinationStride, convention);
   const int usableSourceWidth = UsableWidth(sourceWidth, sourceRowLength);
-  const int pixelsEnd = std::min(UsableWidth(pageWidth, destinationRowLength),
-                                 placement.firstX + std::max(placement.zoomedWidth, 0));
-  const int rowsEnd = std::min(pageHeight, placement.firstRow + std::max(placement.zoomedHeight, 0));
+  const int pixelsEnd = static_cast<int>(std::min<int64_t>(
+      UsableWidth(pageWidth, destinationRowLength), int64_t{placement.firstX} + std::max(placement.zoomedWidth, 0)));
+  const int rowsEnd = static_cast<int>(
+      std::min<int64_t>(pageHeight, int64_t{placement.firstRow} + std::max(placement.zoomedHeight, 0)));
   if (placement.firstX < 0 || placement.firstRow < 0 || usableSourceWidth == 0) return;
 
   SourceArea area{source, static_cast<size_t>(sourceRowLength), 0, 0, 0, 0};
