@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/ui/testing.h"
@@ -61,6 +62,7 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
   std::vector<char*> argv{program.data()};
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::fflush(nullptr);  // what this program wrote must not be lost with it
   execv(program.c_str(), argv.data());
   return StartResult(31);
 }
