@@ -1,0 +1,91 @@
+#include "ipfinder/address_finder.h"
+
+#include "platform/win/clock.h"
+#include "platform/win/machine.h"
+#include "platform/win/strings.h"
+#include "platform/win/testing.h"
+#include "tests/ipfinder/support/bridge_script.h"
+#include "tests/status/support/built_files.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+class AddressFinder : public ::testing::Test {
+ protected:
+  void SetUp() override { TheBridgeScript() = BridgeScript{}; }
+
+  // Runs the finder as if it were installed in `folder`, with the built
+  // file `bridge` beside it as "NARV_STATUS.dll" (none when empty).
+  void Run(const std::filesystem::path& folder, const std::string& bridge) {
+    std::filesystem::create_directories(folder);
+    if (!bridge.empty()) PlaceBuiltFile(bridge, folder, "NARV_STATUS.dll");
+    ipfinder::FindPrinters(Utf16ToUtf8(HostPathToWindows(folder / "D4710LW_IPFINDER.exe")));
+  }
+
+  bool BridgeStillLoaded(const std::filesystem::path& folder) const {
+    void* library = dlopen((folder / "NARV_STATUS.dll").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library != nullptr) dlclose(library);
+    return library != nullptr;
+  }
+
+  ScopedMachineRoot root;
+  std::filesystem::path folder = root.path() / "C" / "print" / "net";
+};
+
+using Calls = std::vector<std::string>;
+using Pauses = std::vector<DWORD>;
+
+TEST_F(AddressFinder, SearchesOnceAndRetriesTheOnlineQueryWhileNothingIsFound) {
+  struct Case {
+    const char* what;
+    std::string bridge;
+    int mdns;
+    std::deque<int> online;
+    Calls calls;
+    Pauses pauses;
+  };
+  const std::string query = "get_online_device";
+  const Case cases[] = {
+      {"no bridge file", "", 0, {}, {}, {}},
+      {"bridge without the exports", "ipfinder_scripted_bridge_no_exports.dll", 0, {}, {}, {}},
+      {"bridge without get_online_device", "ipfinder_scripted_bridge_mdns_only.dll", 0, {}, {}, {}},
+      {"discovery finds printers", "ipfinder_scripted_bridge.dll", 1, {}, {"mdns_narv"}, {}},
+      {"nothing found at all", "ipfinder_scripted_bridge.dll", 0, {0, 0, 0, 4}, {"mdns_narv", query, query, query},
+       {2000, 2000, 2000}},
+      {"found on the second query", "ipfinder_scripted_bridge.dll", 0, {0, 2}, {"mdns_narv", query, query}, {2000}},
+      {"discovery fails outright", "ipfinder_scripted_bridge.dll", -1, {-3, 1}, {"mdns_narv", query, query},
+       {2000}},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::filesystem::path runFolder = folder / std::to_string(++run);
+    TheBridgeScript() = BridgeScript{{{"mdns_narv", {c.mdns}}, {query, c.online}}, {}};
+    VirtualClock clock;
+
+    Run(runFolder, c.bridge);
+
+    EXPECT_EQ(TheBridgeScript().calls, c.calls) << c.what;
+    EXPECT_EQ(clock.Sleeps(), c.pauses) << c.what;
+    EXPECT_FALSE(BridgeStillLoaded(runFolder)) << c.what;
+  }
+}
+
+TEST_F(AddressFinder, GivesUpWhenTheBridgePathWouldNotFitAPathBuffer) {
+  // "C:\" and two folder names: 242 characters leave room for
+  // "\NARV_STATUS.dll", 243 do not.
+  for (const size_t length : {242u, 243u}) {
+    TheBridgeScript() = BridgeScript{{{"mdns_narv", {1}}}, {}};
+    VirtualClock clock;
+    const std::filesystem::path deep = root.path() / "C" / std::string(200, 'x') / std::string(length - 204, 'y');
+    ASSERT_EQ(HostPathToWindows(deep).size(), length);
+
+    Run(deep, "ipfinder_scripted_bridge.dll");
+
+    EXPECT_EQ(TheBridgeScript().calls, length == 242 ? Calls{"mdns_narv"} : Calls{}) << length;
+  }
+}
+
+}  // namespace

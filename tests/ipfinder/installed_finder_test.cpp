@@ -1,0 +1,63 @@
+// The finder, the bridge and the status component as the installer leaves
+// them, run as a separate program on a machine with a printer on its network.
+#include "platform/win/testing.h"
+#include "tests/status/support/built_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class InstalledFinder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(root.path() / "network");
+    std::ofstream(root.path() / "network" / "printers.txt") << "192.168.1.20 VK D4710LW\n";
+    PlaceBuiltFile("D4710LW_IPFINDER.exe", folder, "D4710LW_IPFINDER.exe");
+    PlaceBuiltFile("D4710LW_SNMP_STATUS.dll", folder, "D4710LW_SNMP_STATUS.dll");
+    // The platform's own libraries, found beside the program as on Windows.
+    for (const auto& entry : std::filesystem::directory_iterator(BinDir())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("libplatform_")) std::filesystem::create_symlink(entry.path(), folder / name);
+    }
+  }
+
+  // Runs the installed finder in the test's machine; answers its exit code.
+  int RunFinder() const {
+    const std::string command = "'" + (folder / "D4710LW_IPFINDER.exe").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string ParamFile() const {
+    std::ifstream in(folder / "D4710LW_NET_Param.ini", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  ScopedMachineRoot root;
+  std::filesystem::path folder = root.path() / "C" / "print" / "net";
+};
+
+TEST_F(InstalledFinder, HasTheComponentFindTheListedPrinter) {
+  PlaceBuiltFile("D4710LW_STATUS.dll", folder, "NARV_STATUS.dll");
+
+  EXPECT_EQ(RunFinder(), 0);
+
+  EXPECT_EQ(ParamFile(), "[mdns]\r\nnet_devices=VK D4710LW(192.168.1.20)\r\nnetdomain=local\r\n");
+}
+
+TEST_F(InstalledFinder, DoesNothingWithTheBridgeOnlyUnderItsInstalledName) {
+  PlaceBuiltFile("D4710LW_STATUS.dll", folder, "D4710LW_STATUS.dll");
+
+  EXPECT_EQ(RunFinder(), 0);
+
+  EXPECT_FALSE(std::filesystem::exists(folder / "D4710LW_NET_Param.ini"));
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// What the scripted bridge answers and what it was asked. The script lives
+// in the test program; the scripted bridge libraries call back into it.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+struct BridgeScript {
+  // Answers per export, used up in order; 0 once none are left.
+  std::map<std::string, std::deque<int>> answers;
+  std::vector<std::string> calls;
+};
+
+// Defined in the test program and exported from it.
+BridgeScript& TheBridgeScript();
+int ScriptedBridgeAnswer(const std::string& exportName);

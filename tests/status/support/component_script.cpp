@@ -1,0 +1,6 @@
+#include "tests/status/support/component_script.h"
+
+ComponentScript& TheComponentScript() {
+  static ComponentScript script;
+  return script;
+}
