@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/types.h"
+#include "wlan/wifi_records.h"
 
 constexpr int kScanExchanges = 26;
 constexpr int kScanningRepliesAllowed = 15;
