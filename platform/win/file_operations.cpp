@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,14 @@ fs::path SpelledAsGiven(const fs::path& found, std::u16string_view given) {
   return found.parent_path() / Utf16ToUtf8(parsed->parts.back());
 }
 
+// Both paths of a copy or a move, or nothing with the last error set.
+std::optional<std::pair<fs::path, fs::path>> MapPair(LPCWSTR existing, LPCWSTR target) {
+  const auto from = MapWindowsPath(WideView(existing));
+  const auto to = from ? MapWindowsPath(WideView(target)) : std::nullopt;
+  if (!to) return std::nullopt;
+  return std::pair{*from, *to};
+}
+
 BOOL CopyContents(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
@@ -64,22 +73,21 @@ BOOL DeleteFileW(LPCWSTR path) {
 BOOL DeleteFileA(LPCSTR path) { return DeleteFileW(Utf8ToUtf16(NarrowView(path)).c_str()); }
 
 BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
-  const auto from = MapWindowsPath(WideView(existing));
-  if (!from) return FALSE;
-  const auto to = MapWindowsPath(WideView(target));
-  if (!to) return FALSE;
+  const auto paths = MapPair(existing, target);
+  if (!paths) return FALSE;
+  const auto& [from, to] = *paths;
   OpenFiles& open = OpenFiles::Instance();
   std::lock_guard lock(open.Mutex());
-  const auto source = StatOf(*from);
-  if (!source) return Fail(MissingFileError(*from));
+  const auto source = StatOf(from);
+  if (!source) return Fail(MissingFileError(from));
   if (S_ISDIR(source->st_mode)) return Fail(ERROR_ACCESS_DENIED);
   if (!open.Compatible(FileIdOf(*source), GENERIC_READ, FILE_SHARE_READ)) return Fail(ERROR_SHARING_VIOLATION);
-  if (const auto dest = StatOf(*to)) {
+  if (const auto dest = StatOf(to)) {
     if (failIfExists) return Fail(ERROR_FILE_EXISTS);
     if (const DWORD error = CheckReplaceable(*dest)) return Fail(error);
     if (FileIdOf(*dest) == FileIdOf(*source)) return Fail(ERROR_SHARING_VIOLATION);
   }
-  return CopyContents(*from, *to);
+  return CopyContents(from, to);
 }
 
 BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
@@ -87,16 +95,15 @@ BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
 }
 
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
-  const auto from = MapWindowsPath(WideView(existing));
-  if (!from) return FALSE;
-  const auto mapped = MapWindowsPath(WideView(target));
-  if (!mapped) return FALSE;
+  const auto paths = MapPair(existing, target);
+  if (!paths) return FALSE;
+  const fs::path& from = paths->first;
+  fs::path to = paths->second;
   OpenFiles& open = OpenFiles::Instance();
   std::lock_guard lock(open.Mutex());
-  const auto source = StatOf(*from);
-  if (!source) return Fail(MissingFileError(*from));
+  const auto source = StatOf(from);
+  if (!source) return Fail(MissingFileError(from));
   if (!open.AllowsDelete(FileIdOf(*source))) return Fail(ERROR_SHARING_VIOLATION);
-  fs::path to = *mapped;
   if (const auto dest = StatOf(to)) {
     if (FileIdOf(*dest) == FileIdOf(*source)) {
       to = SpelledAsGiven(to, WideView(target));
@@ -106,12 +113,12 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
       return Fail(error);
     }
   }
-  if (std::rename(from->c_str(), to.c_str()) == 0) return TRUE;
+  if (std::rename(from.c_str(), to.c_str()) == 0) return TRUE;
   if (errno != EXDEV) return Fail(ErrorFromErrno(errno, to));
   // Another drive: only a file may move, and only by copying.
   constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
   if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || S_ISDIR(source->st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
-  return CopyContents(*from, to) && (unlink(from->c_str()) == 0 || Fail(ErrorFromErrno(errno, *from)));
+  return CopyContents(from, to) && (unlink(from.c_str()) == 0 || Fail(ErrorFromErrno(errno, from)));
 }
 
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {

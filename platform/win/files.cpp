@@ -169,6 +169,14 @@ HANDLE OpenDiskFile(const fs::path& host, DWORD access, DWORD shareMode, DWORD d
   return AllocateHandle(std::move(file));
 }
 
+// The platform's split of a 64-bit file position or size into two halves;
+// success clears the last error, as callers test it.
+DWORD SplitHalves(uint64_t value, void* high) {
+  if (high) *static_cast<DWORD*>(high) = static_cast<DWORD>(value >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(value);
+}
+
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD disposition,
@@ -216,9 +224,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD metho
                                     : distance;
   uint64_t position = 0;
   if (!object || !object->Seek(move, method, &position)) return INVALID_SET_FILE_POINTER;
-  if (distanceHigh) *distanceHigh = static_cast<LONG>(position >> 32);
-  SetLastError(ERROR_SUCCESS);
-  return static_cast<DWORD>(position);
+  return SplitHalves(position, distanceHigh);
 }
 
 BOOL SetEndOfFile(HANDLE file) {
@@ -230,9 +236,7 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
   const auto object = LookupHandleAs<FileObject>(file);
   uint64_t size = 0;
   if (!object || !object->Size(&size)) return INVALID_FILE_SIZE;
-  if (sizeHigh) *sizeHigh = static_cast<DWORD>(size >> 32);
-  SetLastError(ERROR_SUCCESS);
-  return static_cast<DWORD>(size);
+  return SplitHalves(size, sizeHigh);
 }
 
 BOOL FlushFileBuffers(HANDLE file) {

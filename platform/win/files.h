@@ -74,6 +74,7 @@ struct WIN32_FIND_DATAW {
   WCHAR cFileName[MAX_PATH];
   WCHAR cAlternateFileName[14];
 };
+static_assert(sizeof(WIN32_FIND_DATAW) == 592);
 using PWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
 using LPWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
 

@@ -45,7 +45,7 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info) {
   std::fill(std::begin(info->szCSDVersion), std::end(info->szCSDVersion), 0);
   std::copy_n(servicePack.begin(), std::min<size_t>(servicePack.size(), 127), info->szCSDVersion);
   if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXW)) {
-    auto* ex = reinterpret_cast<LPOSVERSIONINFOEXW>(info);
+    auto* ex = static_cast<LPOSVERSIONINFOEXW>(info);
     ex->wServicePackMajor = static_cast<WORD>(ReadNumber(u"Version", u"ServicePackMajor", 0));
     ex->wServicePackMinor = 0;
     ex->wSuiteMask = 0;

@@ -20,13 +20,8 @@ struct OSVERSIONINFOW {
 using POSVERSIONINFOW = OSVERSIONINFOW*;
 using LPOSVERSIONINFOW = OSVERSIONINFOW*;
 
-struct OSVERSIONINFOEXW {
-  DWORD dwOSVersionInfoSize;
-  DWORD dwMajorVersion;
-  DWORD dwMinorVersion;
-  DWORD dwBuildNumber;
-  DWORD dwPlatformId;
-  WCHAR szCSDVersion[128];
+// The larger record begins with the smaller one, as on the platform.
+struct OSVERSIONINFOEXW : OSVERSIONINFOW {
   WORD wServicePackMajor;
   WORD wServicePackMinor;
   WORD wSuiteMask;
@@ -34,6 +29,7 @@ struct OSVERSIONINFOEXW {
   BYTE wReserved;
 };
 using POSVERSIONINFOEXW = OSVERSIONINFOEXW*;
+static_assert(sizeof(OSVERSIONINFOW) == 276 && sizeof(OSVERSIONINFOEXW) == 284);
 using LPOSVERSIONINFOEXW = OSVERSIONINFOEXW*;
 
 constexpr DWORD VER_PLATFORM_WIN32_NT = 2;

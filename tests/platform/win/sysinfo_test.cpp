@@ -6,11 +6,20 @@
 
 #include <fstream>
 
-TEST(SystemInfo, DefaultsToWindows10InUsEnglish) {
-  ScopedMachineRoot root;
+namespace {
+
+OSVERSIONINFOEXW Version() {
   OSVERSIONINFOEXW ex{};
   ex.dwOSVersionInfoSize = sizeof ex;
-  ASSERT_TRUE(GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&ex)));
+  EXPECT_TRUE(GetVersionExW(&ex));
+  return ex;
+}
+
+}  // namespace
+
+TEST(SystemInfo, DefaultsToWindows10InUsEnglish) {
+  ScopedMachineRoot root;
+  const OSVERSIONINFOEXW ex = Version();
   EXPECT_EQ(ex.dwMajorVersion, 10u);
   EXPECT_EQ(ex.dwMinorVersion, 0u);
   EXPECT_EQ(ex.dwBuildNumber, 19045u);
@@ -41,9 +50,7 @@ TEST(SystemInfo, VersionAndLocaleComeFromTheMachinesFile) {
   ScopedMachineRoot root;
   SetSimulatedVersion(5, 2, 3790, VER_NT_SERVER);
   SetSimulatedLocale(0x0804);
-  OSVERSIONINFOEXW ex{};
-  ex.dwOSVersionInfoSize = sizeof ex;
-  ASSERT_TRUE(GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&ex)));
+  const OSVERSIONINFOEXW ex = Version();
   EXPECT_EQ(ex.dwMajorVersion, 5u);
   EXPECT_EQ(ex.dwMinorVersion, 2u);
   EXPECT_EQ(ex.dwBuildNumber, 3790u);
