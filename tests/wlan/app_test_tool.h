@@ -3,7 +3,6 @@
 // the simulated printer on the USB bus. For the start-up and dialog suites.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,9 +20,10 @@
 inline constexpr char16_t kToolPath[] = u"C:\\Tool\\D4710LW_WifiPrep.exe";
 inline constexpr char kLibraries[][12] = {"Chinese", "English", "Russian", "French", "Spanish", "Turkish", "Arabic"};
 
+// A file of the source tree, found from this header's own place in it.
 inline std::string ReadSourceFile(const std::string& relative) {
-  const char* source = std::getenv("D47_SOURCE_DIR");
-  std::ifstream in(std::filesystem::path(source ? source : ".") / relative, std::ios::binary);
+  std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  std::ifstream in(root / relative, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -75,7 +75,9 @@ TEST_F(MainDialogTest, WithoutAnInstalledDriverNoModeCanBeChosen) {
 }
 
 TEST_F(MainDialogTest, TheAboutBoxComesFromALanguageLibrary) {
-  AfxSetResourceHandle(LoadResourceModuleW(u"C:\\Tool\\English.dll"));
+  HINSTANCE english = LoadResourceModuleW(u"C:\\Tool\\English.dll");
+  ASSERT_NE(english, nullptr);
+  AfxSetResourceHandle(english);
   Open();
   const auto& items = dialog->GetSystemMenu(FALSE)->Items();
   ASSERT_EQ(items.size(), 2u);
