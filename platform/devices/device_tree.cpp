@@ -107,11 +107,12 @@ bool SaveDeviceTree(const std::vector<DeviceNode>& devices) {
   return path && WriteFileAtomically(*path, DeviceTreeText(devices));
 }
 
-std::optional<DeviceNode> FindDeviceByInterfacePath(std::u16string_view path) {
+std::optional<InterfacePathMatch> FindDeviceByInterfacePath(std::u16string_view path) {
   for (DeviceNode& node : LoadDeviceTree()) {
     for (const auto& entry : node.interfaces) {
       if (path.size() >= entry.path.size() && EqualsNoCase(path.substr(0, entry.path.size()), entry.path)) {
-        return std::move(node);
+        std::u16string rest(path.substr(entry.path.size()));
+        return InterfacePathMatch{std::move(node), std::move(rest)};
       }
     }
   }

@@ -41,8 +41,13 @@ std::vector<DeviceNode> LoadDeviceTree();
 // Replaces the file at once (temporary file, then rename).
 bool SaveDeviceTree(const std::vector<DeviceNode>& devices);
 
-// The device whose interface path is a prefix of `path` (either case).
-std::optional<DeviceNode> FindDeviceByInterfacePath(std::u16string_view path);
+// The device whose interface path begins `path` (either case), and what
+// follows that interface path in `path` (e.g. "\PIPE00").
+struct InterfacePathMatch {
+  DeviceNode device;
+  std::u16string rest;
+};
+std::optional<InterfacePathMatch> FindDeviceByInterfacePath(std::u16string_view path);
 
 inline constexpr char16_t kGuidDevInterfaceUsbPrint[] = u"{28D78FAD-5A12-11D1-AE5B-0000F803A8C2}";
 inline constexpr char16_t kGuidUsbSetupClass[] = u"{36FC9E60-C465-11CF-8056-444553540000}";

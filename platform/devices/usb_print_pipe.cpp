@@ -126,6 +126,7 @@ bool UsbPrintFile::AwaitPendingRead(DWORD timeoutMs, DWORD* done) {
   }
   if (wait) Sleep(static_cast<DWORD>(wait));
   std::lock_guard lock(g_trafficLock);
+  if (!TrafficOf(instanceId_).reply) return Fail(ERROR_IO_INCOMPLETE);
   pending_->completed = DeliverReply(pending_->buffer, pending_->size);
   *done = *pending_->completed;
   return true;
@@ -141,8 +142,8 @@ bool UsbPrintFile::SetEnd() { return Fail(ERROR_INVALID_FUNCTION); }
 bool UsbPrintFile::Flush() { return true; }
 
 std::shared_ptr<FileObject> OpenUsbPrintPath(std::u16string_view path, DWORD, DWORD, DWORD disposition, DWORD) {
-  std::optional<DeviceNode> device = FindDeviceByInterfacePath(path);
-  if (!device || !device->present) {
+  std::optional<InterfacePathMatch> match = FindDeviceByInterfacePath(path);
+  if (!match || !match->device.present) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
@@ -150,19 +151,13 @@ std::shared_ptr<FileObject> OpenUsbPrintPath(std::u16string_view path, DWORD, DW
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  std::u16string_view rest;
-  for (const auto& entry : device->interfaces) {
-    if (path.size() >= entry.path.size() && EqualsNoCase(path.substr(0, entry.path.size()), entry.path)) {
-      rest = path.substr(entry.path.size());
-    }
-  }
   UsbPrintFile::Role role;
-  if (rest.empty()) role = UsbPrintFile::Role::Device;
-  else if (EqualsNoCase(rest, kWritePipeName)) role = UsbPrintFile::Role::WritePipe;
-  else if (EqualsNoCase(rest, kReadPipeName)) role = UsbPrintFile::Role::ReadPipe;
+  if (match->rest.empty()) role = UsbPrintFile::Role::Device;
+  else if (EqualsNoCase(match->rest, kWritePipeName)) role = UsbPrintFile::Role::WritePipe;
+  else if (EqualsNoCase(match->rest, kReadPipeName)) role = UsbPrintFile::Role::ReadPipe;
   else {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  return std::make_shared<UsbPrintFile>(role, device->instanceId, device->simulatedPrinter);
+  return std::make_shared<UsbPrintFile>(role, match->device.instanceId, match->device.simulatedPrinter);
 }

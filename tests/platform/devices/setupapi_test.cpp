@@ -105,7 +105,8 @@ TEST_F(SetupApiTest, TreeIsSharedTextUnderTheMachineRoot) {
   EXPECT_EQ(DeviceTreeText(tree), DeviceTreeText(ParseDeviceTree(DeviceTreeText(tree))));
   auto found = FindDeviceByInterfacePath(u"\\\\?\\USB#VID_ABCD&PID_12EF#X9#{28D78FAD-5A12-11D1-AE5B-0000F803A8C2}\\PIPE01");
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->instanceId, node.instanceId);
+  EXPECT_EQ(found->device.instanceId, node.instanceId);
+  EXPECT_EQ(found->rest, u"\\PIPE01");
   EXPECT_TRUE(RemoveDevice(node.instanceId));
   EXPECT_EQ(LoadDeviceTree().size(), 3u);
   // Damaged text loses only what is damaged.
