@@ -4,6 +4,7 @@
 
 #include "platform/spooler/handles.h"
 #include "platform/spooler/info_buffer.h"
+#include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
 #include "platform/spooler/store.h"
 #include "platform/spooler/winspool.h"
@@ -31,6 +32,7 @@ PRINTER_INFO_2W Level2Of(const SpoolerPrinter& printer, InfoPacker& packer) {
   info.Attributes = printer.attributes;
   info.Priority = 1;
   info.DefaultPriority = 1;
+  info.cJobs = static_cast<DWORD>(SpoolerListJobs(printer.name).size());
   return info;
 }
 

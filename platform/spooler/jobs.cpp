@@ -1,0 +1,149 @@
+// The job queues of the stand-in spooler, kept in one text file of the
+// machine's spooler state: one line per job, its fields separated by tabs.
+#include "platform/spooler/jobs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/spooler/handles.h"
+#include "platform/spooler/info_buffer.h"
+#include "platform/spooler/spooler_admin.h"
+#include "platform/win/files.h"
+#include "platform/win/machine.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char16_t kJobsFile[] = u"C:\\Windows\\System32\\spool\\state\\jobs.txt";
+
+DWORD NumberField(std::string_view text) {
+  DWORD value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// A text field cannot hold the separators of the file.
+std::string TextField(std::u16string_view text) {
+  std::string field = Utf16ToUtf8(text);
+  std::replace_if(field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  return field;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (size_t start = 0;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+// Line: id, status, total pages, printer, document. Damaged lines are skipped.
+std::vector<SpoolerJob> LoadJobs() {
+  std::vector<SpoolerJob> jobs;
+  const auto file = MapWindowsPath(kJobsFile);
+  if (!file) return jobs;
+  std::istringstream in(ReadHostFile(*file).value_or(std::string()));
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto fields = SplitTabs(line);
+    if (fields.size() != 5) continue;
+    jobs.push_back({NumberField(fields[0]), Utf8ToUtf16(fields[3]), Utf8ToUtf16(fields[4]), NumberField(fields[1]),
+                    NumberField(fields[2])});
+  }
+  return jobs;
+}
+
+bool StoreJobs(const std::vector<SpoolerJob>& jobs) {
+  const auto file = MapWindowsPath(kJobsFile);
+  if (!file) return false;
+  std::error_code error;
+  fs::create_directories(file->parent_path(), error);
+  std::ostringstream out;
+  for (const SpoolerJob& job : jobs) {
+    out << job.id << '\t' << job.status << '\t' << job.totalPages << '\t' << TextField(job.printerName) << '\t'
+        << TextField(job.document) << '\n';
+  }
+  return WriteFileAtomically(*file, out.str());
+}
+
+JOB_INFO_2W Level2Of(const SpoolerJob& job, const SpoolerPrinter& printer, DWORD position, InfoPacker& packer) {
+  JOB_INFO_2W info{};
+  info.JobId = job.id;
+  info.pPrinterName = packer.PutString(printer.name);
+  info.pMachineName = packer.PutString(u"");
+  info.pUserName = packer.PutString(u"");
+  info.pDocument = packer.PutString(job.document);
+  info.pNotifyName = packer.PutString(u"");
+  info.pDatatype = packer.PutString(u"RAW");
+  info.pPrintProcessor = packer.PutString(u"winprint");
+  info.pParameters = packer.PutString(u"");
+  info.pDriverName = packer.PutString(printer.driverName);
+  info.pStatus = packer.PutString(u"");
+  info.Status = job.status;
+  info.Priority = 1;
+  info.Position = position;
+  info.TotalPages = job.totalPages;
+  return info;
+}
+
+}  // namespace
+
+BOOL EnumJobsW(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf,
+               LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  const auto target = LookUpPrinterHandle(hPrinter);
+  if (!target) return FALSE;
+  if (pcbNeeded == nullptr || pcReturned == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *pcReturned = 0;
+  if (Level != 2 || target->server) {
+    SetLastError(ERROR_INVALID_LEVEL);
+    return FALSE;
+  }
+  const auto printer = SpoolerFindPrinter(target->printerName);
+  if (!printer) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return FALSE;
+  }
+  const std::vector<SpoolerJob> queue = SpoolerListJobs(printer->name);
+  const size_t first = std::min<size_t>(FirstJob, queue.size());
+  const size_t count = std::min<size_t>(NoJobs, queue.size() - first);
+  const BOOL packed = PackInfo(pJob, cbBuf, pcbNeeded, count, sizeof(JOB_INFO_2W), [&](InfoPacker& packer) {
+    for (size_t i = 0; i < count; ++i) {
+      packer.PutRecord(i, Level2Of(queue[first + i], *printer, static_cast<DWORD>(first + i + 1), packer));
+    }
+  });
+  if (!packed) return FALSE;
+  *pcReturned = static_cast<DWORD>(count);
+  return TRUE;
+}
+
+DWORD SpoolerAddJob(const SpoolerJob& job) {
+  if (!SpoolerFindPrinter(job.printerName)) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return 0;
+  }
+  std::vector<SpoolerJob> jobs = LoadJobs();
+  DWORD id = 1;
+  for (const SpoolerJob& queued : jobs) id = std::max(id, queued.id + 1);
+  jobs.push_back(job);
+  jobs.back().id = id;
+  if (!StoreJobs(jobs)) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return 0;
+  }
+  return id;
+}
+
+std::vector<SpoolerJob> SpoolerListJobs(std::u16string_view printerName) {
+  std::vector<SpoolerJob> jobs = LoadJobs();
+  std::erase_if(jobs, [&](const SpoolerJob& job) { return !EqualsNoCase(job.printerName, printerName); });
+  return jobs;
+}

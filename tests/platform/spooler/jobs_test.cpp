@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/spooler/jobs.h"
+#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/winspool.h"
+#include "platform/win/strings.h"
+#include "platform/win/testing.h"
+
+namespace {
+
+class Jobs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SpoolerAddPrinter({u"Desk", u"D4710LW", u"USB001", PRINTER_ATTRIBUTE_LOCAL, {}}));
+    ASSERT_TRUE(SpoolerAddPrinter({u"Hall", u"Other", u"LPT1:", PRINTER_ATTRIBUTE_LOCAL, {}}));
+    ASSERT_EQ(SpoolerAddJob({0, u"Desk", u"Report\tdraft", JOB_STATUS_SPOOLING, 3}), 1u);
+    ASSERT_EQ(SpoolerAddJob({0, u"Hall", u"Other queue", JOB_STATUS_PRINTING, 9}), 2u);
+    ASSERT_EQ(SpoolerAddJob({0, u"desk", u"Letter", JOB_STATUS_PRINTING | JOB_STATUS_PAUSED, 12}), 3u);
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Desk"), &printer_, nullptr));
+  }
+  void TearDown() override { ClosePrinter(printer_); }
+
+  std::vector<BYTE> EnumJobs(DWORD first, DWORD count, DWORD* returned) {
+    DWORD needed = 0;
+    EXPECT_FALSE(EnumJobsW(printer_, first, count, 2, nullptr, 0, &needed, returned));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    std::vector<BYTE> buffer(needed);
+    EXPECT_TRUE(EnumJobsW(printer_, first, count, 2, buffer.data(), needed, &needed, returned));
+    return buffer;
+  }
+
+  ScopedMachineRoot root_;
+  HANDLE printer_ = nullptr;
+};
+
+TEST_F(Jobs, ListsThePrintersQueueInOrderWithStatusAndPages) {
+  DWORD returned = 0;
+  std::vector<BYTE> buffer = EnumJobs(0, 10, &returned);
+  ASSERT_EQ(returned, 2u);
+  const auto* jobs = reinterpret_cast<const JOB_INFO_2W*>(buffer.data());
+  EXPECT_EQ(jobs[0].JobId, 1u);
+  EXPECT_EQ(WideView(jobs[0].pDocument), u"Report draft");
+  EXPECT_EQ(WideView(jobs[0].pPrinterName), u"Desk");
+  EXPECT_EQ(WideView(jobs[0].pDriverName), u"D4710LW");
+  EXPECT_EQ(jobs[0].Status, JOB_STATUS_SPOOLING);
+  EXPECT_EQ(jobs[0].TotalPages, 3u);
+  EXPECT_EQ(jobs[0].Position, 1u);
+  EXPECT_EQ(jobs[1].JobId, 3u);
+  EXPECT_EQ(jobs[1].Status, JOB_STATUS_PRINTING | JOB_STATUS_PAUSED);
+  EXPECT_EQ(jobs[1].TotalPages, 12u);
+  EXPECT_EQ(jobs[1].Position, 2u);
+}
+
+TEST_F(Jobs, AnswersTheRequestedWindowOfTheQueue) {
+  DWORD returned = 0;
+  std::vector<BYTE> buffer = EnumJobs(1, 5, &returned);
+  ASSERT_EQ(returned, 1u);
+  EXPECT_EQ(reinterpret_cast<const JOB_INFO_2W*>(buffer.data())->JobId, 3u);
+
+  DWORD needed = 0;
+  EXPECT_TRUE(EnumJobsW(printer_, 0, 0, 2, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(returned, 0u);
+  EXPECT_TRUE(EnumJobsW(printer_, 7, 5, 2, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(returned, 0u);
+}
+
+TEST_F(Jobs, PrinterLevel2CountsItsJobs) {
+  DWORD needed = 0;
+  GetPrinterW(printer_, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterW(printer_, 2, buffer.data(), needed, &needed));
+  EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data())->cJobs, 2u);
+}
+
+TEST_F(Jobs, RefusesWhatItCannotServe) {
+  DWORD needed = 0, returned = 0;
+  EXPECT_FALSE(EnumJobsW(printer_, 0, 5, 1, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  EXPECT_FALSE(EnumJobsW(reinterpret_cast<HANDLE>(0x7777), 0, 5, 2, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(SpoolerAddJob({0, u"Nobody", u"x", 0, 1}), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+}
+
+}  // namespace
