@@ -1,0 +1,34 @@
+// The hooks that carry the page pipeline. Until the pipeline is in place they
+// hand every call on to Unidrv like the plain hooks do.
+#include "common/debug_output.h"
+#include "drv2k/hooks.h"
+
+BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
+  DBGMSG(DBG_VERBOSE, DLLTEXT("OEMStartDoc() entry.\r\n"));
+  return Unidrv<PFN_DrvStartDoc>::Forward(DevObjOf(pso), UD_DrvStartDoc, FALSE, pso, pwszDocName, dwJobId);
+}
+
+BOOL OEMStartPage(SURFOBJ* pso) {
+  DBGMSG(DBG_VERBOSE, DLLTEXT("OEMStartPage() entry.\r\n"));
+  return Unidrv<PFN_DrvStartPage>::Forward(DevObjOf(pso), UD_DrvStartPage, FALSE, pso);
+}
+
+BOOL OEMSendPage(SURFOBJ* pso) {
+  DBGMSG(DBG_VERBOSE, DLLTEXT("OEMSendPage() entry.\r\n"));
+  return Unidrv<PFN_DrvSendPage>::Forward(DevObjOf(pso), UD_DrvSendPage, FALSE, pso);
+}
+
+BOOL OEMStartBanding(SURFOBJ* pso, POINTL* pptl) {
+  DBGMSG(DBG_VERBOSE, DLLTEXT("OEMStartBanding() entry.\r\n"));
+  return Unidrv<PFN_DrvStartBanding>::Forward(DevObjOf(pso), UD_DrvStartBanding, FALSE, pso, pptl);
+}
+
+BOOL OEMNextBand(SURFOBJ* pso, POINTL* pptl) {
+  DBGMSG(DBG_VERBOSE, DLLTEXT("OEMNextBand() entry.\r\n"));
+  return Unidrv<PFN_DrvNextBand>::Forward(DevObjOf(pso), UD_DrvNextBand, FALSE, pso, pptl);
+}
+
+BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
+  DBGMSG(DBG_VERBOSE, DLLTEXT("OEMEndDoc() entry.\r\n"));
+  return Unidrv<PFN_DrvEndDoc>::Forward(DevObjOf(pso), UD_DrvEndDoc, FALSE, pso, fl);
+}

@@ -1,0 +1,128 @@
+// The built plug-in module as Unidrv sees it: loaded by file name, only its
+// two COM exports visible, and driven through its object in the host's
+// calling order.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drv2k/dllentry.h"
+#include "platform/unidrv/plugin_host.h"
+#include "platform/win/errors.h"
+#include "platform/win/testing.h"
+
+namespace {
+
+std::filesystem::path PluginFile() {
+  const char* bin = std::getenv("D47_BIN_DIR");
+  return std::filesystem::path(bin != nullptr ? bin : ".") / "D4710LW_DRV.dll";
+}
+
+std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
+  std::set<std::string> names;
+  std::string command = "nm -D --defined-only '" + file.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return names;
+  char line[512];
+  while (fgets(line, sizeof line, pipe) != nullptr) {
+    std::istringstream fields(line);
+    std::string address, type, name;
+    // Objects of the standard library that the toolchain marks unique
+    // (type "u") are kept global whatever the visibility; they are not
+    // entry points of the module.
+    if (fields >> address >> type >> name && !(type == "u" && name.starts_with("_ZNSt"))) names.insert(name);
+  }
+  pclose(pipe);
+  return names;
+}
+
+TEST(ComServerModule, ExportsExactlyTheTwoComEntryPoints) {
+  std::set<std::string> symbols = DefinedDynamicSymbols(PluginFile());
+  // Markers the linker adds to every shared object are not exports of ours.
+  for (const char* marker : {"_edata", "_end", "__bss_start", "_init", "_fini"}) symbols.erase(marker);
+  EXPECT_EQ((std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject"}), symbols);
+}
+
+TEST(ComServerModule, HostStartsDrivesAndReleasesThePlugin) {
+  ScopedMachineRoot root;
+  std::string error;
+  auto host = RenderPluginHost::Load(PluginFile(), CLSID_OEMRENDER, &error);
+  ASSERT_NE(nullptr, host) << error;
+  EXPECT_EQ(S_FALSE, host->CanUnloadNow());
+
+  PluginIdentity identity;
+  ASSERT_EQ(S_OK, host->Start(&identity));
+  EXPECT_EQ(0x4D534654u, identity.signature);
+  EXPECT_EQ(1u, identity.version);
+  const std::vector<std::string> implemented = {
+      "GetInfo",         "DevMode",         "EnableDriver",       "DisableDriver",     "EnablePDEV",
+      "DisablePDEV",     "ResetPDEV",       "DriverDMS",          "CommandCallback",   "ImageProcessing",
+      "FilterGraphics",  "Compression",     "HalftonePattern",    "MemoryUsage",       "TTYGetInfo",
+      "DownloadFontHeader", "DownloadCharGlyph", "TTDownloadMethod", "OutputCharStr", "SendFontCmd",
+      "TextOutAsBitmap",
+  };
+  EXPECT_EQ(implemented, identity.implementedMethods);
+  EXPECT_EQ(1, host->Services().References());
+
+  IPrintOemUni* plugin = host->Plugin();
+
+  // DevMode: the size of the private part.
+  OEMDMPARAM param{};
+  param.cbSize = sizeof param;
+  EXPECT_EQ(S_OK, plugin->DevMode(OEMDM_SIZE, &param));
+  EXPECT_EQ(2392u, param.cbBufSize);
+
+  DRVENABLEDATA ours{};
+  EXPECT_EQ(S_OK, plugin->EnableDriver(0x20000, sizeof ours, &ours));
+  EXPECT_EQ(29u, ours.c);
+
+  // A device with Unidrv's table, capabilities and a private part.
+  std::vector<BYTE> privatePart(2392);
+  param.pOEMDMOut = privatePart.data();
+  param.cbBufSize = static_cast<DWORD>(privatePart.size());
+  DEVMODEW publicDM{};
+  publicDM.dmColor = 1;
+  param.pPublicDMOut = &publicDM;
+  EXPECT_EQ(S_OK, plugin->DevMode(OEMDM_DEFAULT, &param));
+
+  DEVOBJ devobj{};
+  devobj.dwSize = sizeof devobj;
+  devobj.pPublicDM = &publicDM;
+  devobj.pOEMDM = privatePart.data();
+  GDIINFO gdi{};
+  gdi.ulHorzRes = 4960;
+  gdi.ulVertRes = 7016;
+  DRVENABLEDATA unidrv{0x20000, 0, nullptr};
+  PDEVOEM pdevOEM = nullptr;
+  ASSERT_EQ(S_OK, plugin->EnablePDEV(&devobj, nullptr, 0, nullptr, sizeof gdi, &gdi, 0, nullptr, &unidrv, &pdevOEM));
+  ASSERT_NE(nullptr, pdevOEM);
+  devobj.pdevOEM = pdevOEM;
+  EXPECT_EQ(24u, gdi.cBitsPixel);
+
+  DEVOBJ resetTo = devobj;
+  EXPECT_EQ(S_OK, plugin->ResetPDEV(&devobj, &resetTo));
+
+  EXPECT_EQ(S_OK, plugin->DisablePDEV(&devobj));
+  EXPECT_EQ(S_OK, plugin->DisableDriver());
+  EXPECT_EQ(0, host->Services().References());
+  EXPECT_EQ(S_FALSE, host->CanUnloadNow());
+
+  host->ReleasePlugin();
+  EXPECT_EQ(S_OK, host->CanUnloadNow());
+}
+
+TEST(ComServerModule, MissingModuleOrForeignClassIsReported) {
+  std::string error;
+  EXPECT_EQ(nullptr, RenderPluginHost::Load(PluginFile().parent_path() / "absent.dll", CLSID_OEMRENDER, &error));
+  EXPECT_NE(std::string::npos, error.find("absent.dll"));
+
+  const CLSID foreign = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+  EXPECT_EQ(nullptr, RenderPluginHost::Load(PluginFile(), foreign, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
