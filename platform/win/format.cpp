@@ -10,7 +10,7 @@ namespace {
 
 enum class Size { Default, Char, Short, Long, LongLong, Pointer };
 
-struct Spec {
+struct Directive {
   bool left = false;
   bool zero = false;
   bool plus = false;
@@ -40,8 +40,8 @@ class Formatter {
         continue;
       }
       const size_t start = i;
-      const Spec spec = ParseSpec(format, i);
-      if (!Convert(spec)) out_.append(format.substr(start - 1, i - start + 2));
+      const Directive directive = ParseDirective(format, i);
+      if (!Convert(directive)) out_.append(format.substr(start - 1, i - start + 2));
     }
     return std::move(out_);
   }
@@ -49,8 +49,8 @@ class Formatter {
  private:
   int NextInt() { return va_arg(*args_, int); }
 
-  Spec ParseSpec(std::u16string_view f, size_t& i) {
-    Spec s;
+  Directive ParseDirective(std::u16string_view f, size_t& i) {
+    Directive s;
     for (; i < f.size(); ++i) {
       const char16_t c = f[i];
       if (c == u'-') s.left = true;
@@ -101,7 +101,7 @@ class Formatter {
     return Size::Default;
   }
 
-  bool Convert(const Spec& s) {
+  bool Convert(const Directive& s) {
     switch (s.conversion) {
       case u'd':
       case u'i':
@@ -112,7 +112,7 @@ class Formatter {
       case u'o':
         return FormatUnsigned(s, ReadUnsigned(s.size)), true;
       case u'p': {
-        Spec p = s;
+        Directive p = s;
         p.conversion = u'X';
         p.precision = 2 * sizeof(void*);
         return FormatUnsigned(p, reinterpret_cast<uintptr_t>(va_arg(*args_, void*))), true;
@@ -130,7 +130,7 @@ class Formatter {
 
   // Whether a %c/%s argument is narrow: h and l decide, else the letter's
   // case relative to the calling function.
-  bool NarrowArgument(const Spec& s) const {
+  bool NarrowArgument(const Directive& s) const {
     if (s.size == Size::Short) return true;
     if (s.size == Size::Long) return false;
     const bool lower = s.conversion == u'c' || s.conversion == u's';
@@ -151,7 +151,7 @@ class Formatter {
     }
   }
 
-  void FormatSigned(const Spec& s) {
+  void FormatSigned(const Directive& s) {
     int64_t v;
     switch (s.size) {
       case Size::Char:
@@ -172,7 +172,7 @@ class Formatter {
     PadNumber(s, sign, Digits(magnitude, 10, false, s.precision));
   }
 
-  void FormatUnsigned(const Spec& s, uint64_t v) {
+  void FormatUnsigned(const Directive& s, uint64_t v) {
     const bool hex = s.conversion == u'x' || s.conversion == u'X';
     std::u16string digits = Digits(v, hex ? 16 : s.conversion == u'o' ? 8 : 10, s.conversion == u'X', s.precision);
     std::u16string prefix;
@@ -190,7 +190,7 @@ class Formatter {
     return d;
   }
 
-  void PadNumber(const Spec& s, const std::u16string& prefix, const std::u16string& digits) {
+  void PadNumber(const Directive& s, const std::u16string& prefix, const std::u16string& digits) {
     const size_t length = prefix.size() + digits.size();
     const size_t pad = static_cast<size_t>(s.width) > length ? s.width - length : 0;
     if (s.zero && !s.left && s.precision < 0) {
@@ -202,14 +202,14 @@ class Formatter {
     Pad(s, prefix + digits);
   }
 
-  void Pad(const Spec& s, std::u16string_view text) {
+  void Pad(const Directive& s, std::u16string_view text) {
     const size_t pad = static_cast<size_t>(s.width) > text.size() ? s.width - text.size() : 0;
     if (!s.left) out_.append(pad, s.zero ? u'0' : u' ');
     out_ += text;
     if (s.left) out_.append(pad, u' ');
   }
 
-  void FormatChar(const Spec& s) {
+  void FormatChar(const Directive& s) {
     const int v = NextInt();
     const char narrow = static_cast<char>(v);
     const std::u16string text =
@@ -217,7 +217,7 @@ class Formatter {
     Pad(s, text);
   }
 
-  void FormatString(const Spec& s) {
+  void FormatString(const Directive& s) {
     std::u16string text;
     if (NarrowArgument(s)) {
       const char* p = va_arg(*args_, const char*);
