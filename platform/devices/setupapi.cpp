@@ -29,14 +29,17 @@ struct DeviceSet {
 std::mutex g_setsLock;
 std::set<DeviceSet*> g_sets;
 
+// With g_setsLock held.
+std::set<DeviceSet*>::iterator FindSet(HDEVINFO handle) {
+  auto it = g_sets.find(static_cast<DeviceSet*>(handle));
+  if (it == g_sets.end()) SetLastError(ERROR_INVALID_HANDLE);
+  return it;
+}
+
 DeviceSet* LookUpSet(HDEVINFO handle) {
   std::lock_guard lock(g_setsLock);
-  auto it = g_sets.find(static_cast<DeviceSet*>(handle));
-  if (it == g_sets.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  return *it;
+  auto it = FindSet(handle);
+  return it == g_sets.end() ? nullptr : *it;
 }
 
 std::u16string GuidText(const GUID& guid) {
@@ -244,11 +247,8 @@ BOOL SetupDiGetDeviceInterfaceDetailW(HDEVINFO DeviceInfoSet, PSP_DEVICE_INTERFA
 
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO DeviceInfoSet) {
   std::lock_guard lock(g_setsLock);
-  auto it = g_sets.find(static_cast<DeviceSet*>(DeviceInfoSet));
-  if (it == g_sets.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  auto it = FindSet(DeviceInfoSet);
+  if (it == g_sets.end()) return FALSE;
   delete *it;
   g_sets.erase(it);
   return TRUE;
