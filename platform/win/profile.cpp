@@ -49,10 +49,9 @@ Answer Query(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fileNam
   const auto profile = path ? ReadProfile(*path) : std::nullopt;
   if (section == nullptr) return List(profile ? profile->SectionNames() : std::vector<std::u16string>());
   if (key == nullptr) {
-    const auto keys = profile ? profile->KeyNames(WideView(section)) : std::nullopt;
-    return List(keys.value_or(std::vector<std::u16string>()));
-  }
-  if (const auto value = profile ? profile->Value(WideView(section), WideView(key)) : std::nullopt) {
+    // A missing section answers with the default, as a missing key does.
+    if (const auto keys = profile ? profile->KeyNames(WideView(section)) : std::nullopt) return List(*keys);
+  } else if (const auto value = profile ? profile->Value(WideView(section), WideView(key)) : std::nullopt) {
     SetLastError(ERROR_SUCCESS);
     return Answer{*value, false};
   }

@@ -8,8 +8,8 @@
 //   names: each name terminated, the list ended by one more terminator.
 // - Returned counts exclude the terminator; a cut value returns size - 1, a
 //   cut list size - 2 (and ends with two terminators).
-// - A missing key returns the default, trimmed of trailing spaces, and sets
-//   ERROR_FILE_NOT_FOUND.
+// - A missing key (or, for a key list, a missing section) returns the
+//   default, trimmed of trailing spaces, and sets ERROR_FILE_NOT_FOUND.
 // - A null value deletes the key, a null key the whole section. The first
 //   write creates the file (its folder must exist). Every write replaces the
 //   file at once and keeps every other line (comments, blank lines, order,

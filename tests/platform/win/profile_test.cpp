@@ -83,7 +83,7 @@ TEST_F(Profile, ReadsValuesListsAndDefaultsWithThePlatformsCounts) {
       {nullptr, nullptr, u"", 10, std::u16string(u"DRVDRV\0J\0\0", 10), 8},  // cut list: size - 2
       {u"DRVDRV", nullptr, u"", 64, std::u16string(u"LANGUAGE\0Is2003\0Quoted\0Single\0Empty\0\0", 37), 36},
       {u"JobInfo", nullptr, u"", 64, std::u16string(u"Copies\0\0", 8), 7},
-      {u"Nope", nullptr, u"", 64, std::u16string(u"\0\0", 2), 0},
+      {u"Nope", nullptr, u"dflt", 64, std::u16string(u"dflt\0", 5), 4},
       {u"DRVDRV", nullptr, u"", 12, std::u16string(u"LANGUAGE\0I\0\0", 12), 10},
   };
   for (const auto& c : cases) {
