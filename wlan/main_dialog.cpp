@@ -262,17 +262,24 @@ void Cradio_wizardDlg::OnShowDriverIp() {
 
 void Cradio_wizardDlg::OnBnClickedClientMode() {
   EnterClientMode();
+  RunQuery(&QueryStation, &Cradio_wizardDlg::ShowStationReply);
+}
+
+// The query of a mode and what the dialog shows after it.
+template <class Result, class Params>
+void Cradio_wizardDlg::RunQuery(Result (*query)(const WCHAR*, const WCHAR*),
+                                void (Cradio_wizardDlg::*showReply)(const Params&)) {
   if (!HasUsbIds()) {
     ShowPrinterNotFound();
     return;
   }
-  StationQueryResult result = QueryStation(m_vid.c_str(), m_pid.c_str());
+  Result result = query(m_vid.c_str(), m_pid.c_str());
   if (result.status == ExchangeStatus::PrinterNotFound) {
     ShowPrinterNotFound();
   } else if (result.status == ExchangeStatus::Failed) {
     ShowQueryFailure(result.reason);
   } else {
-    ShowStationReply(result.params);
+    (this->*showReply)(result.params);
   }
   Invalidate();
 }
@@ -328,19 +335,7 @@ void Cradio_wizardDlg::ScanAccessPoints() {
 
 void Cradio_wizardDlg::OnBnClickedHotspotMode() {
   EnterHotspotMode();
-  if (!HasUsbIds()) {
-    ShowPrinterNotFound();
-    return;
-  }
-  AccessPointQueryResult result = QueryAccessPoint(m_vid.c_str(), m_pid.c_str());
-  if (result.status == ExchangeStatus::PrinterNotFound) {
-    ShowPrinterNotFound();
-  } else if (result.status == ExchangeStatus::Failed) {
-    ShowQueryFailure(result.reason);
-  } else {
-    ShowAccessPointReply(result.params);
-  }
-  Invalidate();
+  RunQuery(&QueryAccessPoint, &Cradio_wizardDlg::ShowAccessPointReply);
 }
 
 void Cradio_wizardDlg::EnterHotspotMode() {

@@ -66,6 +66,8 @@ class Cradio_wizardDlg : public CDialogEx {
   // alone would match any printer.
   bool HasUsbIds() const;
 
+  template <class Result, class Params>
+  void RunQuery(Result (*query)(const WCHAR*, const WCHAR*), void (Cradio_wizardDlg::*showReply)(const Params&));
   void EnterClientMode();
   void ShowStationReply(const StationParams& params);
   void EnterHotspotMode();

@@ -3,10 +3,14 @@
 // the simulated printer on the USB bus. For the start-up and dialog suites.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/devices/device_tree.h"
 #include "platform/devices/sim_printer_state.h"
@@ -16,6 +20,8 @@
 #include "platform/ui/testing.h"
 #include "platform/win/testing.h"
 #include "wlan/dev_ini.h"
+#include "wlan/main_dialog.h"
+#include "wlan/resources.h"
 
 inline constexpr char16_t kToolPath[] = u"C:\\Tool\\D4710LW_WifiPrep.exe";
 inline constexpr char kLibraries[][12] = {"Chinese", "English", "Russian", "French", "Spanish", "Turkish", "Arabic"};
@@ -67,4 +73,36 @@ class ToolMachine {
  private:
   ScopedMachineRoot root_;
   std::filesystem::path folder_;
+};
+
+// The main dialog over such a tool, with the built-in (Chinese) texts and a
+// printer whose driver serves the model, driven directly.
+class MainDialogFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    tool.AddPrinter(u"Printer", u"D4710LW");
+    RegisterProgramResources(BuiltInResourceText());
+  }
+
+  void Open() {
+    scoped = std::make_unique<ScopedUiHost>(tool.host);
+    dialog = std::make_unique<Cradio_wizardDlg>();
+    ASSERT_TRUE(dialog->Create());
+  }
+
+  CWnd& Item(int id) { return *dialog->GetDlgItem(id); }
+  bool Enabled(int id) { return Item(id).IsWindowEnabled(); }
+  bool Visible(int id) { return Item(id).IsWindowVisible(); }
+  bool Checked(int id) { return dialog->IsDlgButtonChecked(id) == BST_CHECKED; }
+  std::u16string Text(int id) { return dialog->GetDlgItemTextW(id); }
+  CComboBox& List(int id) { return static_cast<CComboBox&>(Item(id)); }
+  std::vector<std::u16string> Boxes() {
+    std::vector<std::u16string> texts;
+    for (const auto& box : tool.host.messageBoxes) texts.push_back(box.text);
+    return texts;
+  }
+
+  ToolMachine tool;
+  std::unique_ptr<ScopedUiHost> scoped;
+  std::unique_ptr<Cradio_wizardDlg> dialog;
 };

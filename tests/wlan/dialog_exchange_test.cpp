@@ -3,18 +3,14 @@
 #include "platform/ui/input.h"
 #include "platform/win/clock.h"
 #include "tests/wlan/app_test_tool.h"
-#include "wlan/main_dialog.h"
-#include "wlan/resources.h"
 
 namespace {
 
-// The dialog against the simulated printer, with the built-in (Chinese)
-// texts; time runs on a virtual clock.
-class DialogExchangeTest : public testing::Test {
+// The dialog against the simulated printer; time runs on a virtual clock.
+class DialogExchangeTest : public MainDialogFixture {
  protected:
   void SetUp() override {
-    tool.AddPrinter(u"Printer", u"D4710LW");
-    RegisterProgramResources(BuiltInResourceText());
+    MainDialogFixture::SetUp();
     printer.stationSsid = "HomeNet";
     printer.stationPassword = "password1";
     printer.stationMode = "S";
@@ -27,32 +23,17 @@ class DialogExchangeTest : public testing::Test {
     printer.apPassword = "apsecret1";
   }
 
-  void Open() {
+  void OpenWithPrinter() {
     tool.AttachPrinter(printer);
-    scoped = std::make_unique<ScopedUiHost>(tool.host);
-    dialog = std::make_unique<Cradio_wizardDlg>();
-    ASSERT_TRUE(dialog->Create());
-  }
-
-  bool Enabled(int id) { return dialog->GetDlgItem(id)->IsWindowEnabled(); }
-  bool Checked(int id) { return dialog->IsDlgButtonChecked(id) == BST_CHECKED; }
-  std::u16string Text(int id) { return dialog->GetDlgItemTextW(id); }
-  CComboBox& List(int id) { return static_cast<CComboBox&>(*dialog->GetDlgItem(id)); }
-  std::vector<std::u16string> Boxes() {
-    std::vector<std::u16string> texts;
-    for (const auto& box : tool.host.messageBoxes) texts.push_back(box.text);
-    return texts;
+    Open();
   }
 
   VirtualClock clock;
-  ToolMachine tool;
   SimPrinterState printer;
-  std::unique_ptr<ScopedUiHost> scoped;
-  std::unique_ptr<Cradio_wizardDlg> dialog;
 };
 
 TEST_F(DialogExchangeTest, ClientModeShowsTheStationSettingsAndTheNetworksFound) {
-  Open();
+  OpenWithPrinter();
   ASSERT_EQ(ClickControl(*dialog, kClientRadio), InputResult::Done);
   EXPECT_EQ(dialog->GetMode(), Cradio_wizardDlg::Mode::Client);
   EXPECT_EQ(Text(kConfiguredEdit), u"HomeNet");
@@ -76,7 +57,7 @@ TEST_F(DialogExchangeTest, ClientModeShowsTheStationSettingsAndTheNetworksFound)
 
 TEST_F(DialogExchangeTest, AClientSetWithDhcpSendsTheChosenNetwork) {
   printer.stationMode = "D";
-  Open();
+  OpenWithPrinter();
   ClickControl(*dialog, kClientRadio);
   EXPECT_TRUE(Checked(kDhcpRadio));
   EXPECT_FALSE(Enabled(kAddressCtrl));
@@ -93,7 +74,7 @@ TEST_F(DialogExchangeTest, AClientSetWithDhcpSendsTheChosenNetwork) {
 }
 
 TEST_F(DialogExchangeTest, HotspotModeShowsTheAccessPointWithFixedAddresses) {
-  Open();
+  OpenWithPrinter();
   dialog->CheckDlgButton(kDhcpRadio, BST_CHECKED);
   ASSERT_EQ(ClickControl(*dialog, kHotspotRadio), InputResult::Done);
   EXPECT_EQ(dialog->GetMode(), Cradio_wizardDlg::Mode::Hotspot);
@@ -120,7 +101,7 @@ TEST_F(DialogExchangeTest, HotspotModeShowsTheAccessPointWithFixedAddresses) {
 }
 
 TEST_F(DialogExchangeTest, RefusedInputIsShownAndNothingIsSent) {
-  Open();
+  OpenWithPrinter();
   ClickControl(*dialog, kHotspotRadio);
   int commands = tool.Printer().commandsReceived;
   struct Case {
@@ -145,7 +126,7 @@ TEST_F(DialogExchangeTest, RefusedInputIsShownAndNothingIsSent) {
 }
 
 TEST_F(DialogExchangeTest, ARefusedSetShowsTheReason) {
-  Open();
+  OpenWithPrinter();
   ClickControl(*dialog, kHotspotRadio);
   SimPrinterState state = tool.Printer();
   state.script.push_back(*ParseScriptStep("raw:8005,Error,Set Wifi P2P Param Failure;"));
@@ -158,7 +139,7 @@ TEST_F(DialogExchangeTest, ARefusedSetShowsTheReason) {
 
 TEST_F(DialogExchangeTest, AFailedQueryDisablesTheFieldsAndSkipsTheScan) {
   printer.busy = true;
-  Open();
+  OpenWithPrinter();
   ClickControl(*dialog, kClientRadio);
   EXPECT_EQ(Text(kStatusLine), u"通信超时打印机忙");
   EXPECT_EQ(tool.Printer().commandsReceived, 1);
@@ -169,7 +150,7 @@ TEST_F(DialogExchangeTest, AFailedQueryDisablesTheFieldsAndSkipsTheScan) {
 }
 
 TEST_F(DialogExchangeTest, WithoutThePrinterEachModeWarns) {
-  Open();
+  OpenWithPrinter();
   RemoveDevice(MakeUsbPrinterNode(u"D471", u"004D", u"0001").instanceId);
   ClickControl(*dialog, kHotspotRadio);
   ASSERT_EQ(Boxes(), std::vector<std::u16string>{u"未连接打印机"});
@@ -179,7 +160,7 @@ TEST_F(DialogExchangeTest, WithoutThePrinterEachModeWarns) {
 }
 
 TEST_F(DialogExchangeTest, ChangingTheModelClearsEveryField) {
-  Open();
+  OpenWithPrinter();
   ClickControl(*dialog, kHotspotRadio);
   SelectItem(*dialog, kModelList, 0);
   EXPECT_FALSE(Checked(kClientRadio) || Checked(kHotspotRadio));

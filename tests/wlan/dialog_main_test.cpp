@@ -3,46 +3,17 @@
 #include "platform/ui/input.h"
 #include "platform/win/profile.h"
 #include "tests/wlan/app_test_tool.h"
-#include "wlan/main_dialog.h"
-#include "wlan/resources.h"
 
 namespace {
 
-// The dialog with the built-in (Chinese) resources over a tool in a fresh
-// machine, driven directly.
-class MainDialogTest : public testing::Test {
+class MainDialogTest : public MainDialogFixture {
  protected:
-  void SetUp() override {
-    tool.AddPrinter(u"Printer", u"D4710LW");
-    RegisterProgramResources(BuiltInResourceText());
-  }
-
-  void Open() {
-    scoped = std::make_unique<ScopedUiHost>(tool.host);
-    dialog = std::make_unique<Cradio_wizardDlg>();
-    ASSERT_TRUE(dialog->Create());
-  }
-
-  CWnd& Item(int id) { return *dialog->GetDlgItem(id); }
-  bool Enabled(int id) { return Item(id).IsWindowEnabled(); }
-  bool Visible(int id) { return Item(id).IsWindowVisible(); }
-  bool Checked(int id) { return dialog->IsDlgButtonChecked(id) == BST_CHECKED; }
-  std::u16string Text(int id) { return dialog->GetDlgItemTextW(id); }
   CEdit& Password() { return static_cast<CEdit&>(Item(kPasswordEdit)); }
-  std::vector<std::u16string> Boxes() {
-    std::vector<std::u16string> texts;
-    for (const auto& box : tool.host.messageBoxes) texts.push_back(box.text);
-    return texts;
-  }
-
-  ToolMachine tool;
-  std::unique_ptr<ScopedUiHost> scoped;
-  std::unique_ptr<Cradio_wizardDlg> dialog;
 };
 
 TEST_F(MainDialogTest, StartsWithNoModeAndTheInstalledModels) {
   Open();
-  auto& languages = static_cast<CComboBox&>(Item(kLanguageList));
+  auto& languages = List(kLanguageList);
   ASSERT_EQ(languages.GetCount(), 7);
   EXPECT_EQ(languages.GetLBText(0), u"简体中文");
   EXPECT_EQ(languages.GetLBText(6), u"العربية");
@@ -67,7 +38,7 @@ TEST_F(MainDialogTest, WithoutAnInstalledDriverNoModeCanBeChosen) {
   SpoolerDeletePrinter(u"Printer");
   tool.AddPrinter(u"Other", u"D4710LW_USB");
   Open();
-  auto& models = static_cast<CComboBox&>(Item(kModelList));
+  auto& models = List(kModelList);
   ASSERT_EQ(models.GetCount(), 1);
   EXPECT_EQ(models.GetLBText(0), u"无可用设备");
   EXPECT_FALSE(Enabled(kClientRadio));
