@@ -1,5 +1,7 @@
 #include "tools/sim-printer/sim_printer_command.h"
 
+#include <algorithm>
+
 #include "platform/devices/device_tree.h"
 #include "platform/devices/sim_printer.h"
 #include "platform/win/strings.h"
@@ -34,8 +36,13 @@ int Plug(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
+// 3 when no such device is plugged in.
 int Unplug(const std::vector<std::string>& args) {
   DeviceNode node = MakeUsbPrinterNode(Wide(args[1]), Wide(args[2]), Arg(args, 3, "0001"));
+  const auto& devices = LoadDeviceTree();
+  bool plugged = std::any_of(devices.begin(), devices.end(),
+                             [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, node.instanceId); });
+  if (!plugged) return 3;
   return RemoveDevice(node.instanceId) ? 0 : 1;
 }
 
@@ -79,6 +86,7 @@ int RunSimPrinterCommand(const std::vector<std::string>& args, std::ostream& out
   else if (command == "clear" && args.size() == 3) result = Clear(args[2], Wide(args[1]));
   else if (command == "reset" && args.size() == 2) result = SaveSimPrinter(Wide(args[1]), SimPrinterState{}) ? 0 : 1;
   if (result == 2) err << kUsage;
+  else if (result == 3) err << "sim-printer: no such device is plugged in\n";
   else if (result != 0) err << "sim-printer: the machine's state could not be written\n";
   return result;
 }

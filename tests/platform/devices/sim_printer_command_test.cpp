@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/devices/device_tree.h"
+#include "platform/devices/sim_printer.h"
+#include "platform/win/testing.h"
+#include "tools/sim-printer/sim_printer_command.h"
+
+namespace {
+
+int Command(std::vector<std::string> args, std::string* output = nullptr) {
+  std::ostringstream out, err;
+  int code = RunSimPrinterCommand(args, out, err);
+  if (output) *output = out.str();
+  return code;
+}
+
+TEST(SimPrinterCommand, PlugSetAndUnplugAsAPersonWould) {
+  ScopedMachineRoot root;
+  ASSERT_EQ(Command({"plug", "d471", "004d"}), 0);
+  std::string listing;
+  ASSERT_EQ(Command({"list"}, &listing), 0);
+  EXPECT_EQ(listing, "USB\\VID_D471&PID_004D\\0001 printer=0001\n");
+
+  ASSERT_EQ(Command({"set", "0001", "Network=Home", "Network=Cafe", "Busy=1", "StationSsid=Home", "Script=late:200"}), 0);
+  ASSERT_EQ(Command({"set", "0001", "Busy=0", "Network=Lab"}), 0);
+  SimPrinterState state = LoadSimPrinter(u"0001");
+  EXPECT_EQ(state.networks, (std::vector<std::string>{"Home", "Cafe", "Lab"}));
+  EXPECT_FALSE(state.busy);
+  EXPECT_EQ(state.stationSsid, "Home");
+  ASSERT_EQ(state.script.size(), 1u);
+  EXPECT_EQ(state.script[0].delayMs, 200u);
+
+  ASSERT_EQ(Command({"clear", "0001", "networks"}), 0);
+  EXPECT_TRUE(LoadSimPrinter(u"0001").networks.empty());
+  ASSERT_EQ(Command({"reset", "0001"}), 0);
+  EXPECT_EQ(SimPrinterText(LoadSimPrinter(u"0001")), SimPrinterText(SimPrinterState{}));
+
+  ASSERT_EQ(Command({"unplug", "D471", "004D"}), 0);
+  EXPECT_TRUE(LoadDeviceTree().empty());
+  EXPECT_EQ(Command({"unplug", "D471", "004D"}), 3);
+  EXPECT_EQ(Command({"plug", "d471"}), 2);
+  EXPECT_EQ(Command({"clear", "0001", "everything"}), 2);
+}
+
+}  // namespace
