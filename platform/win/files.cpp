@@ -177,6 +177,17 @@ DWORD SplitHalves(uint64_t value, void* high) {
   return static_cast<DWORD>(value);
 }
 
+// A read or write on the file behind a handle; the count done is reported
+// (0 on failure) wherever the caller asked for it.
+template <class Operation>
+BOOL Transfer(HANDLE file, LPDWORD reported, Operation operation) {
+  const auto object = LookupHandleAs<FileObject>(file);
+  DWORD done = 0;
+  const bool ok = object && operation(*object, &done);
+  if (reported) *reported = done;
+  return ok;
+}
+
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD disposition,
@@ -202,19 +213,11 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED) {
-  const auto object = LookupHandleAs<FileObject>(file);
-  DWORD done = 0;
-  const bool ok = object && object->Read(buffer, toRead, &done);
-  if (read) *read = done;
-  return ok;
+  return Transfer(file, read, [&](FileObject& f, DWORD* done) { return f.Read(buffer, toRead, done); });
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED) {
-  const auto object = LookupHandleAs<FileObject>(file);
-  DWORD done = 0;
-  const bool ok = object && object->Write(buffer, toWrite, &done);
-  if (written) *written = done;
-  return ok;
+  return Transfer(file, written, [&](FileObject& f, DWORD* done) { return f.Write(buffer, toWrite, done); });
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method) {

@@ -263,6 +263,14 @@ HRESULT SafeCopy(std::basic_string_view<Char> text, Char* dest, size_t capacity)
 
 }  // namespace
 
+// Each variadic function hands its arguments on to its va_list form.
+#define FORWARD_VARIADIC(last, call) \
+  va_list args;                      \
+  va_start(args, last);              \
+  const auto result = call;          \
+  va_end(args);                      \
+  return result
+
 std::u16string FormatWideV(LPCWSTR format, va_list args) { return Format(false, WideView(format), args); }
 
 std::string FormatNarrowV(LPCSTR format, va_list args) {
@@ -276,11 +284,7 @@ int wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list args) {
 }
 
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int n = wvsprintfW(buffer, format, args);
-  va_end(args);
-  return n;
+  FORWARD_VARIADIC(format, wvsprintfW(buffer, format, args));
 }
 
 int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
@@ -290,11 +294,7 @@ int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
 }
 
 int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int n = wvsprintfA(buffer, format, args);
-  va_end(args);
-  return n;
+  FORWARD_VARIADIC(format, wvsprintfA(buffer, format, args));
 }
 
 int _vsnwprintf(WCHAR* buffer, size_t count, const WCHAR* format, va_list args) {
@@ -306,11 +306,7 @@ int _vsnwprintf(WCHAR* buffer, size_t count, const WCHAR* format, va_list args) 
 }
 
 int _snwprintf(WCHAR* buffer, size_t count, const WCHAR* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int n = _vsnwprintf(buffer, count, format, args);
-  va_end(args);
-  return n;
+  FORWARD_VARIADIC(format, _vsnwprintf(buffer, count, format, args));
 }
 
 HRESULT StringCchVPrintfW(LPWSTR dest, size_t cchDest, LPCWSTR format, va_list args) {
@@ -318,19 +314,11 @@ HRESULT StringCchVPrintfW(LPWSTR dest, size_t cchDest, LPCWSTR format, va_list a
 }
 
 HRESULT StringCchPrintfW(LPWSTR dest, size_t cchDest, LPCWSTR format, ...) {
-  va_list args;
-  va_start(args, format);
-  const HRESULT hr = StringCchVPrintfW(dest, cchDest, format, args);
-  va_end(args);
-  return hr;
+  FORWARD_VARIADIC(format, StringCchVPrintfW(dest, cchDest, format, args));
 }
 
 HRESULT StringCbPrintfW(LPWSTR dest, size_t cbDest, LPCWSTR format, ...) {
-  va_list args;
-  va_start(args, format);
-  const HRESULT hr = StringCchVPrintfW(dest, cbDest / sizeof(WCHAR), format, args);
-  va_end(args);
-  return hr;
+  FORWARD_VARIADIC(format, StringCchVPrintfW(dest, cbDest / sizeof(WCHAR), format, args));
 }
 
 HRESULT StringCchVPrintfA(LPSTR dest, size_t cchDest, LPCSTR format, va_list args) {
@@ -338,11 +326,7 @@ HRESULT StringCchVPrintfA(LPSTR dest, size_t cchDest, LPCSTR format, va_list arg
 }
 
 HRESULT StringCchPrintfA(LPSTR dest, size_t cchDest, LPCSTR format, ...) {
-  va_list args;
-  va_start(args, format);
-  const HRESULT hr = StringCchVPrintfA(dest, cchDest, format, args);
-  va_end(args);
-  return hr;
+  FORWARD_VARIADIC(format, StringCchVPrintfA(dest, cchDest, format, args));
 }
 
 HRESULT StringCchCopyW(LPWSTR dest, size_t cchDest, LPCWSTR src) { return SafeCopy(WideView(src), dest, cchDest); }
