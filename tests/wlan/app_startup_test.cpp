@@ -81,6 +81,14 @@ TEST_F(AppStartupTest, ALibraryThatDoesNotLoadLeavesTheBuiltInChineseDialog) {
   EXPECT_EQ(LoadResourceString(kTextWelcome), u"欢迎使用");
 }
 
+TEST_F(AppStartupTest, TheLibraryIsTakenOnlyFromTheToolsFolder) {
+  std::ofstream(tool.Folder().parent_path() / "English.dll")
+      << "DIALOG 102\n CAPTION \"Planted\"\nEND\n";  // the current directory
+  tool.Write("English.dll", "DIALOG 102\n CAPTION \"Beside the tool\"\nEND\n");
+  Start([&](CDialog& dialog) { caption = dialog.GetWindowTextW(); });
+  EXPECT_EQ(caption, u"Beside the tool");
+}
+
 TEST_F(AppStartupTest, OneInstancePerLanguage) {
   HANDLE english = CreateMutexW(nullptr, FALSE, u"D4710LW_WifiPrep.exe_2");
   ASSERT_NE(english, nullptr);
