@@ -1,10 +1,10 @@
 #include "platform/unidrv/plugin_host.h"
 
-#include <dlfcn.h>
-
 #include <iterator>
 
 #include "platform/win/errors.h"
+#include "platform/win/module.h"
+#include "platform/win/strings.h"
 
 const char* const kPrintOemUniMethods[] = {
     "GetInfo",          "DevMode",           "EnableDriver",       "DisableDriver",     "EnablePDEV",
@@ -47,8 +47,8 @@ HRESULT HostDriverServices::DrvWriteAbortBuf(PDEVOBJ, PVOID, DWORD, DWORD) { ret
 namespace {
 
 template <class Fn>
-Fn Export(void* module, const char* name) {
-  return reinterpret_cast<Fn>(dlsym(module, name));
+Fn Export(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(GetProcAddress(module, name));
 }
 
 // The plug-in's answer to one GetInfo request, 0 when it gives none.
@@ -60,18 +60,18 @@ DWORD InfoValue(IPrintOemUni* plugin, DWORD mode) {
 
 }  // namespace
 
-std::unique_ptr<RenderPluginHost> RenderPluginHost::Load(const std::filesystem::path& file, REFCLSID clsid,
+std::unique_ptr<RenderPluginHost> RenderPluginHost::Load(const std::u16string& file, REFCLSID clsid,
                                                          std::string* error) {
   std::unique_ptr<RenderPluginHost> host(new RenderPluginHost);
-  host->m_module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  host->m_module = LoadLibraryW(file.c_str());
   if (host->m_module == nullptr) {
-    *error = "cannot load " + file.string() + ": " + dlerror();
+    *error = "cannot load " + Utf16ToUtf8(file) + " (error " + std::to_string(GetLastError()) + ")";
     return nullptr;
   }
   auto getClassObject = Export<LPFNGETCLASSOBJECT>(host->m_module, "DllGetClassObject");
   host->m_canUnloadNow = Export<LPFNCANUNLOADNOW>(host->m_module, "DllCanUnloadNow");
   if (getClassObject == nullptr || host->m_canUnloadNow == nullptr) {
-    *error = file.string() + " is not an in-process COM server";
+    *error = Utf16ToUtf8(file) + " is not an in-process COM server";
     return nullptr;
   }
 
@@ -95,7 +95,7 @@ RenderPluginHost::~RenderPluginHost() {
   ReleasePlugin();
   // A module that still has living objects stays loaded rather than pull
   // code from under them.
-  if (m_module != nullptr && (m_canUnloadNow == nullptr || m_canUnloadNow() == S_OK)) dlclose(m_module);
+  if (m_module != nullptr && (m_canUnloadNow == nullptr || m_canUnloadNow() == S_OK)) FreeLibrary(m_module);
 }
 
 HRESULT RenderPluginHost::Start(PluginIdentity* identity) {

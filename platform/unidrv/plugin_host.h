@@ -3,7 +3,6 @@
 // order Unidrv does. The print job itself is driven elsewhere.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,11 +55,10 @@ class RenderPluginHost {
   RenderPluginHost(const RenderPluginHost&) = delete;
   RenderPluginHost& operator=(const RenderPluginHost&) = delete;
 
-  // Loads the module and makes the plug-in object (DllGetClassObject, then
-  // CreateInstance for IPrintOemUni). Null on failure, with the reason in
-  // *error.
-  static std::unique_ptr<RenderPluginHost> Load(const std::filesystem::path& file, REFCLSID clsid,
-                                                std::string* error);
+  // Loads the module (a Windows path) and makes the plug-in object
+  // (DllGetClassObject, then CreateInstance for IPrintOemUni). Null on
+  // failure, with the reason in *error.
+  static std::unique_ptr<RenderPluginHost> Load(const std::u16string& file, REFCLSID clsid, std::string* error);
 
   IPrintOemUni* Plugin() const { return m_plugin; }
   HostDriverServices& Services() { return m_services; }
@@ -78,7 +76,7 @@ class RenderPluginHost {
  private:
   RenderPluginHost() = default;
 
-  void* m_module = nullptr;
+  HMODULE m_module = nullptr;
   LPFNCANUNLOADNOW m_canUnloadNow = nullptr;
   IPrintOemUni* m_plugin = nullptr;
   HostDriverServices m_services;

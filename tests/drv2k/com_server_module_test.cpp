@@ -13,6 +13,7 @@
 #include "drv2k/dllentry.h"
 #include "platform/unidrv/plugin_host.h"
 #include "platform/win/errors.h"
+#include "platform/win/machine.h"
 #include "platform/win/testing.h"
 
 namespace {
@@ -40,6 +41,8 @@ std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
   return names;
 }
 
+std::u16string PluginWindowsPath() { return HostPathToWindows(std::filesystem::absolute(PluginFile())); }
+
 TEST(ComServerModule, ExportsExactlyTheTwoComEntryPoints) {
   std::set<std::string> symbols = DefinedDynamicSymbols(PluginFile());
   // Markers the linker adds to every shared object are not exports of ours.
@@ -50,7 +53,7 @@ TEST(ComServerModule, ExportsExactlyTheTwoComEntryPoints) {
 TEST(ComServerModule, HostStartsDrivesAndReleasesThePlugin) {
   ScopedMachineRoot root;
   std::string error;
-  auto host = RenderPluginHost::Load(PluginFile(), CLSID_OEMRENDER, &error);
+  auto host = RenderPluginHost::Load(PluginWindowsPath(), CLSID_OEMRENDER, &error);
   ASSERT_NE(nullptr, host) << error;
   EXPECT_EQ(S_FALSE, host->CanUnloadNow());
 
@@ -117,11 +120,11 @@ TEST(ComServerModule, HostStartsDrivesAndReleasesThePlugin) {
 
 TEST(ComServerModule, MissingModuleOrForeignClassIsReported) {
   std::string error;
-  EXPECT_EQ(nullptr, RenderPluginHost::Load(PluginFile().parent_path() / "absent.dll", CLSID_OEMRENDER, &error));
-  EXPECT_NE(std::string::npos, error.find("absent.dll"));
+  EXPECT_EQ(nullptr, RenderPluginHost::Load(PluginWindowsPath() + u".absent", CLSID_OEMRENDER, &error));
+  EXPECT_NE(std::string::npos, error.find("D4710LW_DRV.dll.absent (error 126)"));
 
   const CLSID foreign = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-  EXPECT_EQ(nullptr, RenderPluginHost::Load(PluginFile(), foreign, &error));
+  EXPECT_EQ(nullptr, RenderPluginHost::Load(PluginWindowsPath(), foreign, &error));
   EXPECT_FALSE(error.empty());
 }
 

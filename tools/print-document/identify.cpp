@@ -6,6 +6,7 @@
 #include "drv2k/dllentry.h"
 #include "platform/unidrv/plugin_host.h"
 #include "platform/win/errors.h"
+#include "platform/win/strings.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::string SignatureText(DWORD signature) {
 
 }  // namespace
 
-int IdentifyPlugin(const std::filesystem::path& pluginFile, std::ostream& out, std::ostream& err) {
+int IdentifyPlugin(const std::u16string& pluginFile, std::ostream& out, std::ostream& err) {
   std::string error;
   auto host = RenderPluginHost::Load(pluginFile, CLSID_OEMRENDER, &error);
   if (host == nullptr) {
@@ -36,7 +37,7 @@ int IdentifyPlugin(const std::filesystem::path& pluginFile, std::ostream& out, s
     return 1;
   }
 
-  out << "plug-in: " << pluginFile.string() << '\n';
+  out << "plug-in: " << Utf16ToUtf8(pluginFile) << '\n';
   out << "signature: 0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << identity.signature
       << std::dec << " '" << SignatureText(identity.signature) << "'\n";
   out << "version: " << identity.version << '\n';

@@ -2,10 +2,10 @@
 // starts the plug-in: signature, version and the methods it implements.
 #pragma once
 
-#include <filesystem>
 #include <ostream>
+#include <string>
 
-// Loads the plug-in file the way the host does, writes its identification
-// to out and answers the program's exit code (0, or 1 with the reason on
-// err).
-int IdentifyPlugin(const std::filesystem::path& pluginFile, std::ostream& out, std::ostream& err);
+// Loads the plug-in file (a Windows path) the way the host does, writes its
+// identification to out and answers the program's exit code (0, or 1 with
+// the reason on err).
+int IdentifyPlugin(const std::u16string& pluginFile, std::ostream& out, std::ostream& err);

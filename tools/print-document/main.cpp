@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 
+#include "platform/win/machine.h"
+#include "platform/win/module.h"
+#include "platform/win/strings.h"
 #include "tools/print-document/identify.h"
 
 namespace {
@@ -16,23 +18,25 @@ constexpr char kUsage[] =
     "  --plugin FILE  the plug-in to load (default: D4710LW_DRV.dll next to\n"
     "                 this program)\n";
 
-std::filesystem::path ProgramFolder() {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path() : self.parent_path();
+// The plug-in beside this program, as a Windows path.
+std::u16string DefaultPlugin() {
+  WCHAR self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::u16string path = self;
+  return path.substr(0, path.find_last_of(u'\\') + 1) + u"D4710LW_DRV.dll";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool identify = false;
-  std::filesystem::path plugin = ProgramFolder() / "D4710LW_DRV.dll";
+  std::u16string plugin = DefaultPlugin();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--identify") {
       identify = true;
     } else if (arg == "--plugin" && i + 1 < argc) {
-      plugin = argv[++i];
+      plugin = HostPathToWindows(std::filesystem::absolute(argv[++i]));
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
