@@ -256,6 +256,12 @@ bool CopyTerminated(std::basic_string_view<Char> text, Char* dest, size_t capaci
 }
 
 template <class Char>
+int CopyWsprintf(std::basic_string_view<Char> text, Char* buffer) {
+  CopyTerminated(text, buffer, kWsprintfLimit);
+  return static_cast<int>(std::min(text.size(), kWsprintfLimit - 1));
+}
+
+template <class Char>
 HRESULT SafeCopy(std::basic_string_view<Char> text, Char* dest, size_t capacity) {
   if (capacity == 0 || capacity > STRSAFE_MAX_CCH) return STRSAFE_E_INVALID_PARAMETER;
   return CopyTerminated(text, dest, capacity) ? S_OK : STRSAFE_E_INSUFFICIENT_BUFFER;
@@ -278,9 +284,7 @@ std::string FormatNarrowV(LPCSTR format, va_list args) {
 }
 
 int wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list args) {
-  const std::u16string text = FormatWideV(format, args);
-  CopyTerminated<char16_t>(text, buffer, kWsprintfLimit);
-  return static_cast<int>(std::min(text.size(), kWsprintfLimit - 1));
+  return CopyWsprintf<char16_t>(FormatWideV(format, args), buffer);
 }
 
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
@@ -288,9 +292,7 @@ int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
 }
 
 int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
-  const std::string text = FormatNarrowV(format, args);
-  CopyTerminated<char>(text, buffer, kWsprintfLimit);
-  return static_cast<int>(std::min(text.size(), kWsprintfLimit - 1));
+  return CopyWsprintf<char>(FormatNarrowV(format, args), buffer);
 }
 
 int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
