@@ -100,8 +100,6 @@ void Cradio_wizardDlg::ClearAddresses() {
   }
 }
 
-bool Cradio_wizardDlg::HasUsbIds() const { return !m_vid.empty() && !m_pid.empty(); }
-
 // ---- start-up
 
 BOOL Cradio_wizardDlg::OnInitDialog() {
@@ -269,10 +267,6 @@ void Cradio_wizardDlg::OnBnClickedClientMode() {
 template <class Result, class Params>
 void Cradio_wizardDlg::RunQuery(Result (*query)(const WCHAR*, const WCHAR*),
                                 void (Cradio_wizardDlg::*showReply)(const Params&)) {
-  if (!HasUsbIds()) {
-    ShowPrinterNotFound();
-    return;
-  }
   Result result = query(m_vid.c_str(), m_pid.c_str());
   if (result.status == ExchangeStatus::PrinterNotFound) {
     ShowPrinterNotFound();
@@ -399,11 +393,11 @@ void Cradio_wizardDlg::OnBnClickedSet() {
   m_authCode = AuthenticationCode(m_authSelection);
   SetResult result{SetStatus::PrinterNotFound, kTextPrinterNotConnected, 0};
   bool addressesSent = m_mode == Mode::Hotspot || m_staticAddress;
-  if (HasUsbIds() && m_mode == Mode::Hotspot) {
+  if (m_mode == Mode::Hotspot) {
     AccessPointSettings settings{Text(kNameEdit),         m_authSelection,         Text(kPasswordEdit),
                                  ReadAddress(kAddressCtrl), ReadAddress(kMaskCtrl), ReadAddress(kGatewayCtrl)};
     result = SetAccessPointParams(m_vid.c_str(), m_pid.c_str(), settings);
-  } else if (HasUsbIds() && m_mode == Mode::Client) {
+  } else if (m_mode == Mode::Client) {
     StationSettings settings{m_accessPointList ? m_accessPointList->GetWindowTextW() : std::u16string(),
                              Text(kPasswordEdit),
                              m_staticAddress,

@@ -62,9 +62,6 @@ class Cradio_wizardDlg : public CDialogEx {
   void ShowAddresses(const IpAddress& address, const IpAddress& mask, const IpAddress& gateway);
   void ResetAddressLines();
   void ClearAddresses();
-  // A model without both USB ids is never looked for: "VID_" or "PID_"
-  // alone would match any printer.
-  bool HasUsbIds() const;
 
   template <class Result, class Params>
   void RunQuery(Result (*query)(const WCHAR*, const WCHAR*), void (Cradio_wizardDlg::*showReply)(const Params&));
