@@ -126,36 +126,36 @@ TEST_F(DeviceSetup, OwnPatternIsTheBaseArrayThroughTheToneCurve) {
 }
 
 TEST_F(DeviceSetup, CapabilitiesAskFor24BitsWithThePatternAndGamma) {
-  GDIINFO gdi{};
-  gdi.ulHorzRes = 4960;
-  gdi.cBitsPixel = 1;
-  DeviceHalftone own{HT_PATSIZE_USER, const_cast<LPBYTE>(g_BaseThresholdArray), false, 5000};
-  ApplyDeviceHalftone(&gdi, own);
-  EXPECT_EQ(HT_PATSIZE_USER, gdi.ulHTPatternSize);
-  EXPECT_EQ(g_BaseThresholdArray, gdi.pHTPatA);
-  EXPECT_EQ(g_BaseThresholdArray, gdi.pHTPatB);
-  EXPECT_EQ(g_BaseThresholdArray, gdi.pHTPatC);
-  EXPECT_EQ(128u, gdi.cxHTPat);
-  EXPECT_EQ(128u, gdi.cyHTPat);
-  EXPECT_EQ(5000, gdi.ciDevice.RedGamma);
-  EXPECT_EQ(5000, gdi.ciDevice.GreenGamma);
-  EXPECT_EQ(5000, gdi.ciDevice.BlueGamma);
-  EXPECT_EQ(HT_FORMAT_1BPP, gdi.ulHTOutputFormat);
-  EXPECT_EQ(24u, gdi.cBitsPixel);
-  EXPECT_EQ(1u, gdi.cPlanes);
-  EXPECT_EQ(0xFFFFFFFFu, gdi.ulNumColors);
-  EXPECT_EQ(0xFFFFFFFFu, gdi.ulNumPalReg);
-  EXPECT_EQ(4960u, gdi.ulHorzRes);  // untouched
-
-  DeviceHalftone none{HT_PATSIZE_8x8_M, nullptr, false, 3000};
-  ApplyDeviceHalftone(&gdi, none);
-  EXPECT_EQ(HT_PATSIZE_8x8_M, gdi.ulHTPatternSize);
-  EXPECT_EQ(nullptr, gdi.pHTPatA);
-  EXPECT_EQ(nullptr, gdi.pHTPatB);
-  EXPECT_EQ(nullptr, gdi.pHTPatC);
-  EXPECT_EQ(0u, gdi.cxHTPat);
-  EXPECT_EQ(0u, gdi.cyHTPat);
-  EXPECT_EQ(3000, gdi.ciDevice.BlueGamma);
+  struct Expected {
+    DeviceHalftone halftone;
+    ULONG side;  // of the pattern handed over
+  };
+  const Expected cases[] = {
+      {{HT_PATSIZE_USER, const_cast<LPBYTE>(g_BaseThresholdArray), false, 5000}, 128},
+      {{HT_PATSIZE_8x8_M, nullptr, false, 3000}, 0},
+  };
+  for (const Expected& e : cases) {
+    SCOPED_TRACE(e.halftone.patternSize);
+    GDIINFO gdi{};
+    gdi.ulHorzRes = 4960;
+    gdi.cBitsPixel = 1;
+    ApplyDeviceHalftone(&gdi, e.halftone);
+    EXPECT_EQ(e.halftone.patternSize, gdi.ulHTPatternSize);
+    EXPECT_EQ(e.halftone.pattern, gdi.pHTPatA);
+    EXPECT_EQ(e.halftone.pattern, gdi.pHTPatB);
+    EXPECT_EQ(e.halftone.pattern, gdi.pHTPatC);
+    EXPECT_EQ(e.side, gdi.cxHTPat);
+    EXPECT_EQ(e.side, gdi.cyHTPat);
+    EXPECT_EQ(e.halftone.gamma, gdi.ciDevice.RedGamma);
+    EXPECT_EQ(e.halftone.gamma, gdi.ciDevice.GreenGamma);
+    EXPECT_EQ(e.halftone.gamma, gdi.ciDevice.BlueGamma);
+    EXPECT_EQ(HT_FORMAT_1BPP, gdi.ulHTOutputFormat);
+    EXPECT_EQ(24u, gdi.cBitsPixel);
+    EXPECT_EQ(1u, gdi.cPlanes);
+    EXPECT_EQ(0xFFFFFFFFu, gdi.ulNumColors);
+    EXPECT_EQ(0xFFFFFFFFu, gdi.ulNumPalReg);
+    EXPECT_EQ(4960u, gdi.ulHorzRes);  // untouched
+  }
 }
 
 TEST_F(DeviceSetup, DebugSwitchAppendsEachPatternToItsDumpFile) {
