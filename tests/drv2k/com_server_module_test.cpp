@@ -23,6 +23,13 @@ std::filesystem::path PluginFile() {
   return std::filesystem::path(bin != nullptr ? bin : ".") / "D4710LW_DRV.dll";
 }
 
+bool IsStandardLibraryName(const std::string& mangled) {
+  for (const char* prefix : {"_ZNSt", "_ZSt", "_ZZNSt", "_ZZSt"}) {
+    if (mangled.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
 std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
   std::set<std::string> names;
   std::string command = "nm -D --defined-only '" + file.string() + "'";
@@ -35,7 +42,7 @@ std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
     // Objects of the standard library that the toolchain marks unique
     // (type "u") are kept global whatever the visibility; they are not
     // entry points of the module.
-    if (fields >> address >> type >> name && !(type == "u" && name.starts_with("_ZNSt"))) names.insert(name);
+    if (fields >> address >> type >> name && !(type == "u" && IsStandardLibraryName(name))) names.insert(name);
   }
   pclose(pipe);
   return names;
@@ -122,6 +129,12 @@ TEST(ComServerModule, MissingModuleOrForeignClassIsReported) {
   std::string error;
   EXPECT_EQ(nullptr, RenderPluginHost::Load(PluginWindowsPath() + u".absent", CLSID_OEMRENDER, &error));
   EXPECT_NE(std::string::npos, error.find("D4710LW_DRV.dll.absent (error 126)"));
+
+  // A library that is no COM server.
+  std::u16string platformLibrary =
+      HostPathToWindows(std::filesystem::absolute(PluginFile().parent_path() / "libplatform_win.so"));
+  EXPECT_EQ(nullptr, RenderPluginHost::Load(platformLibrary, CLSID_OEMRENDER, &error));
+  EXPECT_NE(std::string::npos, error.find("is not an in-process COM server")) << error;
 
   const CLSID foreign = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
   EXPECT_EQ(nullptr, RenderPluginHost::Load(PluginWindowsPath(), foreign, &error));
