@@ -10,6 +10,7 @@ struct JobState {
   bool needTotalPages = true;    // the next document start or band set-up fetches Totalpages
   bool jobEnded = false;         // the next device set-up restarts the page counter
   WCHAR jobName[MAX_PATH] = {};  // the document name, or the name used for an unnamed job
+  DWORD jobId = 0;               // the spooler's id of the document's job, as the host gave it
   bool saveFiles = false;        // keep the temporary page files and write the debug copies
   WCHAR logPath[MAX_PATH] = {};  // the print log file; empty until a named document starts
   USHORT lastWidth = 0;          // last page written: width in pixels

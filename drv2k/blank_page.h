@@ -1,0 +1,12 @@
+// The blank even page that completes a manual-duplex job with an odd number
+// of pages, so that the turned stack prints whole.
+#pragma once
+
+#include "platform/unidrv/ddi.h"
+#include "platform/win/types.h"
+
+// Called once at the end of each document, before its end record: settles
+// the job's total page count and writes one all-white page of the last
+// page's size when it is due. A page whose image cannot be encoded is not
+// written at all (with an error line).
+void SendManuDblLastEvenPage(SURFOBJ* pso, USHORT lastWidth, USHORT lastHeight);
