@@ -1,15 +1,24 @@
 # Deliverables keep the Windows file names the installer and the loaders use
 # (D4710LW_DRV.dll, Setup.exe, ...), even though they are ELF files here.
 
-# A plug-in or library loaded by file name: only the symbols marked for export
-# leave the library.
+# A plug-in or library loaded by file name: only the names listed after
+# EXPORTS leave the library. A version script enforces it, since symbols that
+# the standard library's headers instantiate would otherwise be exported too.
 function(d47_add_dll target output_name)
-  add_library(${target} SHARED ${ARGN})
+  cmake_parse_arguments(D "" "" "EXPORTS" ${ARGN})
+  add_library(${target} SHARED ${D_UNPARSED_ARGUMENTS})
   set_target_properties(${target} PROPERTIES
     PREFIX "" SUFFIX ".dll" OUTPUT_NAME ${output_name}
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  if(D_EXPORTS)
+    list(JOIN D_EXPORTS ";\n    " names)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+    file(GENERATE OUTPUT ${script} CONTENT "{\n  global:\n    ${names};\n  local:\n    *;\n};\n")
+    target_link_options(${target} PRIVATE -Wl,--version-script=${script})
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
+  endif()
 endfunction()
 
 function(d47_add_exe target output_name)
@@ -29,8 +38,12 @@ function(d47_add_test target)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Where the built deliverables and the sources lie, for suites that load a
+  # module by file name or read a fixture.
+  target_compile_definitions(${target} PRIVATE
+    D47_SOURCE_DIR="${CMAKE_SOURCE_DIR}" D47_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "D47_BIN_DIR=${CMAKE_BINARY_DIR}/bin;D47_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "D47_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
 # A facet of the stand-in from every source in its folder: a shared library
