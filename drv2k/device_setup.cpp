@@ -5,7 +5,6 @@
 #include <new>
 #include <string>
 
-#include "common/debug_output.h"
 #include "drv2k/threshold_array.h"
 #include "platform/win/files.h"
 #include "platform/win/format.h"

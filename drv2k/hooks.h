@@ -3,8 +3,6 @@
 // function for the same DDI entry in the per-device record.
 #pragma once
 
-#include <type_traits>
-
 #include "drv2k/enable.h"
 #include "platform/unidrv/ddi.h"
 

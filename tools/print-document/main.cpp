@@ -6,7 +6,6 @@
 
 #include "platform/win/machine.h"
 #include "platform/win/module.h"
-#include "platform/win/strings.h"
 #include "tools/print-document/identify.h"
 
 namespace {
