@@ -1,0 +1,46 @@
+// The status component's list of network printers, a text file a person
+// edits: a bad line raises the component's exception, never anything else,
+// and a list that was read is written back and read again unchanged.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/clr/assembly.h"
+#include "platform/clr/snmp_status/network_printers.h"
+#include "platform/win/testing.h"
+
+namespace {
+
+ScopedMachineRoot& Machine() {
+  static ScopedMachineRoot root;
+  return root;
+}
+
+bool SameList(const std::vector<NARV_SNMP_STATUS::NetworkPrinter>& a,
+              const std::vector<NARV_SNMP_STATUS::NetworkPrinter>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.address == y.address && x.name == y.name;
+  });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace NARV_SNMP_STATUS;
+  Machine();
+  std::filesystem::create_directories(NetworkListPath().parent_path());
+  {
+    std::ofstream file(NetworkListPath(), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  std::vector<NetworkPrinter> printers;
+  try {
+    printers = ReadNetworkPrinters().value();
+  } catch (const clr::Exception&) {
+    return 0;
+  }
+  WriteNetworkPrinters(printers);
+  if (!SameList(ReadNetworkPrinters().value(), printers)) abort();
+  return 0;
+}

@@ -1,0 +1,62 @@
+// Private DEVMODE records as they arrive from applications, stored printer
+// settings and older drivers: any bytes, of any size, in either layout.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "common/oemdev.h"
+#include "drv2k/devmode.h"
+#include "platform/win/errors.h"
+
+namespace {
+
+// Decoding settles every field (clamped ranges, terminated texts), so a
+// decoded record must come back unchanged through its own encoding.
+void CheckRoundTrip(std::span<const BYTE> record, OemDevLayout layout) {
+  const std::vector<BYTE> encoded = OEMDEV::Decode(record, layout).Encode(layout);
+  if (encoded.size() != OemDevSize(layout)) abort();
+  if (OEMDEV::Decode(encoded, layout).Encode(layout) != encoded) abort();
+  std::vector<BYTE> over(record.begin(), record.end());
+  OEMDEV::Decode(record, layout).EncodeInto(over, layout);
+}
+
+// The host hands both records by pointer, each of the size this plug-in
+// answered to OEMDM_SIZE.
+void ThroughHost(std::span<const BYTE> record, DWORD mode) {
+  std::vector<BYTE> in(OEMDEV_BUILD_SIZE, 0);
+  std::memcpy(in.data(), record.data(), std::min<size_t>(record.size(), in.size()));
+  std::vector<BYTE> out(OEMDEV_BUILD_SIZE, 0xCD);
+  DEVMODEW publicIn{};
+  DEVMODEW publicOut{};
+  OEMDMPARAM param{};
+  param.cbSize = sizeof(param);
+  param.pPublicDMIn = &publicIn;
+  param.pPublicDMOut = &publicOut;
+  param.pOEMDMIn = in.data();
+  param.pOEMDMOut = out.data();
+  param.cbBufSize = OEMDEV_BUILD_SIZE;
+  if (FAILED(DevMode(mode, &param))) abort();
+  if (!IsKnownOemDev(out)) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const BYTE> record(data, size);
+  CheckRoundTrip(record, OemDevLayout::X86);
+  CheckRoundTrip(record, OemDevLayout::X64);
+
+  // Exactly the given bytes: nothing beyond them may be read.
+  std::vector<BYTE> out(OEMDEV_BUILD_SIZE, 0xCD);
+  ConvertOEMDevmode(record, out, nullptr);
+  if (!IsKnownOemDev(out)) abort();
+  SetDefault_OemDev(out, record, nullptr);
+
+  ThroughHost(record, OEMDM_DEFAULT);
+  ThroughHost(record, OEMDM_CONVERT);
+  ThroughHost(record, OEMDM_MERGE);
+  return 0;
+}
