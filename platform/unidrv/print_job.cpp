@@ -1,0 +1,165 @@
+#include "platform/unidrv/print_job.h"
+
+#include <algorithm>
+
+#include "platform/unidrv/gdiinfo.h"
+#include "platform/win/errors.h"
+
+namespace {
+
+constexpr DWORD PRINTER_OEMINTF_VERSION = 0x00010000;
+constexpr LONG kDefaultDpi = 600;
+constexpr BYTE kMidGray = 128;
+
+LONG JobDpi(const DEVMODEW& devmode) { return devmode.dmPrintQuality > 0 ? devmode.dmPrintQuality : kDefaultDpi; }
+
+size_t BandCount(const BandPlan& plan) {
+  size_t count = 0;
+  while (plan.Band(count)) ++count;
+  return count;
+}
+
+// The threshold Unidrv halftones a one-bit device's pixel with: the
+// device's own pattern when the plug-in gave one, else mid-gray.
+BYTE Threshold(const GDIINFO& gdi, LONG x, LONG y) {
+  if (gdi.ulHTPatternSize != HT_PATSIZE_USER || gdi.pHTPatA == nullptr || gdi.cxHTPat == 0 || gdi.cyHTPat == 0)
+    return kMidGray;
+  return gdi.pHTPatA[(static_cast<ULONG>(y) % gdi.cyHTPat) * gdi.cxHTPat + static_cast<ULONG>(x) % gdi.cxHTPat];
+}
+
+// One row of colour pixels onto a one-bit row (set bits white), the row
+// starting at page position (x0, y).
+void HalftoneRow(const GDIINFO& gdi, const BYTE* rgb, LONG width, LONG x0, LONG y, BYTE* bits) {
+  std::fill_n(bits, (width + 7) / 8, 0);
+  for (LONG x = 0; x < width; ++x, rgb += 3) {
+    bool white = rgb[0] == 0xFF && rgb[1] == 0xFF && rgb[2] == 0xFF;
+    if (!white) white = ((76 * rgb[0] + 150 * rgb[1] + 30 * rgb[2]) >> 8) > Threshold(gdi, x0 + x, y);
+    if (white) bits[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+  }
+}
+
+}  // namespace
+
+PrintJob::PrintJob(IPrintOemUni* plugin, PrintJobSetup setup, SpoolOutput spool)
+    : plugin_(plugin), setup_(std::move(setup)), device_(std::move(spool)) {}
+
+std::unique_ptr<PrintJob> PrintJob::Enable(IPrintOemUni* plugin, PrintJobSetup setup, SpoolOutput spool,
+                                           std::string* error) {
+  std::unique_ptr<PrintJob> job(new PrintJob(plugin, std::move(setup), std::move(spool)));
+  if (!job->EnableDevice(error)) return nullptr;
+  return job;
+}
+
+bool PrintJob::EnableDevice(std::string* error) {
+  OEMDMPARAM param{};
+  param.cbSize = sizeof param;
+  param.hPrinter = setup_.hPrinter;
+  param.pPublicDMIn = param.pPublicDMOut = &setup_.devmode;
+  if (FAILED(plugin_->DevMode(OEMDM_SIZE, &param)) || param.cbBufSize < sizeof(OEM_DMEXTRAHEADER)) {
+    *error = "the plug-in gave no size for its private DEVMODE";
+    return false;
+  }
+  privateDM_.assign(param.cbBufSize, 0);
+  param.pOEMDMOut = privateDM_.data();
+  if (FAILED(plugin_->DevMode(OEMDM_DEFAULT, &param))) {
+    *error = "the plug-in gave no default private DEVMODE";
+    return false;
+  }
+  if (!setup_.storedPrivate.empty()) {
+    std::vector<BYTE> stored = setup_.storedPrivate;
+    stored.resize(privateDM_.size(), 0);
+    param.pOEMDMIn = stored.data();
+    if (FAILED(plugin_->DevMode(OEMDM_MERGE, &param))) {
+      *error = "the plug-in refused the printer's stored private DEVMODE";
+      return false;
+    }
+  }
+  if (setup_.adjustPrivate) setup_.adjustPrivate(privateDM_);
+
+  if (FAILED(plugin_->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof hooks_, &hooks_))) {
+    *error = "the plug-in refused to enable the driver";
+    return false;
+  }
+  driverEnabled_ = true;
+
+  DEVOBJ& devobj = device_.devobj;
+  devobj.hPrinter = setup_.hPrinter;
+  devobj.pPublicDM = &setup_.devmode;
+  devobj.pOEMDM = privateDM_.data();
+  gdi_ = UnidrvGdiInfo(setup_.devmode, JobDpi(setup_.devmode));
+  unidrv_ = UnidrvEnableData();
+  PDEVOEM pdevOEM = nullptr;
+  HRESULT hr = plugin_->EnablePDEV(&devobj, setup_.printerName.data(), 0, nullptr, sizeof gdi_, &gdi_, 0, nullptr,
+                                   &unidrv_, &pdevOEM);
+  if (FAILED(hr) || pdevOEM == nullptr) {
+    *error = "the plug-in enabled no device";
+    return false;
+  }
+  devobj.pdevOEM = pdevOEM;
+  deviceEnabled_ = true;
+
+  BandPlan& plan = device_.plan;
+  plan.page = {static_cast<LONG>(gdi_.ulHorzRes), static_cast<LONG>(gdi_.ulVertRes)};
+  plan.landscape = setup_.devmode.dmOrientation == DMORIENT_LANDSCAPE;
+  if (plan.page.cx <= 0 || plan.page.cy <= 0) {
+    *error = "the paper has no printable area at this resolution";
+    return false;
+  }
+  ULONG bitsPerPixel = gdi_.cBitsPixel == 24 && setup_.devmode.dmColor == DMCOLOR_COLOR ? 24 : 1;
+  plan.bandSize = setup_.bandSize > 0 ? setup_.bandSize : DefaultBandSize(plan.page, plan.landscape, bitsPerPixel);
+  RECTL first = *plan.Band(0);
+  device_.surface = std::make_unique<BandSurface>(&devobj, bitsPerPixel,
+                                                  SIZEL{first.right - first.left, first.bottom - first.top});
+  return true;
+}
+
+PrintJob::~PrintJob() {
+  if (deviceEnabled_) plugin_->DisablePDEV(&device_.devobj);
+  if (driverEnabled_) plugin_->DisableDriver();
+}
+
+template <class Fn>
+Fn PrintJob::Ddi(ULONG iFunc) const {
+  for (ULONG i = 0; hooks_.pdrvfn != nullptr && i < hooks_.c; ++i)
+    if (hooks_.pdrvfn[i].iFunc == iFunc && hooks_.pdrvfn[i].pfn != nullptr) return FromPFN<Fn>(hooks_.pdrvfn[i].pfn);
+  return FromPFN<Fn>(UnidrvFunction(iFunc));
+}
+
+BOOL PrintJob::StartDoc(const std::u16string& documentName, DWORD jobId) {
+  std::u16string name = documentName;
+  return Ddi<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(device_.surface->Surface(), name.data(), jobId);
+}
+
+BOOL PrintJob::EndDoc() { return Ddi<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(device_.surface->Surface(), 0); }
+
+BOOL PrintJob::PrintPage(PageSource& page) {
+  SURFOBJ* pso = device_.surface->Surface();
+  if (!Ddi<PFN_DrvStartPage>(INDEX_DrvStartPage)(pso)) return FALSE;
+  POINTL origin{};
+  if (!Ddi<PFN_DrvStartBanding>(INDEX_DrvStartBanding)(pso, &origin)) return FALSE;
+  auto nextBand = Ddi<PFN_DrvNextBand>(INDEX_DrvNextBand);
+  // A plug-in that does not pass the page's end on is not followed past the
+  // page's last band.
+  for (size_t drawn = 0, bands = BandCount(device_.plan); drawn < bands; ++drawn) {
+    if (origin.x == -1 && origin.y == -1) return TRUE;
+    DrawBand(page);
+    if (!nextBand(pso, &origin)) return FALSE;
+  }
+  return origin.x == -1 && origin.y == -1;
+}
+
+void PrintJob::DrawBand(PageSource& page) {
+  BandSurface& surface = *device_.surface;
+  RECTL band = *device_.plan.Band(device_.band);
+  if (surface.BitsPerPixel() == 24) {
+    page.Draw(band, surface.Row(0), surface.Stride());
+    return;
+  }
+  LONG width = band.right - band.left;
+  LONG stride = SurfaceStride(width, 24);
+  scratch_.resize(static_cast<size_t>(stride) * static_cast<size_t>(band.bottom - band.top));
+  page.Draw(band, scratch_.data(), stride);
+  for (LONG y = band.top; y < band.bottom; ++y)
+    HalftoneRow(gdi_, scratch_.data() + static_cast<size_t>(y - band.top) * stride, width, band.left, y,
+                surface.Row(y - band.top));
+}

@@ -1,0 +1,27 @@
+// The document print-document prints: a PDF file, rendered page by page at
+// the job's resolution, or a one-page PNM file (P4, P5 or P6).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tools/print-document/raster_page.h"
+
+class Document {
+ public:
+  virtual ~Document() = default;
+  virtual int PageCount() const = 0;
+  // Page n (from 0) at dpi dots per inch; nothing, with the reason in
+  // *error, when it cannot be rendered.
+  virtual std::optional<Raster> RenderPage(int n, LONG dpi, std::string* error) const = 0;
+};
+
+// Nothing, with the reason in *error, for a file that cannot be read or is
+// neither a PDF nor a well-formed PNM file.
+std::unique_ptr<Document> OpenDocument(const std::filesystem::path& path, std::string* error);
+
+// The document kinds, each opened from its file's bytes or path.
+std::unique_ptr<Document> OpenPnm(std::shared_ptr<const void> owner, std::span<const BYTE> bytes, std::string* error);
+std::unique_ptr<Document> OpenPdf(const std::filesystem::path& path, std::string* error);

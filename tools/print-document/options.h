@@ -1,0 +1,32 @@
+// The command line of print-document.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/print-document/paper_option.h"
+
+extern const char kPrintDocumentUsage[];
+
+// Settings left unset keep the printer's stored value (or the default
+// without a printer).
+struct PrintOptions {
+  bool identify = false;
+  std::filesystem::path input;
+  std::filesystem::path output;
+  std::optional<PaperChoice> paper;
+  std::optional<bool> landscape;
+  std::optional<SHORT> dpi;
+  std::optional<SHORT> copies;
+  std::optional<SHORT> duplex;  // DMDUP_SIMPLEX, DMDUP_VERTICAL or DMDUP_HORIZONTAL
+  LONG bandRows = 0;            // 0: the host chooses
+  std::optional<std::filesystem::path> root;
+  std::optional<std::string> printer;
+  bool network = false;
+  std::optional<std::filesystem::path> plugin;
+};
+
+// Nothing, with the reason in *error, for a wrong command line.
+std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, std::string* error);

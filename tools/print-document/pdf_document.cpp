@@ -1,0 +1,50 @@
+// A PDF file rendered with poppler, one page at a time.
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include "tools/print-document/document.h"
+
+namespace {
+
+class PdfDocument final : public Document {
+ public:
+  explicit PdfDocument(std::unique_ptr<poppler::document> document) : document_(std::move(document)) {}
+
+  int PageCount() const override { return document_->pages(); }
+
+  std::optional<Raster> RenderPage(int n, LONG dpi, std::string* error) const override {
+    std::unique_ptr<poppler::page> page(document_->create_page(n));
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_bgr24);
+    auto image = page != nullptr ? std::make_shared<poppler::image>(renderer.render_page(page.get(), dpi, dpi))
+                                 : nullptr;
+    if (image == nullptr || !image->is_valid()) {
+      *error = "page " + std::to_string(n + 1) + " cannot be rendered";
+      return std::nullopt;
+    }
+    Raster raster;
+    raster.format = RasterFormat::Bgr;
+    raster.width = image->width();
+    raster.height = image->height();
+    raster.stride = static_cast<size_t>(image->bytes_per_row());
+    raster.pixels = {reinterpret_cast<const BYTE*>(image->const_data()), raster.stride * static_cast<size_t>(raster.height)};
+    raster.owner = std::move(image);
+    return raster;
+  }
+
+ private:
+  std::unique_ptr<poppler::document> document_;
+};
+
+}  // namespace
+
+std::unique_ptr<Document> OpenPdf(const std::filesystem::path& path, std::string* error) {
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
+  if (document == nullptr || document->is_locked() || document->pages() <= 0) {
+    *error = path.string() + ": not a readable PDF document";
+    return nullptr;
+  }
+  return std::make_unique<PdfDocument>(std::move(document));
+}

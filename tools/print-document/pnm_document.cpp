@@ -1,0 +1,93 @@
+// A PNM file as a one-page document; its pixels are read in place.
+#include <cctype>
+
+#include "tools/print-document/document.h"
+
+namespace {
+
+constexpr LONG kLargestSide = 1 << 20;
+
+class PnmDocument final : public Document {
+ public:
+  explicit PnmDocument(Raster raster) : raster_(std::move(raster)) {}
+  int PageCount() const override { return 1; }
+  std::optional<Raster> RenderPage(int, LONG, std::string*) const override { return raster_; }
+
+ private:
+  Raster raster_;
+};
+
+// Reads the header's numbers: whitespace and comments are skipped, and
+// exactly one whitespace byte ends the header.
+class HeaderReader {
+ public:
+  explicit HeaderReader(std::span<const BYTE> bytes) : bytes_(bytes) {}
+
+  std::optional<LONG> Number() {
+    SkipSpaceAndComments();
+    LONG value = 0;
+    size_t digits = 0;
+    for (; pos_ < bytes_.size() && std::isdigit(bytes_[pos_]); ++pos_, ++digits) {
+      if (value > kLargestSide) return std::nullopt;
+      value = value * 10 + (bytes_[pos_] - '0');
+    }
+    if (digits == 0) return std::nullopt;
+    return value;
+  }
+
+  // The offset of the pixels, after the single whitespace byte that ends the header.
+  std::optional<size_t> PixelOffset() const {
+    if (pos_ >= bytes_.size() || !std::isspace(bytes_[pos_])) return std::nullopt;
+    return pos_ + 1;
+  }
+
+ private:
+  void SkipSpaceAndComments() {
+    while (pos_ < bytes_.size()) {
+      if (bytes_[pos_] == '#') {
+        while (pos_ < bytes_.size() && bytes_[pos_] != '\n') ++pos_;
+      } else if (std::isspace(bytes_[pos_])) {
+        ++pos_;
+      } else {
+        return;
+      }
+    }
+  }
+
+  std::span<const BYTE> bytes_;
+  size_t pos_ = 2;  // after the magic number
+};
+
+}  // namespace
+
+std::unique_ptr<Document> OpenPnm(std::shared_ptr<const void> owner, std::span<const BYTE> bytes,
+                                  std::string* error) {
+  Raster raster;
+  raster.format = bytes[1] == '4' ? RasterFormat::Bits : bytes[1] == '5' ? RasterFormat::Gray : RasterFormat::Rgb;
+  HeaderReader header(bytes);
+  std::optional<LONG> width = header.Number();
+  std::optional<LONG> height = header.Number();
+  std::optional<LONG> maxval = raster.format == RasterFormat::Bits ? std::optional<LONG>(1) : header.Number();
+  std::optional<size_t> offset = header.PixelOffset();
+  if (!width || !height || !maxval || !offset || *width <= 0 || *height <= 0 || *width > kLargestSide ||
+      *height > kLargestSide) {
+    *error = "malformed PNM header";
+    return nullptr;
+  }
+  if (raster.format != RasterFormat::Bits && *maxval != 255) {
+    *error = "only PNM files with a maximum value of 255 are supported";
+    return nullptr;
+  }
+  raster.width = *width;
+  raster.height = *height;
+  raster.stride = RasterRowBytes(raster.format, raster.width);
+  size_t needed = raster.stride * static_cast<size_t>(raster.height);
+  if (bytes.size() - *offset < needed) {
+    *error = "truncated PNM file: " + std::to_string(needed) + " bytes of pixels expected, " +
+             std::to_string(bytes.size() - *offset) + " found";
+    return nullptr;
+  }
+  raster.pixels = bytes.subspan(*offset, needed);
+  raster.owner = std::move(owner);
+  return std::make_unique<PnmDocument>(std::move(raster));
+}

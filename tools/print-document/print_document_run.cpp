@@ -1,0 +1,146 @@
+#include "tools/print-document/print_document_run.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "drv2k/dllentry.h"
+#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/winspool.h"
+#include "platform/unidrv/plugin_host.h"
+#include "platform/unidrv/print_job.h"
+#include "platform/win/machine.h"
+#include "platform/win/module.h"
+#include "platform/win/strings.h"
+#include "tools/print-document/document.h"
+#include "tools/print-document/identify.h"
+#include "tools/print-document/job_settings.h"
+
+namespace {
+
+constexpr char16_t kModelName[] = u"D4710LW";
+constexpr char16_t kPluginFile[] = u"D4710LW_DRV.dll";
+constexpr char16_t kNetworkPluginFile[] = u"D4710LWN_DRV.dll";
+
+// A plug-in beside this program, as a Windows path.
+std::u16string BesideProgram(std::u16string_view file) {
+  WCHAR self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::u16string path = self;
+  return path.substr(0, path.find_last_of(u'\\') + 1) + std::u16string(file);
+}
+
+std::u16string PluginPath(const PrintOptions& options) {
+  if (options.plugin) return HostPathToWindows(std::filesystem::absolute(*options.plugin));
+  return BesideProgram(options.network ? kNetworkPluginFile : kPluginFile);
+}
+
+struct Failure {
+  std::string message;
+};
+
+// The printer's handle for the plug-in's questions to the spooler; closed
+// with the job.
+class PrinterHandle {
+ public:
+  explicit PrinterHandle(std::u16string name) {
+    if (!OpenPrinterW(name.data(), &handle_, nullptr)) handle_ = nullptr;
+  }
+  ~PrinterHandle() {
+    if (handle_ != nullptr) ClosePrinter(handle_);
+  }
+  PrinterHandle(const PrinterHandle&) = delete;
+  PrinterHandle& operator=(const PrinterHandle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+PrintJobSetup JobSetup(const PrintOptions& options) {
+  PrintJobSetup setup;
+  setup.printerName = options.printer ? Utf8ToUtf16(*options.printer) : std::u16string(kModelName);
+  setup.devmode = DefaultDevmode(setup.printerName);
+  if (options.printer) {
+    std::optional<SpoolerPrinter> printer = SpoolerFindPrinter(setup.printerName);
+    if (!printer) throw Failure{"no printer named '" + *options.printer + "' on the machine"};
+    if (!printer->devMode.empty()) {
+      std::optional<StoredDevmode> stored = SplitStoredDevmode(printer->devMode);
+      if (!stored) throw Failure{"the stored settings of printer '" + *options.printer + "' are damaged"};
+      setup.devmode = stored->publicDM;
+      setup.storedPrivate = std::move(stored->privateDM);
+    }
+  }
+  ApplyOptions(options, setup.devmode);
+  setup.adjustPrivate = [devmode = setup.devmode](std::span<BYTE> privateDM) { ApplyToPrivate(devmode, privateDM); };
+  setup.bandSize = options.bandRows;
+  return setup;
+}
+
+void PrintPages(const Document& document, PrintJob& job, LONG dpi, std::ostream* progress) {
+  int pages = document.PageCount();
+  for (int n = 0; n < pages; ++n) {
+    if (progress != nullptr && pages > 1) *progress << "\rpage " << n + 1 << " of " << pages << std::flush;
+    std::string error;
+    std::optional<Raster> raster = document.RenderPage(n, dpi, &error);
+    if (!raster) throw Failure{error};
+    RasterPage page(std::move(*raster));
+    if (!job.PrintPage(page)) throw Failure{"the plug-in failed page " + std::to_string(n + 1)};
+  }
+  if (progress != nullptr && pages > 1) *progress << '\n';
+}
+
+void Print(const PrintOptions& options, std::ostream* progress) {
+  std::string error;
+  std::unique_ptr<Document> document = OpenDocument(options.input, &error);
+  if (document == nullptr) throw Failure{error};
+
+  PrintJobSetup setup = JobSetup(options);
+  PrinterHandle printer(setup.printerName);
+  setup.hPrinter = printer.get();
+
+  std::unique_ptr<RenderPluginHost> host = RenderPluginHost::Load(PluginPath(options), CLSID_OEMRENDER, &error);
+  if (host == nullptr) throw Failure{error};
+  PluginIdentity identity;
+  if (FAILED(host->Start(&identity))) throw Failure{"the plug-in refused the driver services"};
+
+  std::ofstream output(options.output, std::ios::binary | std::ios::trunc);
+  if (!output) throw Failure{"cannot write " + options.output.string()};
+  LONG dpi = setup.devmode.dmPrintQuality;
+  std::u16string documentName = Utf8ToUtf16(options.input.filename().string());
+  {
+    std::unique_ptr<PrintJob> job = PrintJob::Enable(
+        host->Plugin(), std::move(setup),
+        [&output](const BYTE* bytes, DWORD size) { output.write(reinterpret_cast<const char*>(bytes), size); },
+        &error);
+    if (job == nullptr) throw Failure{error};
+    if (!job->StartDoc(documentName, 1)) throw Failure{"the plug-in refused to start the document"};
+    PrintPages(*document, *job, dpi, progress);
+    if (!job->EndDoc()) throw Failure{"the plug-in refused to end the document"};
+  }
+  output.close();
+  if (!output) throw Failure{"cannot write " + options.output.string()};
+}
+
+}  // namespace
+
+int RunPrintDocument(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     std::ostream* progress) {
+  std::string error;
+  std::optional<PrintOptions> options = ParseOptions(args, &error);
+  if (!options) {
+    err << "print-document: " << error << "\n" << kPrintDocumentUsage;
+    return 2;
+  }
+  if (options->root) setenv("D47_MACHINE_ROOT", std::filesystem::absolute(*options->root).c_str(), 1);
+  if (options->identify) return IdentifyPlugin(PluginPath(*options), out, err);
+  try {
+    Print(*options, progress);
+    return 0;
+  } catch (const Failure& failure) {
+    // A job that failed leaves no partial job stream behind.
+    std::error_code ignored;
+    std::filesystem::remove(options->output, ignored);
+    err << "print-document: " << failure.message << '\n';
+    return 1;
+  }
+}

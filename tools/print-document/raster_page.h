@@ -1,0 +1,37 @@
+// A page held as a raster in memory (a decoded PNM file or a rendered PDF
+// page), placed at the top-left of the printable page, cropped to it, white
+// elsewhere.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "platform/unidrv/print_job.h"
+
+enum class RasterFormat {
+  Bits,     // one bit a pixel, 1 = black, leftmost pixel in the high bit (PBM)
+  Gray,     // one byte a pixel, 255 = white
+  Rgb,      // red, green, blue
+  Bgr,      // blue, green, red
+};
+
+struct Raster {
+  RasterFormat format = RasterFormat::Rgb;
+  LONG width = 0;
+  LONG height = 0;
+  size_t stride = 0;               // bytes a row
+  std::span<const BYTE> pixels;    // height rows of stride bytes
+  std::shared_ptr<const void> owner;  // keeps pixels alive
+};
+
+// Bytes a row of a raster of this format and width takes, unpadded.
+size_t RasterRowBytes(RasterFormat format, LONG width);
+
+class RasterPage final : public PageSource {
+ public:
+  explicit RasterPage(Raster raster) : raster_(std::move(raster)) {}
+  void Draw(const RECTL& area, BYTE* rows, LONG stride) override;
+
+ private:
+  Raster raster_;
+};
