@@ -20,14 +20,7 @@ namespace {
 
 std::filesystem::path PluginFile() {
   const char* bin = std::getenv("D47_BIN_DIR");
-  return std::filesystem::path(bin != nullptr ? bin : ".") / "D4710LW_DRV.dll";
-}
-
-bool IsStandardLibraryName(const std::string& mangled) {
-  for (const char* prefix : {"_ZNSt", "_ZSt", "_ZZNSt", "_ZZSt"}) {
-    if (mangled.starts_with(prefix)) return true;
-  }
-  return false;
+  return std::filesystem::path(bin != nullptr ? bin : D47_BUILD_BIN_DIR) / "D4710LW_DRV.dll";
 }
 
 std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
@@ -39,10 +32,7 @@ std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
   while (fgets(line, sizeof line, pipe) != nullptr) {
     std::istringstream fields(line);
     std::string address, type, name;
-    // Objects of the standard library that the toolchain marks unique
-    // (type "u") are kept global whatever the visibility; they are not
-    // entry points of the module.
-    if (fields >> address >> type >> name && !(type == "u" && IsStandardLibraryName(name))) names.insert(name);
+    if (fields >> address >> type >> name) names.insert(name);
   }
   pclose(pipe);
   return names;
@@ -51,10 +41,7 @@ std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
 std::u16string PluginWindowsPath() { return HostPathToWindows(std::filesystem::absolute(PluginFile())); }
 
 TEST(ComServerModule, ExportsExactlyTheTwoComEntryPoints) {
-  std::set<std::string> symbols = DefinedDynamicSymbols(PluginFile());
-  // Markers the linker adds to every shared object are not exports of ours.
-  for (const char* marker : {"_edata", "_end", "__bss_start", "_init", "_fini"}) symbols.erase(marker);
-  EXPECT_EQ((std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject"}), symbols);
+  EXPECT_EQ((std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject"}), DefinedDynamicSymbols(PluginFile()));
 }
 
 TEST(ComServerModule, HostStartsDrivesAndReleasesThePlugin) {
