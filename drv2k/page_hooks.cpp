@@ -1,15 +1,20 @@
-// The hooks that carry the page pipeline. Until the pipeline is in place they
-// hand every call on to Unidrv like the plain hooks do.
+// The hooks that carry the page pipeline: each does its own part of the job
+// and then hands the call on to Unidrv's own function, whose answer it
+// returns. Unbanded pages still go to Unidrv as they are.
 #include "common/debug_output.h"
+#include "drv2k/band_capture.h"
+#include "drv2k/doc_flow.h"
 #include "drv2k/hooks.h"
 
 BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMStartDoc() entry.\r\n"));
+  BeginDocument(pso, pwszDocName, dwJobId);
   return Unidrv<PFN_DrvStartDoc>::Forward(DevObjOf(pso), UD_DrvStartDoc, FALSE, pso, pwszDocName, dwJobId);
 }
 
 BOOL OEMStartPage(SURFOBJ* pso) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMStartPage() entry.\r\n"));
+  BeginPage(pso);
   return Unidrv<PFN_DrvStartPage>::Forward(DevObjOf(pso), UD_DrvStartPage, FALSE, pso);
 }
 
@@ -20,15 +25,20 @@ BOOL OEMSendPage(SURFOBJ* pso) {
 
 BOOL OEMStartBanding(SURFOBJ* pso, POINTL* pptl) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMStartBanding() entry.\r\n"));
-  return Unidrv<PFN_DrvStartBanding>::Forward(DevObjOf(pso), UD_DrvStartBanding, FALSE, pso, pptl);
+  return StartBandedPage(pso, [&] {
+    return Unidrv<PFN_DrvStartBanding>::Forward(DevObjOf(pso), UD_DrvStartBanding, FALSE, pso, pptl);
+  });
 }
 
 BOOL OEMNextBand(SURFOBJ* pso, POINTL* pptl) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMNextBand() entry.\r\n"));
-  return Unidrv<PFN_DrvNextBand>::Forward(DevObjOf(pso), UD_DrvNextBand, FALSE, pso, pptl);
+  return CaptureBand(pso, pptl, [&] {
+    return Unidrv<PFN_DrvNextBand>::Forward(DevObjOf(pso), UD_DrvNextBand, FALSE, pso, pptl);
+  });
 }
 
 BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMEndDoc() entry.\r\n"));
+  FinishDocument(pso);
   return Unidrv<PFN_DrvEndDoc>::Forward(DevObjOf(pso), UD_DrvEndDoc, FALSE, pso, fl);
 }

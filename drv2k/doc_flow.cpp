@@ -1,0 +1,90 @@
+#include "drv2k/doc_flow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/debug_output.h"
+#include "common/settings_file.h"
+#include "common/text_units.h"
+#include "drv2k/blank_page.h"
+#include "drv2k/current_page.h"
+#include "drv2k/enable.h"
+#include "drv2k/job_state.h"
+#include "drv2k/job_totals.h"
+#include "drv2k/jobstream_keywords.h"
+#include "drv2k/jobstream_writer.h"
+#include "drv2k/print_log.h"
+#include "drv2k/private_devmode.h"
+#include "drv2k/render_names.h"
+#include "platform/win/profile.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+// A text in a fixed buffer of MAX_PATH units: cut to fit with its terminator.
+void CopyIntoPathBuffer(WCHAR (&buffer)[MAX_PATH], std::u16string_view text) {
+  const std::u16string_view kept = CutUtf16(text, MAX_PATH - 1);
+  std::copy(kept.begin(), kept.end(), buffer);
+  buffer[kept.size()] = u'\0';
+}
+
+void NameJob(std::u16string_view docName) {
+  CopyIntoPathBuffer(g_JobState.jobName, docName.empty() ? std::u16string_view(kUnnamedJobName) : docName);
+  const std::u16string settings = SettingsFilePath();
+  // A line break in the name must not start a key of its own in the file.
+  const std::u16string stored = SettingsValueText(docName, docName.size());
+  WritePrivateProfileStringW(SECTION_PRINT, KEY_DOCUMENT_NAME, stored.c_str(), settings.c_str());
+  g_JobState.saveFiles = GetPrivateProfileIntW(SECTION_DRVDRV, KEY_SAVEFILE, 0, settings.c_str()) != 0;
+  CopyIntoPathBuffer(g_JobState.logPath, DataFolderPath() + u"\\" + g_RenderNames.printLogFile);
+  WritePrintLog(u"(1)OEMStartDoc");
+  WritePrintLog((u"    job name is " + SettingsValueText(docName, MAX_PATH - 1)).c_str());
+}
+
+// One-bit rows, whatever the surface's own pixel format.
+size_t OneBitSurfaceBytes(const SURFOBJ& surface) {
+  if (surface.sizlBitmap.cx <= 0 || surface.sizlBitmap.cy <= 0) return 0;
+  return static_cast<size_t>((surface.sizlBitmap.cx + 31) / 32) * 4 * static_cast<size_t>(surface.sizlBitmap.cy);
+}
+
+}  // namespace
+
+void FillSurfaceWhite(SURFOBJ* pso, size_t byteCount) {
+  if (pso == nullptr || pso->pvBits == nullptr) return;
+  std::memset(pso->pvBits, 0xFF, std::min<size_t>(byteCount, pso->cjBits));
+}
+
+void BeginDocument(SURFOBJ* pso, LPCWSTR docName, DWORD jobId) {
+  g_JobState.nupRotateDone = false;
+  if (docName != nullptr) {
+    g_JobState.jobId = jobId;
+    NameJob(WideView(docName));
+  }
+  if (pso != nullptr) {
+    DBGMSG(DBG_VERBOSE, DLLTEXT("--- Clear Image Buffer --- StartDoc ---\r\n"));
+    FillSurfaceWhite(pso, OneBitSurfaceBytes(*pso));
+    DBGMSG(DBG_VERBOSE, DLLTEXT("--- Clear Image Buffer over\r\n"));
+  }
+  FetchTotalPagesWhenDue();
+}
+
+void BeginPage(SURFOBJ* pso) {
+  WritePrintLog(u"(2)OEMStartPage");
+  const PDEVOBJ pdevobj = DevObjOf(pso);
+  if (pdevobj == nullptr) return;
+  if (pdevobj->pPublicDM != nullptr) SetCurrentPage(pso, pdevobj->pPublicDM, ReadPrivateDevmode(pdevobj));
+  if (pdevobj->pdevOEM != nullptr) static_cast<POEMPDEV>(pdevobj->pdevOEM)->fBanding = 0;
+}
+
+void FinishDocument(SURFOBJ* pso) {
+  WritePrintLog(u"(4)OEMEndDoc");
+  const PDEVOBJ pdevobj = DevObjOf(pso);
+  if (pdevobj != nullptr && pdevobj->pDrvProcs != nullptr) {
+    SendManuDblLastEvenPage(pso, g_JobState.lastWidth, g_JobState.lastHeight);
+    WriteRecord(pdevobj, JobStreamKeywords[kEventEndOfJob]);
+  }
+  g_JobState.sPageNum = 0;
+  g_JobState.Totalpages = 0;
+  g_JobState.jobEnded = true;
+  g_JobState.needTotalPages = true;
+}

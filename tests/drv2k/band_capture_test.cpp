@@ -1,0 +1,189 @@
+// Band capture through the banding hooks: the page bitmap file that start of
+// banding prepares, the rows each band adds, and whole pages printed band by
+// band whose job stream decodes to the drawn pixels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/le_bytes.h"
+#include "drv2k/job_state.h"
+#include "drv2k/threshold_matrix.h"
+#include "platform/win/debug.h"
+#include "platform/win/machine.h"
+#include "tests/drv2k/support/page_host.h"
+#include "tools/decode-jobstream/job_pages.h"
+#include "tools/decode-jobstream/jobstream_parse.h"
+
+namespace {
+
+constexpr char16_t kPageFile[] = u"C:\\Windows\\Temp\\TempRedelseFile-0.bmp";
+
+std::vector<BYTE> FileBytes(const char16_t* path) {
+  const auto file = MapWindowsPath(path);
+  std::ifstream in(*file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool FileExists(const char16_t* path) { return std::filesystem::exists(*MapWindowsPath(path)); }
+
+constexpr std::array<BYTE, 3> kBlack = {0, 0, 0};
+constexpr std::array<BYTE, 3> kWhite = {255, 255, 255};
+
+class BandCapture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetHalftoneForTests();
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+    CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
+    host.device.devmode.dmOrientation = 1;
+    host.device.devmode.dmPaperSize = 9;
+    host.device.devmode.dmColor = 2;
+    host.device.devmode.dmDuplex = 1;
+    SetPage(7008, 4960);
+    std::u16string name = u"bands";
+    ASSERT_TRUE(OEMStartDoc(&host.surface, name.data(), 1));
+  }
+  void TearDown() override { ResetHalftoneForTests(); }
+
+  void SetPage(ULONG vertRes, ULONG horzRes, SHORT brightness = 0) {
+    OEMDEV oem;
+    oem.ulVertRes = vertRes;
+    oem.ulHorzRes = horzRes;
+    oem.Resolution = 600;
+    oem.Brightness = brightness;
+    host.device.SetPrivateDevmode(oem);
+  }
+
+  std::vector<DecodedJbig> DecodedPages() const {
+    const std::vector<uint8_t> stream = host.device.Stream();
+    const ParsedJobStream parsed = ParseJobStream(stream);
+    EXPECT_FALSE(parsed.error.has_value());
+    return DecodePages(parsed.records);
+  }
+
+  FakePageHost host;
+};
+
+TEST_F(BandCapture, StartOfBandingPreparesTheMatrixAnEmptyPageFileAndAWhiteSurface) {
+  host.SetBand(100, 16, BMF_24BPP, 0x00);
+  POINTL origin{5, 5};
+  host.answer = 9;
+  EXPECT_EQ(OEMStartBanding(&host.surface, &origin), 9);
+
+  EXPECT_EQ(host.pdev.fBanding, 1);
+  EXPECT_EQ(g_ThresholdMatrix.width, 16);
+  EXPECT_EQ(std::count(host.bits.begin(), host.bits.end(), 0xFF), static_cast<long>(host.bits.size()));
+  EXPECT_EQ(ProfileValue(kPrintLogFile, u"PRINTLOG", u"3"), "(3)OEMStartBanding Color print");
+  // W = 100 rounded up to 128, H = the vertical resolution; size 128 / 8 x 7008 + 62.
+  const std::vector<BYTE> expected = {
+      0x42, 0x4D, 0x3E, 0xB6, 0x01, 0x00, 0, 0, 0, 0, 0x3E, 0, 0, 0,  // file header
+      40, 0, 0, 0, 128, 0, 0, 0, 0x60, 0x1B, 0, 0, 1, 0, 1, 0,          // size, width, height, planes, bits
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // compression .. important colours
+      0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00,                    // white, black
+  };
+  EXPECT_EQ(FileBytes(kPageFile), expected);
+
+  // Landscape: W = the surface height rounded up (16 -> 32), H = the horizontal resolution.
+  host.device.devmode.dmOrientation = 2;
+  ASSERT_TRUE(OEMStartBanding(&host.surface, &origin));
+  const std::vector<BYTE> landscape = FileBytes(kPageFile);
+  ASSERT_EQ(landscape.size(), 62u);
+  EXPECT_EQ(GetLe<LONG>(landscape, 18), 32);
+  EXPECT_EQ(GetLe<LONG>(landscape, 22), 4960);
+  EXPECT_EQ(GetLe<DWORD>(landscape, 2), 32u / 8 * 4960 + 62);
+}
+
+TEST_F(BandCapture, EachBandAppendsItsRowsUntilTheHostEndsThePage) {
+  host.SetBand(20, 30, BMF_24BPP, 0x00);
+  host.pageRows = 60;
+  POINTL origin{};
+  ASSERT_TRUE(OEMStartBanding(&host.surface, &origin));
+  std::fill(host.bits.begin(), host.bits.begin() + 3, 0);  // pixel (0, 0) black
+  ASSERT_TRUE(OEMNextBand(&host.surface, &origin));
+  EXPECT_EQ(origin.y, 30);
+  EXPECT_EQ(std::count(host.bits.begin(), host.bits.end(), 0xFF), static_cast<long>(host.bits.size()));
+  const std::vector<BYTE> file = FileBytes(kPageFile);
+  ASSERT_EQ(file.size(), 62u + 30 * 4);
+  EXPECT_EQ(file[62], 0x80);
+  EXPECT_EQ(g_HalftonePhase.rowPhase, 30u % 12);
+  EXPECT_EQ(g_HalftonePhase.colPhase, 30u % 16);
+
+  // A FALSE answer of the host ends neither the page nor the banding.
+  host.answer = FALSE;
+  origin = {-1, -1};
+  EXPECT_FALSE(OEMNextBand(&host.surface, &origin));
+  EXPECT_EQ(host.pdev.fBanding, 1);
+  EXPECT_TRUE(host.device.writes.empty());
+}
+
+TEST_F(BandCapture, BandsOfAnotherFormatOrShortMemoryNeverReadPastTheBand) {
+  host.SetBand(20, 8, BMF_8BPP);
+  host.pageRows = 1000;
+  POINTL origin{};
+  ASSERT_TRUE(OEMStartBanding(&host.surface, &origin));
+  {
+    DebugCapture capture;
+    ASSERT_TRUE(OEMNextBand(&host.surface, &origin));
+    bool reported = false;
+    for (const std::string& line : capture.Lines()) reported |= line.rfind("ERROR OEMUNI:  (SaveColorBmp)", 0) == 0;
+    EXPECT_TRUE(reported);
+  }
+  EXPECT_EQ(FileBytes(kPageFile).size(), 62u);
+  EXPECT_EQ(g_HalftonePhase.rowPhase, 0u);
+
+  // A 24-bit band whose memory holds only 3 of its 8 rows: the others are white.
+  host.SetBand(20, 8, BMF_24BPP, 0x00);
+  std::fill(host.bits.begin(), host.bits.end(), 0);
+  host.bits.resize(host.Stride() * 3);
+  host.surface.pvBits = host.bits.data();
+  host.surface.cjBits = static_cast<ULONG>(host.bits.size());
+  ASSERT_TRUE(OEMNextBand(&host.surface, &origin));
+  const std::vector<BYTE> file = FileBytes(kPageFile);
+  ASSERT_EQ(file.size(), 62u + 8 * 4);
+  for (int row = 0; row < 8; ++row) EXPECT_EQ(file[62 + 4 * row], row < 3 ? 0xFF : 0x00) << row;
+}
+
+// A black-and-white picture: every pixel black or white, so the page that
+// arrives must match it pixel for pixel.
+std::array<BYTE, 3> Picture(LONG x, LONG y) { return (x * 7 + y * 3) % 11 < 4 || x == y ? kBlack : kWhite; }
+
+TEST_F(BandCapture, APortraitPageArrivesWithExactlyItsPixels) {
+  SetPage(90, 0);
+  ASSERT_TRUE(host.PrintBandedPage(100, 30, 3, Picture));
+  EXPECT_EQ(host.pdev.fBanding, 0);
+  EXPECT_FALSE(FileExists(kPageFile));
+  EXPECT_EQ(g_JobState.sPageNum, 1);
+  EXPECT_EQ(g_JobState.lastWidth, 100);
+  EXPECT_EQ(g_JobState.lastHeight, 90);
+
+  const std::vector<DecodedJbig> pages = DecodedPages();
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_TRUE(pages[0].ok) << pages[0].error;
+  const TestPage drawn = TestPage::Drawn(100, 90, [](LONG x, LONG y) { return Picture(x, y) == kBlack; });
+  EXPECT_EQ(PixelsDiffering(drawn, pages[0].image), 0u);
+}
+
+TEST_F(BandCapture, ALandscapePageArrivesTurnedIntoItsPortraitShape) {
+  // Bands of 24 x 40: each adds 24 rows of 40 pixels; four of them make 96 rows.
+  host.device.devmode.dmOrientation = 2;
+  SetPage(0, 96);
+  ASSERT_TRUE(host.PrintBandedPage(24, 40, 4, Picture));
+  EXPECT_EQ(g_JobState.lastWidth, 40);
+  EXPECT_EQ(g_JobState.lastHeight, 96);
+
+  const std::vector<DecodedJbig> pages = DecodedPages();
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_TRUE(pages[0].ok) << pages[0].error;
+  // Band b's pixel (x, y) lands on page row 95 - (24 b + x), column y.
+  const TestPage drawn = TestPage::Drawn(40, 96, [](LONG column, LONG row) {
+    const LONG turned = 95 - row;
+    return Picture(turned % 24, (turned / 24) * 40 + column) == kBlack;
+  });
+  EXPECT_EQ(PixelsDiffering(drawn, pages[0].image), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The job's frame: start of document, start of page, end of document, and
+// the total page count taken from the spooler's queue.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drv2k/doc_flow.h"
+#include "drv2k/job_state.h"
+#include "drv2k/job_totals.h"
+#include "platform/spooler/jobs.h"
+#include "platform/spooler/spooler_admin.h"
+#include "tests/drv2k/support/page_host.h"
+
+namespace {
+
+class DocFlow : public ::testing::Test {
+ protected:
+  BOOL StartDoc(const char16_t* name, DWORD jobId = 0) {
+    std::u16string copy = name != nullptr ? name : u"";
+    return OEMStartDoc(&host.surface, name != nullptr ? copy.data() : nullptr, jobId);
+  }
+
+  static void AddPrinter(const char16_t* name, const char16_t* driver) {
+    ASSERT_TRUE(SpoolerAddPrinter({name, driver, u"USB001", PRINTER_ATTRIBUTE_LOCAL, {}}));
+  }
+  static DWORD AddJob(const char16_t* printer, DWORD status, DWORD pages) {
+    return SpoolerAddJob({0, printer, u"doc", status, pages});
+  }
+
+  std::string Log(const char* line) { return ProfileValue(kPrintLogFile, u"PRINTLOG", Utf8ToUtf16(line).c_str()); }
+
+  FakePageHost host;
+};
+
+TEST_F(DocFlow, StartDocNamesTheJobReadsItsSwitchesAndHandsOnTheHostsAnswer) {
+  SetProfileValue(kSettingsFile, u"DRVDRV", u"SAVEFILE", u"1");
+  host.SetBand(40, 3, BMF_24BPP, 0x11);
+  host.answer = 7;
+
+  EXPECT_EQ(StartDoc(u"Quarterly report", 42), 7);
+
+  EXPECT_EQ(Utf16ToUtf8(WideView(g_JobState.jobName)), "Quarterly report");
+  EXPECT_EQ(g_JobState.jobId, 42u);
+  EXPECT_TRUE(g_JobState.saveFiles);
+  EXPECT_EQ(WideView(g_JobState.logPath), kPrintLogFile);
+  EXPECT_EQ(ProfileValue(kSettingsFile, u"PRINT", u"strDocmentName"), "Quarterly report");
+  EXPECT_EQ(Log("1"), "(1)OEMStartDoc");
+  EXPECT_EQ(Log("2"), "job name is Quarterly report");
+  // No printer of the model: the total is taken as one page.
+  EXPECT_EQ(g_JobState.Totalpages, 1u);
+  EXPECT_FALSE(g_JobState.needTotalPages);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"StartDoc Quarterly report 42"});
+
+  // The surface is cleared in one-bit rows over its height, whatever its format.
+  const size_t oneBitBytes = (40 + 31) / 32 * 4 * 3;
+  for (size_t i = 0; i < host.bits.size(); ++i) ASSERT_EQ(host.bits[i], i < oneBitBytes ? 0xFF : 0x11) << i;
+}
+
+TEST_F(DocFlow, DocumentNamesEmptyMissingAndTooLong) {
+  ASSERT_TRUE(StartDoc(u""));
+  EXPECT_EQ(Utf16ToUtf8(WideView(g_JobState.jobName)), "Java Printing");
+  EXPECT_EQ(ProfileValue(kSettingsFile, u"PRINT", u"strDocmentName"), "");
+
+  SetProfileValue(kSettingsFile, u"DRVDRV", u"SAVEFILE", u"1");
+  ASSERT_TRUE(StartDoc(nullptr));
+  EXPECT_EQ(Utf16ToUtf8(WideView(g_JobState.jobName)), "Java Printing");
+  EXPECT_FALSE(g_JobState.saveFiles);  // still the previous document's switch
+  EXPECT_EQ(WideView(g_JobState.logPath), kPrintLogFile);
+
+  // A name longer than the job-name buffer is cut to fit; a line break
+  // cannot start a key of its own in the settings file.
+  std::u16string longName(300, u'x');
+  longName[5] = u'\n';
+  ASSERT_TRUE(StartDoc(longName.c_str()));
+  EXPECT_EQ(WideView(g_JobState.jobName), std::u16string_view(longName).substr(0, 259));
+  EXPECT_EQ(ProfileValue(kSettingsFile, u"PRINT", u"strDocmentName"), std::string(299, 'x'));
+}
+
+TEST_F(DocFlow, TotalIsFetchedOncePerJobAndTheJobEndResetsTheCounters) {
+  ASSERT_TRUE(StartDoc(u"first"));
+  g_JobState.sPageNum = 3;
+  AddPrinter(u"Desk", u"D4710LW");
+  AddJob(u"Desk", JOB_STATUS_PRINTING, 9);
+  // A second start without an end keeps counting and does not ask again.
+  ASSERT_TRUE(StartDoc(u"second"));
+  EXPECT_EQ(g_JobState.sPageNum, 3);
+  EXPECT_EQ(g_JobState.Totalpages, 1u);
+
+  host.device.writes.clear();
+  host.answer = 5;
+  EXPECT_EQ(OEMEndDoc(&host.surface, 0), 5);
+  EXPECT_EQ(host.device.writes, std::vector<std::string>{"Event=EndOfJob;"});
+  EXPECT_EQ(g_JobState.sPageNum, 0);
+  EXPECT_EQ(g_JobState.Totalpages, 0u);
+  EXPECT_TRUE(g_JobState.jobEnded);
+  EXPECT_TRUE(g_JobState.needTotalPages);
+  EXPECT_EQ(Log("5"), "(4)OEMEndDoc");
+
+  ASSERT_TRUE(StartDoc(u"third"));
+  EXPECT_EQ(g_JobState.Totalpages, 9u);
+}
+
+TEST_F(DocFlow, StartPageLeavesBandingToTheHostAndHandsOn) {
+  ASSERT_TRUE(StartDoc(u"doc"));
+  host.pdev.fBanding = 1;
+  host.device.devmode.dmPaperSize = 9;
+  host.answer = 3;
+  EXPECT_EQ(OEMStartPage(&host.surface), 3);
+  EXPECT_EQ(host.pdev.fBanding, 0);
+  EXPECT_EQ(Log("3"), "(2)OEMStartPage");
+  EXPECT_EQ(host.calls.back(), "StartPage");
+}
+
+// The spooler's queue as GetJobTotalPages reads it.
+struct QueueCase {
+  const char* name;
+  std::vector<std::pair<const char16_t*, const char16_t*>> printers;  // name, driver
+  std::vector<std::tuple<const char16_t*, DWORD, DWORD>> jobs;      // printer, status, pages
+  DWORD documentJob;
+  DWORD expected;
+};
+
+TEST_F(DocFlow, TotalPagesFromTheQueue) {
+  const QueueCase cases[] = {
+      {"no printer of the model", {{u"Other", u"Other Driver"}}, {{u"Other", JOB_STATUS_PRINTING, 4}}, 0, 0},
+      {"no printing or spooling job", {{u"A", u"D4710LW"}}, {{u"A", JOB_STATUS_PAUSED, 4}}, 0, 0},
+      {"last printing or spooling job",
+       {{u"A", u"D4710LW"}},
+       {{u"A", JOB_STATUS_SPOOLING, 4}, {u"A", JOB_STATUS_PRINTING, 6}, {u"A", JOB_STATUS_PRINTED, 8}},
+       0,
+       6},
+      {"the later printer of the model",
+       {{u"A", u"D4710LW"}, {u"B", u"d4710lw"}, {u"C", u"D4710LW"}},
+       {{u"A", JOB_STATUS_PRINTING, 4}, {u"C", JOB_STATUS_PRINTING, 7}},
+       0,
+       7},
+      {"the document's own job, whatever its status",
+       {{u"A", u"D4710LW"}},
+       {{u"A", JOB_STATUS_PAUSED, 11}, {u"A", JOB_STATUS_PRINTING, 6}},
+       1,
+       11},
+      {"a job id the queue does not list",
+       {{u"A", u"D4710LW"}},
+       {{u"A", JOB_STATUS_SPOOLING, 5}},
+       99,
+       5},
+  };
+  for (const QueueCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMachineRoot root;
+    for (const auto& [name, driver] : c.printers) AddPrinter(name, driver);
+    for (const auto& [printer, status, pages] : c.jobs) AddJob(printer, status, pages);
+    g_JobState.jobId = c.documentJob;
+    EXPECT_EQ(GetJobTotalPages(), c.expected);
+  }
+}
+
+TEST_F(DocFlow, PrinterJobsAreHandedOutWithTheirCount) {
+  AddPrinter(u"A", u"D4710LW");
+  AddJob(u"A", JOB_STATUS_PRINTING, 2);
+  AddJob(u"A", JOB_STATUS_SPOOLING, 3);
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"A"), &printer, nullptr));
+  std::vector<BYTE> jobs;
+  DWORD count = 0;
+  ASSERT_TRUE(GetPrinterJobs(printer, jobs, count));
+  ASSERT_EQ(count, 2u);
+  EXPECT_EQ(reinterpret_cast<const JOB_INFO_2W*>(jobs.data())[1].TotalPages, 3u);
+  ClosePrinter(printer);
+  EXPECT_FALSE(GetPrinterJobs(printer, jobs, count));
+}
+
+}  // namespace

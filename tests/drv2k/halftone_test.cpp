@@ -1,0 +1,169 @@
+// Halftoning of a band to one bit: the threshold matrices, gray levels
+// against thresholds, the phases carried from band to band, the landscape
+// quarter turn, and one-bit bands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "drv2k/halftone_band.h"
+#include "drv2k/threshold_matrix.h"
+#include "drv2k/threshold_array.h"
+#include "tests/drv2k/support/page_host.h"
+
+namespace {
+
+// A band of 24-bit pixels, each row padded with 0x00 bytes (which would
+// print black if they were read).
+struct ColorBand {
+  int cx, cy;
+  size_t stride;
+  std::vector<BYTE> bytes;
+  ColorBand(int w, int h) : cx(w), cy(h), stride(static_cast<size_t>((w * 3 + 3) / 4 * 4)), bytes(stride * h, 0) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Set(x, y, 255, 255, 255);
+  }
+  void Set(int x, int y, BYTE b0, BYTE b1, BYTE b2) {
+    BYTE* p = &bytes[static_cast<size_t>(y) * stride + 3 * static_cast<size_t>(x)];
+    p[0] = b0, p[1] = b1, p[2] = b2;
+  }
+  void Gray(int y, BYTE v) {
+    for (int x = 0; x < cx; ++x) Set(x, y, v, v, v);
+  }
+  BandSource Source() const { return {bytes.data(), stride, cx, cy, cy}; }
+};
+
+ThresholdMatrix Fixed() { return BuildThresholdMatrix(0, 600); }
+
+std::vector<BYTE> Row(const BandRows& rows, int r) {
+  auto first = rows.bytes.begin() + static_cast<long>(rows.rowLength) * r;
+  return {first, first + static_cast<long>(rows.rowLength)};
+}
+
+TEST(Halftone, ColorRowsAgainstTheFixedMatrixByHand) {
+  ColorBand band(20, 4);
+  band.Gray(0, 100);  // row 0 prints where the threshold is 100 or more
+  band.Gray(1, 254);  // row 1: only where the threshold is 254 or 255
+  band.Gray(2, 254);
+  band.Set(0, 3, 255, 255, 254);  // gray 254: black under row 3's 255
+  band.Set(2, 3, 255, 0, 0);      // gray 75: the first byte weighs 76
+  band.Set(3, 3, 0, 0, 255);      // gray 29: the third byte weighs 30
+  band.Set(8, 3, 255, 255, 255);  // pure white never prints, even under 255
+
+  const BandRows rows = HalftoneColorBand(band.Source(), false, Fixed(), {});
+  ASSERT_EQ(rows.rowLength, 4u);
+  ASSERT_EQ(rows.rows, 4);
+  // Row 0 thresholds: 19 36 144 205 254 253 138 12 | 16 32 149 194 254 254 143 14 | 19 36 144 205.
+  EXPECT_EQ(Row(rows, 0), (std::vector<BYTE>{0x3E, 0x3E, 0x30, 0x00}));
+  // Row 1 has no threshold of 254 or more.
+  EXPECT_EQ(Row(rows, 1), (std::vector<BYTE>{0x00, 0x00, 0x00, 0x00}));
+  // Row 2: 244 102 20 2 2 154 251 252 | 239 112 25 5 6 158 252 253 | ...: none reaches 254 either.
+  EXPECT_EQ(Row(rows, 2), (std::vector<BYTE>{0x00, 0x00, 0x00, 0x00}));
+  // Row 3: 255 255 134 11 15 29 150 189 | 255 255 ...: x 0 (255), x 2 (75 <= 134); x 3 (29 > 11) stays white.
+  EXPECT_EQ(Row(rows, 3), (std::vector<BYTE>{0xA0, 0x00, 0x00, 0x00}));
+}
+
+TEST(Halftone, PhaseCarriesTheMatrixPositionToTheNextBand) {
+  const ThresholdMatrix matrix = Fixed();
+  HalftonePhase phase;
+  AdvanceHalftonePhase(phase, 100, matrix);
+  EXPECT_EQ(phase.rowPhase, 4u);  // 100 mod 12
+  EXPECT_EQ(phase.colPhase, 4u);  // 100 mod 16
+  AdvanceHalftonePhase(phase, 100, matrix);
+  EXPECT_EQ(phase.rowPhase, 8u);
+
+  // A portrait band after a band of 100 rows starts at matrix row 4:
+  // 164 214 249 176 82 62 59 129 | 170 223 251 182 93 72 50 125.
+  ColorBand band(16, 1);
+  band.Gray(0, 150);
+  HalftonePhase afterOneBand;
+  AdvanceHalftonePhase(afterOneBand, 100, matrix);
+  EXPECT_EQ(Row(HalftoneColorBand(band.Source(), false, matrix, afterOneBand), 0),
+            (std::vector<BYTE>{0xF0, 0xF0, 0x00, 0x00}));
+  // A landscape band takes the column from colPhase and the row from y alone:
+  // column 4 on of row 0 is 254 253 138 12 16 32 149 194 254 254 143 14 19 36 144 205.
+  const BandRows turned = HalftoneColorBand(band.Source(), true, matrix, afterOneBand);
+  ASSERT_EQ(turned.rows, 16);
+  const bool expected[16] = {1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 1};
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(turned.bytes[turned.rowLength * x] >> 7, expected[x]) << x;
+}
+
+TEST(Halftone, LandscapeBandsTurnAQuarterTurn) {
+  ColorBand band(3, 9);
+  band.Set(0, 0, 0, 0, 0);  // first row, first pixel: row 0, last column (8)
+  band.Set(2, 8, 0, 0, 0);  // last row, last pixel: row 2, column 0
+  band.Set(1, 4, 0, 0, 0);
+  const BandRows rows = HalftoneColorBand(band.Source(), true, Fixed(), {});
+  ASSERT_EQ(rows.rows, 3);
+  ASSERT_EQ(rows.rowLength, 4u);
+  EXPECT_EQ(Row(rows, 0), (std::vector<BYTE>{0x00, 0x80, 0x00, 0x00}));
+  EXPECT_EQ(Row(rows, 1), (std::vector<BYTE>{0x08, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(Row(rows, 2), (std::vector<BYTE>{0x80, 0x00, 0x00, 0x00}));
+}
+
+TEST(Halftone, OneBitBandsAreInvertedWithWhitePadding) {
+  // 10 pixels per row in a 4-byte row; the source's padding bits are clear,
+  // which would read as black.
+  std::vector<BYTE> source = {0x0F, 0x40, 0x00, 0x00,   // x 0..3 black, x 4..7 white, x 8 black, x 9 white
+                              0xFF, 0xC0, 0x00, 0x00};  // all white
+  const BandSource band{source.data(), 4, 10, 2, 2};
+  const BandRows portrait = InvertOneBitBand(band, false);
+  EXPECT_EQ(portrait.bytes, (std::vector<BYTE>{0xF0, 0x80, 0, 0, 0x00, 0x00, 0, 0}));
+
+  const BandRows landscape = InvertOneBitBand(band, true);
+  ASSERT_EQ(landscape.rows, 10);
+  // Source row 0 becomes the last column (1) of each output row.
+  for (int x = 0; x < 10; ++x) {
+    const bool black = x < 4 || x == 8;
+    EXPECT_EQ(landscape.bytes[landscape.rowLength * x], black ? 0x40 : 0x00) << x;
+  }
+}
+
+TEST(Halftone, RowsTheSurfaceDoesNotHoldStayWhite) {
+  ColorBand band(8, 3);
+  for (int y = 0; y < 3; ++y) band.Gray(y, 0);
+  BandSource source = band.Source();
+  source.sourceRows = 1;
+  const BandRows rows = HalftoneColorBand(source, false, Fixed(), {});
+  EXPECT_EQ(Row(rows, 0)[0], 0xFF);
+  EXPECT_EQ(Row(rows, 1)[0], 0x00);
+  EXPECT_EQ(Row(rows, 2)[0], 0x00);
+}
+
+// The curve of a level at 1200 dpi is one step darker; [HalfTone] Debug
+// replaces a curve's exponent with Value / 100, never the fixed matrix.
+TEST(Halftone, MatrixChoiceByLevelResolutionAndTestSwitch) {
+  FakePageHost host;  // a machine with the settings file's folder
+  const auto curveCell = [](int base, float exponent) {
+    return static_cast<BYTE>(0.5f + 255.0f * std::pow(static_cast<float>(base) / 255.0f, exponent));
+  };
+  struct Case {
+    SHORT brightness, resolution;
+    bool debug;
+    int width;
+    BYTE firstCell;
+  } cases[] = {
+      {0, 600, false, 16, 19},
+      {0, 1200, false, 128, curveCell(67, 3.0f)},
+      {1, 600, false, 128, curveCell(67, 3.0f)},
+      {5, 1200, false, 128, curveCell(67, 1.5f)},
+      {4, 1200, false, 128, curveCell(67, 1.5f)},
+      {3, 600, false, 128, curveCell(67, 2.0f)},
+      {1, 600, true, 128, curveCell(67, 1.5f)},
+      {0, 600, true, 16, 19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.brightness << " at " << c.resolution << (c.debug ? " with Debug" : ""));
+    SetProfileValue(kSettingsFile, u"HalfTone", u"Debug", c.debug ? u"1" : u"0");
+    SetProfileValue(kSettingsFile, u"HalfTone", u"Value", u"150");
+    const ThresholdMatrix matrix = BuildThresholdMatrix(c.brightness, c.resolution);
+    EXPECT_EQ(matrix.width, c.width);
+    EXPECT_EQ(matrix.height, c.width == 16 ? 12 : 128);
+    EXPECT_EQ(matrix.cells[0], c.firstCell);
+  }
+  // Every cell of a curve's matrix stays within 1..254.
+  const ThresholdMatrix steep = BuildThresholdMatrix(1, 600);
+  for (size_t i = 0; i < steep.cells.size(); ++i) ASSERT_TRUE(steep.cells[i] >= 1 && steep.cells[i] <= 254) << i;
+}
+
+}  // namespace
