@@ -19,7 +19,8 @@ const char kPrintDocumentUsage[] =
     "  --printer NAME   take the printer's stored settings\n"
     "  --network        use the network build of the render plug-in\n"
     "  --plugin FILE    the render plug-in to load (default: beside this program)\n"
-    "  --identify       print the plug-in's signature, version and methods\n";
+    "  --identify       print the plug-in's signature, version and methods\n"
+    "  --help           this text\n";
 
 namespace {
 
@@ -88,7 +89,9 @@ std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, s
   PrintOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--identify") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--identify") {
       options.identify = true;
     } else if (arg == "--landscape") {
       options.landscape = true;
@@ -110,7 +113,7 @@ std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, s
       return std::nullopt;
     }
   }
-  if (!options.identify && (options.input.empty() || options.output.empty())) {
+  if (!options.help && !options.identify && (options.input.empty() || options.output.empty())) {
     *error = "an input file and -o JOB.prn are needed";
     return std::nullopt;
   }

@@ -13,6 +13,7 @@ extern const char kPrintDocumentUsage[];
 // Settings left unset keep the printer's stored value (or the default
 // without a printer).
 struct PrintOptions {
+  bool help = false;
   bool identify = false;
   std::filesystem::path input;
   std::filesystem::path output;

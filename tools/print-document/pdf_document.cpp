@@ -1,5 +1,6 @@
 // A PDF file rendered with poppler, one page at a time.
 #include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
@@ -41,6 +42,8 @@ class PdfDocument final : public Document {
 }  // namespace
 
 std::unique_ptr<Document> OpenPdf(const std::filesystem::path& path, std::string* error) {
+  // A damaged file is reported in one line of our own, not poppler's running commentary.
+  poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
   std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
   if (document == nullptr || document->is_locked() || document->pages() <= 0) {
     *error = path.string() + ": not a readable PDF document";

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "drv2k/dllentry.h"
+#include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
 #include "platform/spooler/winspool.h"
 #include "platform/unidrv/plugin_host.h"
@@ -32,6 +33,12 @@ std::u16string BesideProgram(std::u16string_view file) {
 std::u16string PluginPath(const PrintOptions& options) {
   if (options.plugin) return HostPathToWindows(std::filesystem::absolute(*options.plugin));
   return BesideProgram(options.network ? kNetworkPluginFile : kPluginFile);
+}
+
+bool PresentOnMachine(const std::u16string& windowsPath) {
+  std::optional<std::filesystem::path> path = MapWindowsPath(windowsPath);
+  std::error_code ec;
+  return path && std::filesystem::exists(*path, ec);
 }
 
 struct Failure {
@@ -98,7 +105,10 @@ void Print(const PrintOptions& options, std::ostream* progress) {
   PrinterHandle printer(setup.printerName);
   setup.hPrinter = printer.get();
 
-  std::unique_ptr<RenderPluginHost> host = RenderPluginHost::Load(PluginPath(options), CLSID_OEMRENDER, &error);
+  std::u16string pluginPath = PluginPath(options);
+  if (options.network && !options.plugin && !PresentOnMachine(pluginPath))
+    throw Failure{"the network build of the render plug-in (D4710LWN_DRV.dll) is not beside print-document"};
+  std::unique_ptr<RenderPluginHost> host = RenderPluginHost::Load(pluginPath, CLSID_OEMRENDER, &error);
   if (host == nullptr) throw Failure{error};
   PluginIdentity identity;
   if (FAILED(host->Start(&identity))) throw Failure{"the plug-in refused the driver services"};
@@ -107,6 +117,12 @@ void Print(const PrintOptions& options, std::ostream* progress) {
   if (!output) throw Failure{"cannot write " + options.output.string()};
   LONG dpi = setup.devmode.dmPrintQuality;
   std::u16string documentName = Utf8ToUtf16(options.input.filename().string());
+  // The plug-in asks the spooler how many pages the job has (odd and even
+  // pages of a duplex job); a printer of the machine gets the job queued.
+  if (options.printer &&
+      SpoolerAddJob({0, setup.printerName, documentName, JOB_STATUS_PRINTING,
+                     static_cast<DWORD>(document->PageCount())}) == 0)
+    throw Failure{"cannot queue the job for printer '" + *options.printer + "'"};
   {
     std::unique_ptr<PrintJob> job = PrintJob::Enable(
         host->Plugin(), std::move(setup),
@@ -128,8 +144,12 @@ int RunPrintDocument(const std::vector<std::string>& args, std::ostream& out, st
   std::string error;
   std::optional<PrintOptions> options = ParseOptions(args, &error);
   if (!options) {
-    err << "print-document: " << error << "\n" << kPrintDocumentUsage;
+    err << "print-document: " << error << " (see --help)\n";
     return 2;
+  }
+  if (options->help) {
+    out << kPrintDocumentUsage;
+    return 0;
   }
   if (options->root) setenv("D47_MACHINE_ROOT", std::filesystem::absolute(*options->root).c_str(), 1);
   if (options->identify) return IdentifyPlugin(PluginPath(*options), out, err);

@@ -1,0 +1,306 @@
+// print-document end to end: documents printed through the render plug-in
+// into job stream files, read back the way the printer would: records
+// checked, pages decoded with JBIG-KIT and compared pixel by pixel.
+#include "tools/print-document/print_document_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/oemdev.h"
+#include "platform/spooler/spooler_admin.h"
+#include "platform/win/testing.h"
+#include "tools/decode-jobstream/job_pages.h"
+#include "tools/decode-jobstream/jobstream_parse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BuiltFile(const char* name) {
+  const char* bin = std::getenv("D47_BIN_DIR");
+  return std::string(bin != nullptr ? bin : ".") + "/" + name;
+}
+
+std::string SourceFile(const char* name) {
+  const char* source = std::getenv("D47_SOURCE_DIR");
+  return std::string(source != nullptr ? source : ".") + "/" + name;
+}
+
+using Drawing = std::function<bool(LONG x, LONG y)>;
+
+// Black where drawn: a frame, a diagonal and a block in the top-left
+// corner, so that any turn or mirror of the page shows.
+bool Marks(LONG x, LONG y) { return (x < 40 && y < 16) || x == y || x == 0 || y == 0 || (x + y) % 97 == 0; }
+
+std::vector<uint8_t> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PrintDocument : public ::testing::Test {
+ protected:
+  fs::path File(const char* name) const { return root_.path() / name; }
+
+  // Writes a PNM file of the given kind ('4', '5' or '6') with only black
+  // and white pixels.
+  fs::path WritePnm(char kind, LONG width, LONG height, const Drawing& drawn) {
+    fs::path path = File(kind == '4' ? "page.pbm" : kind == '5' ? "page.pgm" : "page.ppm");
+    std::ofstream out(path, std::ios::binary);
+    out << 'P' << kind << '\n' << width << ' ' << height << '\n' << (kind == '4' ? "" : "255\n");
+    for (LONG y = 0; y < height; ++y) {
+      std::vector<char> row;
+      if (kind == '4') row.assign(static_cast<size_t>((width + 7) / 8), 0);
+      for (LONG x = 0; x < width; ++x) {
+        bool black = drawn(x, y);
+        if (kind == '4') row[static_cast<size_t>(x / 8)] |= static_cast<char>(black ? 0x80 >> (x % 8) : 0);
+        if (kind == '5') row.push_back(black ? 0 : '\xFF');
+        if (kind == '6') row.insert(row.end(), 3, black ? 0 : '\xFF');
+      }
+      out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    return path;
+  }
+
+  int Run(std::vector<std::string> args, std::ostream* progress = nullptr) {
+    args.insert(args.begin(), {"--plugin", BuiltFile("D4710LW_DRV.dll")});
+    out_.str("");
+    err_.str("");
+    return RunPrintDocument(args, out_, err_, progress);
+  }
+
+  // The job's records; a malformed stream fails the test.
+  std::vector<JobRecord> Records() {
+    stream_ = ReadAll(Output());
+    ParsedJobStream parsed = ParseJobStream(stream_);
+    EXPECT_FALSE(parsed.error) << parsed.error->offset << ": " << parsed.error->message;
+    return parsed.records;
+  }
+
+  std::string Output() const { return File("job.prn").string(); }
+
+  ScopedMachineRoot root_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+  std::vector<uint8_t> stream_;
+};
+
+struct PixelCase {
+  char kind;
+  std::vector<std::string> options;
+  LONG pageWidth;  // the printed raster
+  LONG pageHeight;
+  bool landscape;
+};
+
+class PrintedPixels : public PrintDocument, public ::testing::WithParamInterface<PixelCase> {};
+
+// Only black and white pixels go through halftoning unchanged, so the
+// printed page equals the picture exactly: placed at the top-left, cropped
+// to the printable page, white elsewhere. A landscape picture lies on the
+// paper turned a quarter turn, its top along the paper's left edge.
+TEST_P(PrintedPixels, EqualTheBlackAndWhitePicture) {
+  const PixelCase& c = GetParam();
+  // Wider than an A4 page at 600 dpi, so that the crop shows too.
+  const LONG width = 5000, height = 300;
+  fs::path input = WritePnm(c.kind, width, height, Marks);
+  std::vector<std::string> args = c.options;
+  args.insert(args.end(), {input.string(), "-o", Output()});
+  ASSERT_EQ(Run(args), 0) << err_.str();
+
+  std::vector<DecodedJbig> pages = DecodePages(Records());
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_TRUE(pages[0].ok) << pages[0].error;
+  const BilevelImage& page = pages[0].image;
+  ASSERT_EQ(page.width, static_cast<unsigned long>(c.pageWidth));
+  ASSERT_EQ(page.height, static_cast<unsigned long>(c.pageHeight));
+  const LONG logicalWidth = c.landscape ? c.pageHeight : c.pageWidth;
+  size_t differing = 0;
+  for (LONG row = 0; row < c.pageHeight; ++row)
+    for (LONG col = 0; col < c.pageWidth; ++col) {
+      LONG x = c.landscape ? c.pageHeight - 1 - row : col;
+      LONG y = c.landscape ? col : row;
+      bool expected = x < width && x < logicalWidth && y < height && Marks(x, y);
+      differing += page.Black(static_cast<unsigned long>(col), static_cast<unsigned long>(row)) != expected;
+    }
+  EXPECT_EQ(differing, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PrintedPixels,
+    ::testing::Values(PixelCase{'4', {}, 4960, 7008, false},
+                      PixelCase{'6', {"--band-rows", "100"}, 4960, 7008, false},
+                      PixelCase{'5', {"--dpi", "1200", "--paper", "A5"}, 6976, 9920, false},
+                      PixelCase{'4', {"--landscape"}, 4960, 7008, true},
+                      PixelCase{'6', {"--landscape", "--band-rows", "96", "--paper", "Letter"}, 5088, 6592, true}));
+
+struct SequenceCase {
+  std::string duplex;
+  std::vector<std::string> sideEvents;  // per page, after the media size
+};
+
+std::string Text(const JobRecord& record) { return record.key + "=" + record.value; }
+
+class TwoPageJob : public PrintDocument, public ::testing::WithParamInterface<SequenceCase> {};
+
+// The job stream of a document holds its pages' records and nothing else:
+// the host adds no records of its own, and every data record of a page is
+// counted in the page's NumberOfDots.
+// A duplex job's pages are odd and even by the job's page count, which the
+// plug-in learns from the printer's queue.
+TEST_P(TwoPageJob, HoldsEachPagesRecordsInOrder) {
+  ASSERT_TRUE(SpoolerAddPrinter({u"Office", u"D4710LW", u"USB001", 0, {}}));
+  std::ostringstream progress;
+  ASSERT_EQ(Run({"--printer", "Office", "--duplex", GetParam().duplex, SourceFile("tests/fixtures/sample.pdf"), "-o",
+                 Output()},
+                &progress),
+            0)
+      << err_.str();
+  std::vector<JobRecord> records = Records();
+
+  size_t i = 0;
+  auto next = [&]() -> const JobRecord& {
+    static const JobRecord none;
+    return i < records.size() ? records[i++] : none;
+  };
+  for (int page = 0; page < 2; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    const JobRecord& media = next();
+    EXPECT_EQ(media.key, "MediaSize");
+    EXPECT_EQ(media.value, "na_a4_210x297mm");
+    if (!GetParam().sideEvents.empty()) {
+      EXPECT_EQ(Text(next()), GetParam().sideEvents[static_cast<size_t>(page)]);
+    }
+    EXPECT_EQ(next().key, "Origin.Top");
+    EXPECT_EQ(next().key, "Origin.Left");
+    const JobRecord& width = next();
+    EXPECT_EQ(width.key, "RasterObject.Width");
+    EXPECT_EQ(width.value, "4960");
+    const JobRecord& height = next();
+    EXPECT_EQ(height.key, "RasterObject.Height");
+    EXPECT_EQ(height.value, "7008");
+    size_t dataBytes = 0, dataRecords = 0;
+    while (i < records.size() && records[i].isData) dataBytes += records[i++].data.size(), ++dataRecords;
+    EXPECT_GE(dataRecords, 1u);
+    const JobRecord& dots = next();
+    EXPECT_EQ(dots.key, "NumberOfDots");
+    EXPECT_EQ(dots.value, std::to_string(dataBytes));
+    EXPECT_EQ(Text(next()), "Event=EndOfPage");
+  }
+  EXPECT_EQ(Text(next()), "Event=EndOfJob");
+  EXPECT_EQ(i, records.size()) << "records after the end of the job";
+
+  for (const DecodedJbig& page : DecodePages(records)) EXPECT_TRUE(page.ok) << page.error;
+  EXPECT_NE(progress.str().find("page 1 of 2"), std::string::npos);
+  EXPECT_NE(progress.str().find("page 2 of 2"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Duplex, TwoPageJob,
+                         ::testing::Values(SequenceCase{"none", {}},
+                                           SequenceCase{"long", {"Event=OddPage", "Event=EvenPage"}}));
+
+// A printer's stored DEVMODE: the public part with the private part after it.
+std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT orientation, SHORT topMargin) {
+  DEVMODEW dm{};
+  dm.dmSpecVersion = DM_SPECVERSION;
+  dm.dmSize = sizeof dm;
+  dm.dmOrientation = orientation;
+  dm.dmPaperSize = paper;
+  dm.dmPaperWidth = width;
+  dm.dmPaperLength = length;
+  dm.dmCopies = 1;
+  dm.dmPrintQuality = dm.dmYResolution = 600;
+  dm.dmColor = DMCOLOR_COLOR;
+  dm.dmDuplex = DMDUP_SIMPLEX;
+  OEMDEV record;
+  record.Resolution = 600;
+  record.ZoomRatio = 100;
+  record.TopMargin = topMargin;
+  std::vector<BYTE> priv = record.Encode();
+  SetOEMDevHeader(priv);
+  dm.dmDriverExtra = static_cast<WORD>(priv.size());
+  std::vector<BYTE> bytes(sizeof dm + priv.size());
+  std::memcpy(bytes.data(), &dm, sizeof dm);
+  std::copy(priv.begin(), priv.end(), bytes.begin() + sizeof dm);
+  return bytes;
+}
+
+// The printer's stored settings apply, and the command line's choices go
+// over them.
+TEST_F(PrintDocument, TakesThePrintersStoredSettings) {
+  ASSERT_TRUE(SpoolerAddPrinter({u"Office", u"D4710LW", u"USB001", 0,
+                                 StoredDevmode(DMPAPER_LETTER, 2159, 2794, DMORIENT_LANDSCAPE, 7)}));
+  fs::path input = WritePnm('4', 64, 64, Marks);
+  struct Case {
+    std::vector<std::string> options;
+    std::string media, top, width, height;
+  } cases[] = {
+      {{}, "na_LETTER_8.5x11in", "+70", "5088", "6592"},
+      {{"--paper", "A5"}, "na_a5_148x210mm", "+70", "3488", "4960"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--printer", "Office"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {input.string(), "-o", Output()});
+    ASSERT_EQ(Run(args), 0) << err_.str();
+    std::vector<JobRecord> records = Records();
+    ASSERT_GE(records.size(), 5u);
+    EXPECT_EQ(records[0].value, c.media);
+    EXPECT_EQ(records[1].value, c.top);
+    EXPECT_EQ(records[3].value, c.width);
+    EXPECT_EQ(records[4].value, c.height);
+  }
+}
+
+struct ErrorCase {
+  std::string name;
+  std::vector<std::string> args;  // INPUT stands for a file the case writes
+  std::string input;              // the file's bytes
+  int status;
+  std::string message;
+};
+
+class PrintErrors : public PrintDocument, public ::testing::WithParamInterface<ErrorCase> {};
+
+// Each error is one line naming the cause, with a non-zero status, and no
+// job stream file is left behind.
+TEST_P(PrintErrors, SayWhatIsWrongInOneLine) {
+  const ErrorCase& c = GetParam();
+  fs::path input = File("input.bin");
+  std::ofstream(input, std::ios::binary) << c.input;
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(arg == "INPUT" ? input.string() : arg == "JOB" ? Output() : arg);
+
+  EXPECT_EQ(Run(args), c.status);
+  std::string err = err_.str();
+  EXPECT_EQ(err.rfind("print-document: ", 0), 0u) << err;
+  EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(fs::exists(Output()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintErrors,
+    ::testing::Values(
+        ErrorCase{"MissingInput", {"no-such-file.pdf", "-o", "JOB"}, "", 1, "cannot read no-such-file.pdf"},
+        ErrorCase{"EmptyInput", {"INPUT", "-o", "JOB"}, "", 1, "cannot read"},
+        ErrorCase{"NotADocument", {"INPUT", "-o", "JOB"}, "hello", 1, "neither a PDF nor a PNM"},
+        ErrorCase{"TruncatedPnm", {"INPUT", "-o", "JOB"}, "P5\n10 10\n255\nabc", 1, "truncated PNM"},
+        ErrorCase{"PnmHeaderWithoutSize", {"INPUT", "-o", "JOB"}, "P6\n# only a comment\n", 1, "malformed PNM"},
+        ErrorCase{"DamagedPdf", {"INPUT", "-o", "JOB"}, "%PDF-1.4\ngarbage", 1, "not a readable PDF"},
+        ErrorCase{"UnknownPaper", {"--paper", "A9", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2, "unknown paper"},
+        ErrorCase{"WrongDpi", {"--dpi", "300", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2, "600 or 1200"},
+        ErrorCase{"NoOutput", {"INPUT"}, "P4\n8 1\n\x01", 2, "-o JOB.prn"},
+        ErrorCase{"PluginMissing", {"--plugin", "/no/such/plugin.dll", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
+                  "cannot load"},
+        ErrorCase{"UnknownPrinter", {"--printer", "Nowhere", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
+                  "no printer named 'Nowhere'"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+}  // namespace
