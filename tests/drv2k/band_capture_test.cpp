@@ -37,8 +37,6 @@ class BandCapture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetHalftoneForTests();
-    CreateDirectoryW(u"C:\\Windows", nullptr);
-    CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
     host.device.devmode.dmOrientation = 1;
     host.device.devmode.dmPaperSize = 9;
     host.device.devmode.dmColor = 2;

@@ -11,6 +11,8 @@
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
 #include "tests/drv2k/support/page_host.h"
+#include "tools/decode-jobstream/job_pages.h"
+#include "tools/decode-jobstream/jobstream_parse.h"
 
 namespace {
 
@@ -110,6 +112,57 @@ TEST_F(DocFlow, StartPageLeavesBandingToTheHostAndHandsOn) {
   EXPECT_EQ(host.pdev.fBanding, 0);
   EXPECT_EQ(Log("3"), "(2)OEMStartPage");
   EXPECT_EQ(host.calls.back(), "StartPage");
+}
+
+// Each record as "key=value", data records as "data" (their bytes are the
+// page's raster, checked by decoding).
+std::vector<std::string> RecordTexts(const std::vector<JobRecord>& records) {
+  std::vector<std::string> texts;
+  for (const JobRecord& r : records) texts.push_back(r.isData ? "data" : r.key + "=" + r.value);
+  return texts;
+}
+
+TEST_F(DocFlow, ATwoPageJobWritesEachPagesRecordsThenTheJobEnd) {
+  host.device.devmode.dmOrientation = 1;
+  host.device.devmode.dmPaperSize = 9;
+  host.device.devmode.dmColor = 2;
+  host.device.devmode.dmDuplex = 1;
+  OEMDEV oem;
+  oem.ulVertRes = 60;
+  oem.Resolution = 600;
+  oem.TopMargin = 5;
+  oem.LeftMargin = -3;
+  host.device.SetPrivateDevmode(oem);
+  ASSERT_TRUE(StartDoc(u"two pages", 4));
+  const auto page = [](LONG x, LONG y) {
+    return (x / 10 + y / 10) % 2 ? std::array<BYTE, 3>{0, 0, 0} : std::array<BYTE, 3>{255, 255, 255};
+  };
+  ASSERT_TRUE(host.PrintBandedPage(100, 20, 3, page));
+  ASSERT_TRUE(host.PrintBandedPage(100, 30, 2, page));
+  ASSERT_TRUE(OEMEndDoc(&host.surface, 0));
+
+  const std::vector<uint8_t> stream = host.device.Stream();
+  const ParsedJobStream parsed = ParseJobStream(stream);
+  ASSERT_FALSE(parsed.error.has_value()) << parsed.error->message;
+  const std::vector<std::vector<uint8_t>> rasters = PageRasters(parsed.records);
+  ASSERT_EQ(rasters.size(), 2u);
+  std::vector<std::string> expected;
+  for (const auto& raster : rasters) {
+    const std::vector<std::string> head = {"MediaSize=na_a4_210x297mm", "Origin.Top=+50", "Origin.Left=-30",
+                                           "RasterObject.Width=128", "RasterObject.Height=60"};
+    expected.insert(expected.end(), head.begin(), head.end());
+    expected.insert(expected.end(), (raster.size() + 32767) / 32768, "data");
+    expected.push_back("NumberOfDots=" + std::to_string(raster.size()));
+    expected.push_back("Event=EndOfPage");
+  }
+  expected.push_back("Event=EndOfJob");
+  EXPECT_EQ(RecordTexts(parsed.records), expected);
+
+  const TestPage drawn = TestPage::Drawn(100, 60, [&](LONG x, LONG y) { return page(x, y)[0] == 0; });
+  for (const DecodedJbig& decoded : DecodePages(parsed.records)) {
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(PixelsDiffering(drawn, decoded.image), 0u);
+  }
 }
 
 // The spooler's queue as GetJobTotalPages reads it.

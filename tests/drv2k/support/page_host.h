@@ -49,6 +49,8 @@ class FakePageHost {
     });
     device.devobj.pdevOEM = &pdev;
     surface.dhpdev = reinterpret_cast<DHPDEV>(&device.devobj);
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+    CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
     CreateDirectoryW(u"C:\\Program Files (x86)\\VK", nullptr);
     CreateDirectoryW(kDataFolder, nullptr);
     ResetJobStateForTests();

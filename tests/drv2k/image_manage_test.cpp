@@ -1,0 +1,204 @@
+// Banded page assembly: the page read back from its bitmap file, turned,
+// zoomed and sent; the test-job rule, the oversize rule, kept files, and
+// pages that cannot be read or encoded.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "drv2k/image_manage.h"
+#include "drv2k/job_state.h"
+#include "drv2k/mono_page_bmp.h"
+#include "drv2k/private_devmode.h"
+#include "platform/win/debug.h"
+#include "platform/win/machine.h"
+#include "tests/drv2k/support/page_host.h"
+#include "tools/decode-jobstream/job_pages.h"
+#include "tools/decode-jobstream/jobstream_parse.h"
+
+namespace {
+
+constexpr char16_t kPageFile[] = u"C:\\Windows\\Temp\\TempRedelseFile-0.bmp";
+constexpr char16_t kJbigFile[] = u"C:\\Windows\\Temp\\RedelseFile-0.jbg";
+constexpr char16_t kDebugCopy[] = u"C:\\Windows\\Temp\\4710-Color.bmp";
+constexpr LONG kSide = 64;
+
+bool Exists(const char16_t* path) { return std::filesystem::exists(*MapWindowsPath(path)); }
+
+// Black where drawn; the page is 64 x 64 (rows of 8 bytes).
+template <class Rule>
+TestPage Square(Rule rule) {
+  return TestPage::Drawn(kSide, kSide, rule);
+}
+
+bool InBlock(LONG x, LONG y, LONG x0, LONG x1, LONG y0, LONG y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+// An asymmetric picture: a block near the top left and a bar at the right.
+bool Asymmetric(LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32) || InBlock(x, y, 50, 52, 0, 40); }
+
+class ImageManageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.device.devmode.dmOrientation = 1;
+    host.device.devmode.dmPaperSize = 9;
+    host.device.devmode.dmDuplex = 1;
+    oem.ulVertRes = kSide;
+    oem.ulHorzRes = kSide;
+    oem.ZoomRatio = 100;
+    host.SetBand(kSide, 16, BMF_24BPP);
+  }
+
+  void StartJob(const char16_t* name) {
+    std::u16string copy = name;
+    ASSERT_TRUE(OEMStartDoc(&host.surface, copy.data(), 0));
+  }
+
+  // The page as the bands would have left it in the bitmap file of the
+  // page counter's page.
+  void CapturePage(const TestPage& page) {
+    host.device.SetPrivateDevmode(oem);
+    const std::u16string file = u"C:\\Windows\\Temp\\TempRedelseFile-" + Utf8ToUtf16(std::to_string(g_JobState.sPageNum)) + u".bmp";
+    ASSERT_TRUE(CreateMonoPageBmp(file.c_str(), kSide, kSide));
+    ASSERT_TRUE(AppendMonoPageRows(file.c_str(), page.bits));
+  }
+
+  // The one page the stream holds, decoded.
+  BilevelImage SentPage() {
+    const std::vector<uint8_t> stream = host.device.Stream();
+    const ParsedJobStream parsed = ParseJobStream(stream);
+    EXPECT_FALSE(parsed.error.has_value());
+    std::vector<DecodedJbig> pages = DecodePages(parsed.records);
+    EXPECT_EQ(pages.size(), 1u);
+    if (pages.empty()) return {};
+    EXPECT_TRUE(pages[0].ok) << pages[0].error;
+    host.device.writes.clear();
+    return pages[0].image;
+  }
+
+  // Sends the asymmetric page and tells whether it arrived turned.
+  bool SentTurned() {
+    CapturePage(Square(Asymmetric));
+    EXPECT_TRUE(ImageManage(&host.surface));
+    const BilevelImage sent = SentPage();
+    if (PixelsDiffering(Square(Asymmetric), sent) == 0) return false;
+    EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return Asymmetric(kSide - 1 - x, kSide - 1 - y); }), sent),
+              0u);
+    return true;
+  }
+
+  FakePageHost host;
+  OEMDEV oem;
+};
+
+TEST_F(ImageManageTest, ZoomReducesAndEnlargesFromTheTopLeft) {
+  StartJob(u"zoom");
+  oem.ZoomOptions = 1;
+
+  // 50 percent: blocks of 2 x 2 merge, black only where all four are black.
+  oem.ZoomRatio = 50;
+  CapturePage(Square([](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32) || (x == 40 && y == 40); }));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return InBlock(x, y, 4, 12, 8, 16); }), SentPage()), 0u);
+
+  // 150 percent: the picture grows from the top left and what no longer fits
+  // is cut (the rows below 42 of 64 fall off the page). The zoom steps through
+  // the mirrored page, so the block's edge column lands one pixel further on.
+  oem.ZoomRatio = 150;
+  CapturePage(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16) || y == 50; }));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 25, 0, 24); }), SentPage()), 0u);
+
+  // Ratios beyond the range zoom at its limit: 250 as 200. The zoom reads no
+  // row past the page, so the enlarged half page ends one row short.
+  oem.ZoomRatio = 250;
+  CapturePage(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16); }));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 33, 0, 31); }), SentPage()), 0u);
+}
+
+TEST_F(ImageManageTest, TestJobRuleAndTheHalfTurnSetting) {
+  StartJob(u"Report");
+  EXPECT_FALSE(SentTurned());
+
+  // The test switch names this job the test job and turns its pages.
+  SetProfileValue(kPrintLogFile, u"INFO", u"TEST", u"1");
+  EXPECT_TRUE(SentTurned());
+  EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", u"TEST"), "0");
+  EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", u"TESTJOB"), "Report");
+  EXPECT_TRUE(SentTurned());  // later pages too
+
+  // Both turns together leave the page as it was.
+  oem.Rotate180 = 1;
+  EXPECT_FALSE(SentTurned());
+
+  StartJob(u"Other");
+  EXPECT_TRUE(SentTurned());  // only the setting
+  oem.Rotate180 = 0;
+  EXPECT_FALSE(SentTurned());
+}
+
+TEST_F(ImageManageTest, AnUnnamedJobIsTheTestJobUntilOneIsNamed) {
+  StartJob(u"");
+  EXPECT_TRUE(SentTurned());
+}
+
+TEST_F(ImageManageTest, OversizePaperIsZoomedForTheRestOfTheJob) {
+  StartJob(u"A3 job");
+  host.device.devmode.dmPaperSize = 8;  // A3
+  CapturePage(Square(Asymmetric));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomOptions, 1);
+  ASSERT_FALSE(host.device.writes.empty());
+  EXPECT_EQ(host.device.writes[0], "MediaSize=custom_size_21.0x29.7mm;");
+}
+
+TEST_F(ImageManageTest, KeptFilesStayInTheTempFolder) {
+  SetProfileValue(kSettingsFile, u"DRVDRV", u"SAVEFILE", u"1");
+  StartJob(u"kept");
+  CapturePage(Square(Asymmetric));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_TRUE(Exists(kPageFile));
+  EXPECT_TRUE(Exists(kJbigFile));
+  // The debug copy: the headers as read and the page turned a half turn.
+  const std::vector<BYTE> expected = [] {
+    std::vector<BYTE> bytes = MonoPageBmpHeader(kSide, kSide);
+    const TestPage page = Square([](LONG x, LONG y) { return Asymmetric(kSide - 1 - x, kSide - 1 - y); });
+    bytes.insert(bytes.end(), page.bits.begin(), page.bits.end());
+    return bytes;
+  }();
+  const auto copy = ReadHostFile(*MapWindowsPath(kDebugCopy));
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_EQ(std::vector<BYTE>(copy->begin(), copy->end()), expected);
+}
+
+TEST_F(ImageManageTest, APageThatCannotBeReadOrEncodedWritesNoRecords) {
+  StartJob(u"lost");
+  host.device.SetPrivateDevmode(oem);
+  {
+    DebugCapture capture;
+    EXPECT_FALSE(ImageManage(&host.surface));  // no page file at all
+    EXPECT_FALSE(capture.Lines().empty());
+  }
+  EXPECT_TRUE(host.device.writes.empty());
+  EXPECT_EQ(g_JobState.sPageNum, 0);
+
+  // The JBIG file cannot be created where a folder of that name stands.
+  CreateDirectoryW(kJbigFile, nullptr);
+  CapturePage(Square(Asymmetric));
+  EXPECT_FALSE(ImageManage(&host.surface));
+  EXPECT_TRUE(host.device.writes.empty());
+  EXPECT_EQ(g_JobState.sPageNum, 0);
+}
+
+TEST_F(ImageManageTest, RowsTheFileLacksStayWhite) {
+  StartJob(u"short");
+  host.device.SetPrivateDevmode(oem);
+  const TestPage page = Square(Asymmetric);
+  ASSERT_TRUE(CreateMonoPageBmp(kPageFile, kSide, kSide));
+  ASSERT_TRUE(AppendMonoPageRows(kPageFile, std::span(page.bits).first(page.RowBytes() * 20)));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return y < 20 && Asymmetric(x, y); }), SentPage()), 0u);
+}
+
+}  // namespace
