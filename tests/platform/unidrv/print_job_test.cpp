@@ -1,0 +1,368 @@
+// The host's side of a print job against a plug-in double that logs every
+// call, hooks the document, page and band entries and hands them on to
+// Unidrv's functions: the calling order, the bands and their pixels, the
+// spool output, and a plug-in that fails or misbehaves.
+#include "platform/unidrv/print_job.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/unidrv/gdiinfo.h"
+#include "platform/win/errors.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+struct Band {
+  POINTL origin;
+  SIZEL size;
+  size_t wrongPixels;
+};
+
+// What the double logs and how it behaves; the hooks reach it through this.
+struct PluginLog {
+  std::vector<std::string> calls;
+  std::vector<Band> bands;
+  const DRVENABLEDATA* unidrv = nullptr;
+  POINTL origin{};
+  bool failEnablePDEV = false;
+  bool hideEndOfPage = false;
+  ULONG bitsAfterEnable = 24;
+  int pdev = 0;
+};
+PluginLog* g_log = nullptr;
+
+std::string Point(const POINTL& p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+
+// The page the test prints: black, white and colours that vary with the
+// position, in diagonal stripes.
+void PagePixel(LONG x, LONG y, BYTE* rgb) {
+  switch ((x + y) % 3) {
+    case 0:
+      rgb[0] = rgb[1] = rgb[2] = 0;
+      return;
+    case 1:
+      rgb[0] = rgb[1] = rgb[2] = 0xFF;
+      return;
+  }
+  rgb[0] = static_cast<BYTE>(x);
+  rgb[1] = static_cast<BYTE>(y);
+  rgb[2] = 0x80;
+}
+
+class TestPage final : public PageSource {
+ public:
+  void Draw(const RECTL& area, BYTE* rows, LONG stride) override {
+    for (LONG y = area.top; y < area.bottom; ++y)
+      for (LONG x = area.left; x < area.right; ++x)
+        PagePixel(x, y, rows + (y - area.top) * stride + (x - area.left) * 3);
+  }
+};
+
+// Pixels of the band now in the surface that differ from the page.
+size_t WrongPixels(SURFOBJ* pso, POINTL origin) {
+  size_t wrong = 0;
+  for (LONG y = 0; y < pso->sizlBitmap.cy; ++y) {
+    const BYTE* row = static_cast<const BYTE*>(pso->pvBits) + y * pso->lDelta;
+    for (LONG x = 0; x < pso->sizlBitmap.cx; ++x) {
+      BYTE expected[3];
+      PagePixel(origin.x + x, origin.y + y, expected);
+      if (pso->iBitmapFormat == BMF_24BPP) {
+        wrong += std::memcmp(row + 3 * x, expected, 3) != 0;
+      } else if ((origin.x + x + origin.y + y) % 3 != 2) {  // black and white stay as they are
+        bool white = (row[x / 8] >> (7 - x % 8)) & 1;
+        wrong += white != (expected[0] == 0xFF);
+      }
+    }
+  }
+  return wrong;
+}
+
+template <class Fn>
+Fn Unidrv(ULONG iFunc) {
+  for (ULONG i = 0; i < g_log->unidrv->c; ++i)
+    if (g_log->unidrv->pdrvfn[i].iFunc == iFunc) return FromPFN<Fn>(g_log->unidrv->pdrvfn[i].pfn);
+  ADD_FAILURE() << "Unidrv has no function " << iFunc;
+  return nullptr;
+}
+
+BOOL HookStartDoc(SURFOBJ* pso, LPWSTR name, DWORD jobId) {
+  g_log->calls.push_back("StartDoc " + Utf16ToUtf8(name) + " " + std::to_string(jobId));
+  PDEVOBJ devobj = DevObjOf(pso);
+  char record[] = "start;";
+  devobj->pDrvProcs->DrvWriteSpoolBuf(devobj, record, 6);
+  return Unidrv<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(pso, name, jobId);
+}
+BOOL HookStartPage(SURFOBJ* pso) {
+  g_log->calls.push_back("StartPage");
+  return Unidrv<PFN_DrvStartPage>(INDEX_DrvStartPage)(pso);
+}
+BOOL HookStartBanding(SURFOBJ* pso, POINTL* pptl) {
+  BOOL result = Unidrv<PFN_DrvStartBanding>(INDEX_DrvStartBanding)(pso, pptl);
+  g_log->calls.push_back("StartBanding " + Point(*pptl));
+  g_log->origin = *pptl;
+  return result;
+}
+BOOL HookNextBand(SURFOBJ* pso, POINTL* pptl) {
+  g_log->bands.push_back({g_log->origin, pso->sizlBitmap, WrongPixels(pso, g_log->origin)});
+  BOOL result = Unidrv<PFN_DrvNextBand>(INDEX_DrvNextBand)(pso, pptl);
+  if (g_log->hideEndOfPage && pptl->x == -1) *pptl = g_log->origin;
+  g_log->calls.push_back("NextBand " + Point(*pptl));
+  g_log->origin = *pptl;
+  return result;
+}
+BOOL HookEndDoc(SURFOBJ* pso, FLONG fl) {
+  g_log->calls.push_back("EndDoc");
+  return Unidrv<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(pso, fl);
+}
+
+DRVFN kHooks[] = {
+    {INDEX_DrvStartDoc, ToPFN(&HookStartDoc)},         {INDEX_DrvStartPage, ToPFN(&HookStartPage)},
+    {INDEX_DrvStartBanding, ToPFN(&HookStartBanding)}, {INDEX_DrvNextBand, ToPFN(&HookNextBand)},
+    {INDEX_DrvEndDoc, ToPFN(&HookEndDoc)},
+};
+
+constexpr DWORD kPrivateSize = 16;
+
+class PluginDouble final : public IPrintOemUni {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE GetInfo(DWORD, PVOID, DWORD, PDWORD) override { return E_NOTIMPL; }
+
+  HRESULT STDMETHODCALLTYPE DevMode(DWORD mode, POEMDMPARAM param) override {
+    g_log->calls.push_back("DevMode " + std::to_string(mode));
+    BYTE* out = static_cast<BYTE*>(param->pOEMDMOut);
+    if (mode == OEMDM_SIZE) param->cbBufSize = kPrivateSize;
+    if (mode == OEMDM_DEFAULT) std::memset(out, 'd', param->cbBufSize);
+    if (mode == OEMDM_MERGE) std::memcpy(out, param->pOEMDMIn, param->cbBufSize);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE EnableDriver(DWORD version, DWORD, PDRVENABLEDATA pded) override {
+    g_log->calls.push_back("EnableDriver " + std::to_string(version));
+    *pded = {version, static_cast<ULONG>(std::size(kHooks)), kHooks};
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DisableDriver() override {
+    g_log->calls.push_back("DisableDriver");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE EnablePDEV(PDEVOBJ pdevobj, PWSTR printer, ULONG, HSURF*, ULONG cjGdiInfo, GDIINFO* gdi,
+                                       ULONG, DEVINFO*, DRVENABLEDATA* pded, PDEVOEM* pDevOem) override {
+    g_log->calls.push_back("EnablePDEV " + Utf16ToUtf8(printer) + " " + std::to_string(gdi->ulHorzRes) + "x" +
+                           std::to_string(gdi->ulVertRes) + (cjGdiInfo == sizeof(GDIINFO) ? "" : " short GDIINFO") +
+                           (pdevobj->pOEMDM != nullptr ? " " + std::string(1, *static_cast<char*>(pdevobj->pOEMDM)) : ""));
+    g_log->unidrv = pded;
+    gdi->cBitsPixel = g_log->bitsAfterEnable;
+    *pDevOem = g_log->failEnablePDEV ? nullptr : &g_log->pdev;
+    return g_log->failEnablePDEV ? E_FAIL : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DisablePDEV(PDEVOBJ) override {
+    g_log->calls.push_back("DisablePDEV");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE ResetPDEV(PDEVOBJ, PDEVOBJ) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE PublishDriverInterface(IUnknown*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE GetImplementedMethod(PSTR) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE DriverDMS(PVOID, PVOID, DWORD, PDWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CommandCallback(PDEVOBJ, DWORD, DWORD, PDWORD, INT*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE ImageProcessing(PDEVOBJ, PBYTE, PBITMAPINFOHEADER, PBYTE, DWORD, PIPPARAMS,
+                                            PBYTE*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE FilterGraphics(PDEVOBJ, PBYTE, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Compression(PDEVOBJ, PBYTE, PBYTE, DWORD, DWORD, INT*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE HalftonePattern(PDEVOBJ, PBYTE, DWORD, DWORD, DWORD, DWORD, PBYTE, DWORD) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE MemoryUsage(PDEVOBJ, POEMMEMORYUSAGE) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE TTYGetInfo(PDEVOBJ, DWORD, PVOID, DWORD, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DownloadFontHeader(PDEVOBJ, PUNIFONTOBJ, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DownloadCharGlyph(PDEVOBJ, PUNIFONTOBJ, HGLYPH, PDWORD, DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE TTDownloadMethod(PDEVOBJ, PUNIFONTOBJ, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OutputCharStr(PDEVOBJ, PUNIFONTOBJ, DWORD, DWORD, PVOID) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SendFontCmd(PDEVOBJ, PUNIFONTOBJ, PFINVOCATION) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE TextOutAsBitmap(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*,
+                                            BRUSHOBJ*, POINTL*, MIX) override {
+    return E_NOTIMPL;
+  }
+};
+
+class PrintJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log = &log_; }
+  void TearDown() override { g_log = nullptr; }
+
+  // A small custom paper: 10 x 20 mm is 224 x 448 dots at 600 dpi.
+  PrintJobSetup Setup(bool landscape = false) {
+    PrintJobSetup setup;
+    setup.printerName = u"Office";
+    setup.devmode.dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    setup.devmode.dmPaperSize = DMPAPER_USER;
+    setup.devmode.dmPaperWidth = 100;
+    setup.devmode.dmPaperLength = 200;
+    setup.devmode.dmPrintQuality = 600;
+    setup.devmode.dmColor = DMCOLOR_COLOR;
+    setup.bandSize = 200;
+    return setup;
+  }
+
+  std::unique_ptr<PrintJob> Enable(PrintJobSetup setup) {
+    std::string error;
+    auto job = PrintJob::Enable(&plugin_, std::move(setup),
+                                [this](const BYTE* bytes, DWORD size) { spooled_.append(bytes, bytes + size); }, &error);
+    error_ = error;
+    return job;
+  }
+
+  PluginLog log_;
+  PluginDouble plugin_;
+  std::string spooled_;
+  std::string error_;
+};
+
+struct OrderCase {
+  bool landscape;
+  std::vector<std::string> banding;  // the calls of one page
+  std::vector<Band> bands;
+};
+
+class HostOrder : public PrintJobTest, public ::testing::WithParamInterface<OrderCase> {};
+
+// DevMode, EnableDriver and EnablePDEV; the document, its page and the
+// page's bands until Unidrv hands back (-1, -1); then the device and the
+// driver are disabled. Portrait pages are cut in strips of rows, landscape
+// pages in strips of columns; the last strip is what is left.
+TEST_P(HostOrder, FollowsUnidrv) {
+  const OrderCase& c = GetParam();
+  PrintJobSetup setup = Setup(c.landscape);
+  setup.storedPrivate.assign(kPrivateSize, 's');
+  {
+    auto job = Enable(std::move(setup));
+    ASSERT_NE(job, nullptr) << error_;
+    TestPage page;
+    EXPECT_TRUE(job->StartDoc(u"report.pdf", 7));
+    EXPECT_TRUE(job->PrintPage(page));
+    EXPECT_TRUE(job->EndDoc());
+  }
+  std::vector<std::string> expected = {"DevMode 1", "DevMode 2", "DevMode 4", "EnableDriver 65536",
+                                       c.landscape ? "EnablePDEV Office 448x224 s" : "EnablePDEV Office 224x448 s",
+                                       "StartDoc report.pdf 7"};
+  expected.insert(expected.end(), c.banding.begin(), c.banding.end());
+  expected.insert(expected.end(), {"EndDoc", "DisablePDEV", "DisableDriver"});
+  EXPECT_EQ(log_.calls, expected);
+
+  ASSERT_EQ(log_.bands.size(), c.bands.size());
+  for (size_t i = 0; i < c.bands.size(); ++i) {
+    SCOPED_TRACE("band " + std::to_string(i));
+    EXPECT_EQ(Point(log_.bands[i].origin), Point(c.bands[i].origin));
+    EXPECT_EQ(log_.bands[i].size.cx, c.bands[i].size.cx);
+    EXPECT_EQ(log_.bands[i].size.cy, c.bands[i].size.cy);
+    EXPECT_EQ(log_.bands[i].wrongPixels, 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orientations, HostOrder,
+    ::testing::Values(OrderCase{false,
+                                {"StartPage", "StartBanding (0,0)", "NextBand (0,200)", "NextBand (0,400)",
+                                 "NextBand (-1,-1)"},
+                                {{{0, 0}, {224, 200}, 0}, {{0, 200}, {224, 200}, 0}, {{0, 400}, {224, 48}, 0}}},
+                      OrderCase{true,
+                                {"StartPage", "StartBanding (0,0)", "NextBand (200,0)", "NextBand (400,0)",
+                                 "NextBand (-1,-1)"},
+                                {{{0, 0}, {200, 224}, 0}, {{200, 0}, {200, 224}, 0}, {{400, 0}, {48, 224}, 0}}}));
+
+// A device the plug-in leaves at one bit per pixel, or a monochrome job,
+// gets one-bit bands (a set bit is white) that Unidrv halftoned itself.
+TEST_F(PrintJobTest, OneBitBandsKeepBlackAndWhite) {
+  struct Case {
+    ULONG bitsAfterEnable;
+    SHORT dmColor;
+  } cases[] = {{1, DMCOLOR_COLOR}, {24, DMCOLOR_MONOCHROME}};
+  for (const Case& c : cases) {
+    log_.bands.clear();
+    log_.bitsAfterEnable = c.bitsAfterEnable;
+    PrintJobSetup setup = Setup();
+    setup.devmode.dmColor = c.dmColor;
+    auto job = Enable(std::move(setup));
+    ASSERT_NE(job, nullptr) << error_;
+    EXPECT_EQ(job->BitsPerPixel(), 1u);
+    TestPage page;
+    EXPECT_TRUE(job->PrintPage(page));
+    ASSERT_EQ(log_.bands.size(), 3u);
+    for (const Band& band : log_.bands) EXPECT_EQ(band.wrongPixels, 0u);
+  }
+}
+
+// The plug-in's writes reach the job's output; the private DEVMODE is the
+// plug-in's default with the printer's stored part merged and the
+// application's choices over it.
+TEST_F(PrintJobTest, SpoolsWritesAndBuildsThePrivateDevmode) {
+  PrintJobSetup setup = Setup();
+  setup.storedPrivate.assign(4, 's');
+  setup.adjustPrivate = [](std::span<BYTE> privateDM) { privateDM[1] = 'a'; };
+  auto job = Enable(std::move(setup));
+  ASSERT_NE(job, nullptr) << error_;
+  EXPECT_TRUE(job->StartDoc(u"", 1));
+  EXPECT_EQ(spooled_, "start;");
+  // The stored part is shorter than the plug-in's: the rest comes as zeros.
+  std::string privateDM(job->PrivateDevmode().begin(), job->PrivateDevmode().end());
+  EXPECT_EQ(privateDM, std::string("sass") + std::string(kPrivateSize - 4, '\0'));
+}
+
+// A device the plug-in does not enable leaves no job, and the driver it
+// enabled is disabled again.
+TEST_F(PrintJobTest, DeviceThePlugInRefusesLeavesNoJob) {
+  log_.failEnablePDEV = true;
+  EXPECT_EQ(Enable(Setup()), nullptr);
+  EXPECT_NE(error_.find("enabled no device"), std::string::npos);
+  EXPECT_EQ(log_.calls.back(), "DisableDriver");
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DisablePDEV"), 0);
+}
+
+// A plug-in that never passes the page's end on is not followed past the
+// page's last band.
+TEST_F(PrintJobTest, PageEndsAfterItsBandsWhateverThePlugInAnswers) {
+  log_.hideEndOfPage = true;
+  auto job = Enable(Setup());
+  ASSERT_NE(job, nullptr) << error_;
+  TestPage page;
+  EXPECT_FALSE(job->PrintPage(page));
+  EXPECT_EQ(log_.bands.size(), 3u);
+}
+
+// The printable page is the paper rounded down to whole multiples of 32
+// dots, turned for landscape; the capabilities say the same.
+TEST(Gdiinfo, PrintablePageIsThePaperInWholeMultiplesOf32Dots) {
+  struct Case {
+    SHORT width, length, orientation;
+    LONG dpi, cx, cy;
+  } cases[] = {
+      {2100, 2970, DMORIENT_PORTRAIT, 600, 4960, 7008},    {2100, 2970, DMORIENT_PORTRAIT, 1200, 9920, 14016},
+      {2100, 2970, DMORIENT_LANDSCAPE, 600, 7008, 4960},   {2159, 2794, DMORIENT_PORTRAIT, 600, 5088, 6592},
+      {1480, 2100, DMORIENT_PORTRAIT, 600, 3488, 4960},    {10, 10, DMORIENT_PORTRAIT, 600, 0, 0},
+  };
+  for (const Case& c : cases) {
+    DEVMODEW dm{};
+    dm.dmPaperWidth = c.width;
+    dm.dmPaperLength = c.length;
+    dm.dmOrientation = c.orientation;
+    SIZEL page = PrintablePage(dm, c.dpi);
+    EXPECT_EQ(page.cx, c.cx) << c.width << "x" << c.length << " at " << c.dpi;
+    EXPECT_EQ(page.cy, c.cy) << c.width << "x" << c.length << " at " << c.dpi;
+    GDIINFO gdi = UnidrvGdiInfo(dm, c.dpi);
+    EXPECT_EQ(gdi.ulHorzRes, static_cast<ULONG>(c.cx));
+    EXPECT_EQ(gdi.ulVertRes, static_cast<ULONG>(c.cy));
+    EXPECT_EQ(gdi.ulLogPixelsX, static_cast<ULONG>(c.dpi));
+    EXPECT_EQ(gdi.cBitsPixel, 1u);
+  }
+}
+
+}  // namespace
