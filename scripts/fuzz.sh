@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang and runs them.
 #
-#   scripts/fuzz.sh [--seconds N] [--replay] [TARGET...]
+#   scripts/fuzz.sh [--seconds N] [--keep-going] [--replay] [TARGET...]
 #
-#   --seconds N  fuzz each target for N seconds (default 30)
-#   --replay     only run each target once over its seed corpus (fast; for CI)
-#   TARGET       names such as oemdev or profile (default: every target)
+#   --seconds N   fuzz each target for N seconds (default 30)
+#   --keep-going  go on after a crash, leak, timeout or out-of-memory input
+#                 (each one found is still kept and fails the run)
+#   --replay      only run each target once over its seed corpus (fast; for CI)
+#   TARGET        names such as oemdev or profile (default: every target)
 #
 # The build folder is build-fuzz; its configure line is
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DD47_FUZZ=ON
@@ -18,12 +20,14 @@ cd "$(dirname "$0")/.."
 
 seconds=30
 replay=0
+keep_going=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --replay) replay=1; shift ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    --keep-going) keep_going=1; shift ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -57,8 +61,12 @@ for name in "${targets[@]}"; do
     work="$build/corpus/$name"
     mkdir -p "$work"
     run=("$fuzzer" "${options[@]}" -max_total_time="$seconds" -artifact_prefix="$crashers/" "$work" "$seeds")
+    if [ "$keep_going" -eq 1 ]; then
+      run+=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
+    fi
   fi
-  if ! "${run[@]}"; then
+  found_before=$(ls "$crashers" | wc -l)
+  if ! "${run[@]}" || [ "$(ls "$crashers" | wc -l)" -ne "$found_before" ]; then
     failed+=("$name")
   fi
 done
