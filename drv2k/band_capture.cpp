@@ -17,7 +17,6 @@
 
 namespace {
 
-
 void SetBanding(SURFOBJ* pso, BYTE banding) {
   const PDEVOBJ pdevobj = DevObjOf(pso);
   if (pdevobj != nullptr && pdevobj->pdevOEM != nullptr) static_cast<POEMPDEV>(pdevobj->pdevOEM)->fBanding = banding;

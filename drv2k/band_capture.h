@@ -16,8 +16,8 @@ bool IsLandscapePage(const SURFOBJ* pso);
 // and as high as the device's vertical resolution; landscape, as wide as the
 // surface is high and as high as the horizontal resolution.
 struct BandedPageGeometry {
-  int width = 0;   // pixels, unrounded
-  int height = 0;  // rows
+  int width = 0;         // pixels, unrounded
+  int height = 0;        // rows
   size_t rowLength = 0;  // bytes, padded to 32 bits
   bool landscape = false;
 };

@@ -48,7 +48,8 @@ BYTE HalftoneByte(const BYTE* pixels, int count, const BYTE* thresholds) {
 // thresholds from any column c below the width lie at Start(c).
 class ThresholdRun {
  public:
-  explicit ThresholdRun(const ThresholdMatrix& matrix) : matrix_(matrix), cells_(static_cast<size_t>(matrix.width) + 8) {}
+  explicit ThresholdRun(const ThresholdMatrix& matrix)
+      : matrix_(matrix), cells_(static_cast<size_t>(matrix.width) + 8) {}
   void SelectRow(int r) {
     const BYTE* row = matrix_.Row(r);
     for (size_t c = 0; c < cells_.size(); ++c) cells_[c] = row[c % static_cast<size_t>(matrix_.width)];
@@ -72,7 +73,8 @@ void HalftonePortrait(const BandSource& band, const ThresholdMatrix& matrix, con
   ThresholdRun thresholds(matrix);
   for (int y = 0; y < band.sourceRows; ++y) {
     const BYTE* row = band.bits + static_cast<size_t>(y) * band.stride;
-    thresholds.SelectRow(static_cast<int>((phase.rowPhase + static_cast<DWORD>(y)) % static_cast<DWORD>(matrix.height)));
+    thresholds.SelectRow(
+        static_cast<int>((phase.rowPhase + static_cast<DWORD>(y)) % static_cast<DWORD>(matrix.height)));
     BYTE* target = out.bytes.data() + static_cast<size_t>(y) * out.rowLength;
     for (int x = 0, c = 0; x < band.cx; x += 8, c = thresholds.Next(c)) {
       target[x >> 3] = HalftoneByte(row + 3 * static_cast<size_t>(x), std::min(8, band.cx - x), thresholds.Start(c));

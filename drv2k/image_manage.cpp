@@ -67,10 +67,18 @@ void LogPrintParameters(const DEVMODEW& dm, const OEMDEV& oem, int paper) {
   WritePrintLog(line);
   WriteInfoText(u"JOB", g_JobState.jobName);
   const std::pair<LPCWSTR, int> values[] = {
-      {u"width", dm.dmPaperWidth},      {u"length", dm.dmPaperLength},    {u"PaperSize", paper},
-      {u"180", oem.Rotate180},          {u"Orientation", dm.dmOrientation}, {u"PaperType", oem.PaperType},
-      {u"Duplex", dm.dmDuplex},         {u"Scale", oem.ZoomOptions},      {u"PrintLayout", oem.PrintLayout},
-      {u"NupPages", oem.NupPages},      {u"Poster", oem.Poster},          {u"select", oem.Brightness},
+      {u"width", dm.dmPaperWidth},
+      {u"length", dm.dmPaperLength},
+      {u"PaperSize", paper},
+      {u"180", oem.Rotate180},
+      {u"Orientation", dm.dmOrientation},
+      {u"PaperType", oem.PaperType},
+      {u"Duplex", dm.dmDuplex},
+      {u"Scale", oem.ZoomOptions},
+      {u"PrintLayout", oem.PrintLayout},
+      {u"NupPages", oem.NupPages},
+      {u"Poster", oem.Poster},
+      {u"select", oem.Brightness},
   };
   for (const auto& [key, value] : values) WritePrintLogInfo(key, value);
 }
@@ -140,8 +148,8 @@ void ZoomPage(Page& page, const OEMDEV& oem) {
     skip = H - static_cast<int>(static_cast<long long>(H) * 100 / ratio);
     zh = H;
   }
-  Zooming_Page_Banded(page.bits.data() + static_cast<size_t>(skip) * g.rowLength, W, H - skip, R, zoomed.data(), zw,
-                      zh, R, W, H, ratio, ratio, centre);
+  Zooming_Page_Banded(page.bits.data() + static_cast<size_t>(skip) * g.rowLength, W, H - skip, R, zoomed.data(), zw, zh,
+                      R, W, H, ratio, ratio, centre);
 
   if (oem.ZoomRatio > 100) TurnBuffer(zoomed, g);
   flip(zoomed);

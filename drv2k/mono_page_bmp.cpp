@@ -27,8 +27,7 @@ class FileHandle {
 
 bool WriteAll(HANDLE file, std::span<const BYTE> bytes) {
   DWORD written = 0;
-  return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
+  return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
 }
 
 BITMAPFILEHEADER DecodeFileHeader(std::span<const BYTE> b) {

@@ -25,16 +25,14 @@ BOOL OEMSendPage(SURFOBJ* pso) {
 
 BOOL OEMStartBanding(SURFOBJ* pso, POINTL* pptl) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMStartBanding() entry.\r\n"));
-  return StartBandedPage(pso, [&] {
-    return Unidrv<PFN_DrvStartBanding>::Forward(DevObjOf(pso), UD_DrvStartBanding, FALSE, pso, pptl);
-  });
+  return StartBandedPage(
+      pso, [&] { return Unidrv<PFN_DrvStartBanding>::Forward(DevObjOf(pso), UD_DrvStartBanding, FALSE, pso, pptl); });
 }
 
 BOOL OEMNextBand(SURFOBJ* pso, POINTL* pptl) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMNextBand() entry.\r\n"));
-  return CaptureBand(pso, pptl, [&] {
-    return Unidrv<PFN_DrvNextBand>::Forward(DevObjOf(pso), UD_DrvNextBand, FALSE, pso, pptl);
-  });
+  return CaptureBand(pso, pptl,
+                     [&] { return Unidrv<PFN_DrvNextBand>::Forward(DevObjOf(pso), UD_DrvNextBand, FALSE, pso, pptl); });
 }
 
 BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {

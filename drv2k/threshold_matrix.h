@@ -7,8 +7,8 @@
 #include "platform/win/types.h"
 
 struct ThresholdMatrix {
-  int width = 0;   // columns
-  int height = 0;  // rows
+  int width = 0;            // columns
+  int height = 0;           // rows
   std::vector<BYTE> cells;  // row by row
 
   const BYTE* Row(int r) const { return cells.data() + static_cast<size_t>(r) * static_cast<size_t>(width); }

@@ -29,7 +29,8 @@ DWORD NumberField(std::string_view text) {
 // A text field cannot hold the separators of the file.
 std::string TextField(std::u16string_view text) {
   std::string field = Utf16ToUtf8(text);
-  std::replace_if(field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
   return field;
 }
 
@@ -94,8 +95,8 @@ JOB_INFO_2W Level2Of(const SpoolerJob& job, const SpoolerPrinter& printer, DWORD
 
 }  // namespace
 
-BOOL EnumJobsW(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf,
-               LPDWORD pcbNeeded, LPDWORD pcReturned) {
+BOOL EnumJobsW(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded,
+               LPDWORD pcReturned) {
   const auto target = LookUpPrinterHandle(hPrinter);
   if (!target) return FALSE;
   if (pcbNeeded == nullptr || pcReturned == nullptr) {

@@ -48,8 +48,8 @@ using PJOB_INFO_2W = JOB_INFO_2W*;
 
 // Jobs FirstJob .. FirstJob + NoJobs - 1 of the printer's queue, in queue
 // order, at level 2, with the spooler's two-call buffer protocol.
-BOOL EnumJobsW(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf,
-               LPDWORD pcbNeeded, LPDWORD pcReturned);
+BOOL EnumJobsW(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded,
+               LPDWORD pcReturned);
 
 struct SpoolerJob {
   DWORD id = 0;  // given by the spooler when the job is queued

@@ -77,12 +77,14 @@ TEST_F(BandCapture, StartOfBandingPreparesTheMatrixAnEmptyPageFileAndAWhiteSurfa
   EXPECT_EQ(std::count(host.bits.begin(), host.bits.end(), 0xFF), static_cast<long>(host.bits.size()));
   EXPECT_EQ(ProfileValue(kPrintLogFile, u"PRINTLOG", u"3"), "(3)OEMStartBanding Color print");
   // W = 100 rounded up to 128, H = the vertical resolution; size 128 / 8 x 7008 + 62.
+  // clang-format off
   const std::vector<BYTE> expected = {
-      0x42, 0x4D, 0x3E, 0xB6, 0x01, 0x00, 0, 0, 0, 0, 0x3E, 0, 0, 0,  // file header
-      40, 0, 0, 0, 128, 0, 0, 0, 0x60, 0x1B, 0, 0, 1, 0, 1, 0,          // size, width, height, planes, bits
+      0x42, 0x4D, 0x3E, 0xB6, 0x01, 0x00, 0, 0, 0, 0, 0x3E, 0, 0, 0,         // file header
+      40, 0, 0, 0, 128, 0, 0, 0, 0x60, 0x1B, 0, 0, 1, 0, 1, 0,              // size, width, height, planes, bits
       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // compression .. important colours
-      0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00,                    // white, black
+      0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00,                        // white, black
   };
+  // clang-format on
   EXPECT_EQ(FileBytes(kPageFile), expected);
 
   // Landscape: W = the surface height rounded up (16 -> 32), H = the horizontal resolution.

@@ -56,7 +56,8 @@ TEST_F(BlankPage, AnOddManualDuplexJobGetsOneWhiteEvenPage) {
   ASSERT_TRUE(image.ok) << image.error;
   EXPECT_EQ(image.image.width, 128u);
   EXPECT_EQ(image.image.height, 50u);
-  EXPECT_EQ(std::count(image.image.bits.begin(), image.image.bits.end(), 0), static_cast<long>(image.image.bits.size()));
+  EXPECT_EQ(std::count(image.image.bits.begin(), image.image.bits.end(), 0),
+            static_cast<long>(image.image.bits.size()));
   EXPECT_EQ(g_JobState.sPageNum, 0);  // the job has ended
 }
 

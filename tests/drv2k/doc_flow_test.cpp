@@ -169,7 +169,7 @@ TEST_F(DocFlow, ATwoPageJobWritesEachPagesRecordsThenTheJobEnd) {
 struct QueueCase {
   const char* name;
   std::vector<std::pair<const char16_t*, const char16_t*>> printers;  // name, driver
-  std::vector<std::tuple<const char16_t*, DWORD, DWORD>> jobs;      // printer, status, pages
+  std::vector<std::tuple<const char16_t*, DWORD, DWORD>> jobs;        // printer, status, pages
   DWORD documentJob;
   DWORD expected;
 };
@@ -193,11 +193,7 @@ TEST_F(DocFlow, TotalPagesFromTheQueue) {
        {{u"A", JOB_STATUS_PAUSED, 11}, {u"A", JOB_STATUS_PRINTING, 6}},
        1,
        11},
-      {"a job id the queue does not list",
-       {{u"A", u"D4710LW"}},
-       {{u"A", JOB_STATUS_SPOOLING, 5}},
-       99,
-       5},
+      {"a job id the queue does not list", {{u"A", u"D4710LW"}}, {{u"A", JOB_STATUS_SPOOLING, 5}}, 99, 5},
   };
   for (const QueueCase& c : cases) {
     SCOPED_TRACE(c.name);

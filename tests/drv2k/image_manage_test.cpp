@@ -58,7 +58,8 @@ class ImageManageTest : public ::testing::Test {
   // page counter's page.
   void CapturePage(const TestPage& page) {
     host.device.SetPrivateDevmode(oem);
-    const std::u16string file = u"C:\\Windows\\Temp\\TempRedelseFile-" + Utf8ToUtf16(std::to_string(g_JobState.sPageNum)) + u".bmp";
+    const std::u16string file =
+        u"C:\\Windows\\Temp\\TempRedelseFile-" + Utf8ToUtf16(std::to_string(g_JobState.sPageNum)) + u".bmp";
     ASSERT_TRUE(CreateMonoPageBmp(file.c_str(), kSide, kSide));
     ASSERT_TRUE(AppendMonoPageRows(file.c_str(), page.bits));
   }

@@ -66,8 +66,8 @@ class FakePageHost {
   // A band surface of cx x cy pixels in the format's rows, its padding bytes
   // filled with pad so that a reader of padding shows.
   void SetBand(LONG cx, LONG cy, ULONG format, BYTE pad = 0x00) {
-    const size_t stride = format == BMF_24BPP ? static_cast<size_t>((cx * 3 + 3) / 4 * 4)
-                                              : static_cast<size_t>((cx + 31) / 32 * 4);
+    const size_t stride =
+        format == BMF_24BPP ? static_cast<size_t>((cx * 3 + 3) / 4 * 4) : static_cast<size_t>((cx + 31) / 32 * 4);
     bits.assign(stride * static_cast<size_t>(cy), pad);
     surface.sizlBitmap = {cx, cy};
     surface.iBitmapFormat = format;
