@@ -11,6 +11,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
+#include "platform/win/machine.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -26,7 +27,8 @@ struct Reply {
 
 // What travels on one device's pipes: the command being written and the
 // printer's answer waiting to be read. Kept for the life of the process, as
-// the device's own buffers would be.
+// the device's own buffers would be, per machine: a device of another machine
+// root is another device, whatever its instance id.
 struct DeviceTraffic {
   std::string command;
   std::optional<Reply> reply;
@@ -35,7 +37,9 @@ struct DeviceTraffic {
 std::mutex g_trafficLock;
 std::map<std::u16string, DeviceTraffic> g_traffic;
 
-DeviceTraffic& TrafficOf(const std::u16string& instanceId) { return g_traffic[ToUpperCase(instanceId)]; }
+DeviceTraffic& TrafficOf(const std::u16string& instanceId) {
+  return g_traffic[MachineRoot().u16string() + u"|" + ToUpperCase(instanceId)];
+}
 
 // A command is complete at its "?" or ";": inside a record both travel as
 // other bytes.

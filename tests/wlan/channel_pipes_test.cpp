@@ -53,6 +53,25 @@ TEST_F(ChannelPipes, PartialWritesContinueForThreeCallsAtMost) {
   EXPECT_FALSE(WriteUsbPipe(channel_, reinterpret_cast<const BYTE*>("x"), 0));
 }
 
+TEST_F(ChannelPipes, AnotherMachineIsAnotherDeviceWhateverItsInstanceId) {
+  SimPrinterState state = Printer();
+  state.writeChunk = 5;
+  SetPrinter(state);
+  // 15 of 16 bytes reach this machine's printer; the rest never follows.
+  EXPECT_FALSE(Send("Checkwifiserver?"));
+  {
+    ScopedMachineRoot other;
+    ASSERT_TRUE(Plug(kRigVid, kRigPid, u"0001", kRigPrinter));
+    UsbPipeChannel channel;
+    ASSERT_TRUE(FindUsbPrinter(channel, kRigVid, kRigPid));
+    channel_ = channel;
+    channel_.deviceFound = TRUE;
+    ASSERT_TRUE(Send("CheckwifiSTA?"));
+    EXPECT_EQ(Receive().substr(0, 20), "8013,Wifi Sta Param;");
+  }
+  EXPECT_EQ(Printer().commandsReceived, 0);
+}
+
 TEST_F(ChannelPipes, ReplyLaterThanTenSecondsIsNoReply) {
   Script({"late:10000", "late:10001", "silent"});
   ULONGLONG start = GetTickCount64();
