@@ -4,18 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/clr/assembly.h"
 #include "platform/clr/snmp_status/network_printers.h"
-#include "platform/win/testing.h"
+#include "tests/fuzz/machine_input.h"
 
 namespace {
-
-ScopedMachineRoot& Machine() {
-  static ScopedMachineRoot root;
-  return root;
-}
 
 bool SameList(const std::vector<NARV_SNMP_STATUS::NetworkPrinter>& a,
               const std::vector<NARV_SNMP_STATUS::NetworkPrinter>& b) {
@@ -28,12 +22,8 @@ bool SameList(const std::vector<NARV_SNMP_STATUS::NetworkPrinter>& a,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace NARV_SNMP_STATUS;
-  Machine();
-  std::filesystem::create_directories(NetworkListPath().parent_path());
-  {
-    std::ofstream file(NetworkListPath(), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  UseFuzzMachine();
+  WriteInputFile(NetworkListPath(), data, size);
   std::vector<NetworkPrinter> printers;
   try {
     printers = ReadNetworkPrinters().value();

@@ -3,7 +3,6 @@
 // written, which must change nothing else.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,7 +11,7 @@
 #include "platform/win/machine.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
+#include "tests/fuzz/machine_input.h"
 
 namespace {
 
@@ -55,19 +54,11 @@ Values ReadEverything() {
   return values;
 }
 
-ScopedMachineRoot& Machine() {
-  static ScopedMachineRoot root;
-  return root;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Machine();
-  {
-    std::ofstream file(*MapWindowsPath(std::u16string_view(kFile)), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  UseFuzzMachine();
+  WriteInputFile(*MapWindowsPath(std::u16string_view(kFile)), data, size);
   WCHAR small[2];
   GetPrivateProfileSectionNamesW(small, 2, kFile);
   const Values before = ReadEverything();

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -15,28 +13,17 @@
 #include "platform/spooler/winspool.h"
 #include "platform/win/errors.h"
 #include "platform/win/machine.h"
-#include "platform/win/testing.h"
+#include "tests/fuzz/machine_input.h"
 
 namespace {
 
-constexpr char16_t kStateFolder[] = u"C:\\Windows\\System32\\spool\\state";
-constexpr const char* kStateFiles[] = {"printers.txt", "forms.txt", "jobs.txt"};
+constexpr const char16_t* kStateFiles[] = {
+    u"C:\\Windows\\System32\\spool\\state\\printers.txt",
+    u"C:\\Windows\\System32\\spool\\state\\forms.txt",
+    u"C:\\Windows\\System32\\spool\\state\\jobs.txt",
+};
 // Keeps one input's work bounded.
 constexpr size_t kMaxPrinters = 8;
-
-ScopedMachineRoot& Machine() {
-  static ScopedMachineRoot root;
-  return root;
-}
-
-void WriteStateFiles(std::string_view bytes) {
-  const std::filesystem::path folder = *MapWindowsPath(std::u16string_view(kStateFolder));
-  std::filesystem::create_directories(folder);
-  for (const char* name : kStateFiles) {
-    std::ofstream file(folder / name, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-}
 
 // The spooler's two-call protocol: ask for the size, then fill a buffer of it.
 void TwoCalls(const std::function<BOOL(LPBYTE, DWORD, LPDWORD)>& call) {
@@ -76,8 +63,8 @@ bool SameForms(const std::vector<StoredForm>& a, const std::vector<StoredForm>& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Machine();
-  WriteStateFiles(std::string_view(reinterpret_cast<const char*>(data), size));
+  UseFuzzMachine();
+  for (const char16_t* file : kStateFiles) WriteInputFile(*MapWindowsPath(std::u16string_view(file)), data, size);
   const SpoolerState state = LoadSpoolerState();
   for (size_t i = 0; i < state.printers.size() && i < kMaxPrinters; ++i) QueryPrinter(state.printers[i].name);
   DWORD count = 0;
