@@ -1,29 +1,16 @@
 #include "drv2k/enable.h"
 
-#include <algorithm>
 #include <cassert>
 #include <new>
-#include <span>
 
 #include "common/debug_output.h"
-#include "common/le_bytes.h"
-#include "common/oemdev.h"
 #include "drv2k/device_settings.h"
 #include "drv2k/device_setup.h"
 #include "drv2k/hooks.h"
 #include "drv2k/job_state.h"
+#include "drv2k/private_devmode.h"
 
 namespace {
-
-// The private DEVMODE part the host keeps for the device, as far as both
-// its header and this build's record reach; empty without one.
-std::span<BYTE> OemDevBytes(PDEVOBJ pdevobj) {
-  if (pdevobj == nullptr || pdevobj->pOEMDM == nullptr) return {};
-  auto* bytes = static_cast<BYTE*>(pdevobj->pOEMDM);
-  DWORD size = GetLe<DWORD>(std::span<const BYTE>(bytes, sizeof(DWORD)), 0);
-  if (size < sizeof(OEM_DMEXTRAHEADER)) return {};
-  return {bytes, std::min<size_t>(size, OEMDEV_BUILD_SIZE)};
-}
 
 // Unidrv's own function for each hooked DDI index, or none.
 void SaveUnidrvFunctions(OEMPDEV& pdev, const DRVENABLEDATA* pded) {
@@ -86,9 +73,9 @@ PDEVOEM OEMEnablePDEV(PDEVOBJ pdevobj, PWSTR, ULONG, HSURF*, ULONG, GDIINFO* pGd
   SaveUnidrvFunctions(*pdev, pded);
 
   const DEVMODEW* publicDM = pdevobj != nullptr ? pdevobj->pPublicDM : nullptr;
-  std::span<BYTE> oemBytes = OemDevBytes(pdevobj);
-  OEMDEV oemDev = OEMDEV::Decode(oemBytes);
-  if (publicDM != nullptr && !oemBytes.empty()) {
+  // A device without a private part keeps nothing of what is noted here.
+  OEMDEV oemDev = ReadPrivateDevmode(pdevobj);
+  if (publicDM != nullptr) {
     oemDev.UserWidth = publicDM->dmPaperWidth;
     oemDev.UserLength = publicDM->dmPaperLength;
   }
@@ -112,7 +99,7 @@ PDEVOEM OEMEnablePDEV(PDEVOBJ pdevobj, PWSTR, ULONG, HSURF*, ULONG, GDIINFO* pGd
     oemDev.ulVertRes = pGdiInfo->ulVertRes;
     DBGMSG(DBG_VERBOSE, DLLTEXT("-->ulHorzRes=%d, ulVertRes=%d (pOemDM)\r\n"), oemDev.ulHorzRes, oemDev.ulVertRes);
   }
-  oemDev.EncodeInto(oemBytes);
+  WritePrivateDevmode(pdevobj, oemDev);
   return pdev;
 }
 

@@ -1,12 +1,11 @@
 #include "drv2k/jobstream_writer.h"
 
 #include "common/debug_output.h"
-#include "common/le_bytes.h"
-#include "common/oemdev.h"
 #include "drv2k/job_state.h"
 #include "drv2k/jobstream_keywords.h"
 #include "drv2k/jobstream_media.h"
 #include "drv2k/jobstream_records.h"
+#include "drv2k/private_devmode.h"
 
 #include <algorithm>
 #include <string>
@@ -26,15 +25,6 @@ void WriteDataRecord(PDEVOBJ pdevobj, std::span<const BYTE> bytes) {
   Spool(pdevobj, record.data(), record.size());
 }
 
-// The device's private DEVMODE part, as far as its header and this build's
-// record reach; what is missing reads as 0.
-OEMDEV PrivateDevmode(PDEVOBJ pdevobj) {
-  const auto* bytes = static_cast<const BYTE*>(pdevobj->pOEMDM);
-  if (bytes == nullptr) return OEMDEV{};
-  const DWORD size = GetLe<DWORD>({bytes, sizeof(DWORD)}, 0);
-  return OEMDEV::Decode({bytes, std::min<size_t>(size, OEMDEV_BUILD_SIZE)});
-}
-
 void WriteOddEvenEvent(PDEVOBJ pdevobj) {
   const WORD pageNum = static_cast<WORD>(g_JobState.sPageNum);
   DBGMSG(DBG_WARNING, DLLTEXT("eop 11 poempdev->sPageNum=%d\r\n"), pageNum);
@@ -44,7 +34,7 @@ void WriteOddEvenEvent(PDEVOBJ pdevobj) {
 
 // Margins are kept in millimetres; the printer takes tenths.
 void WriteOrigins(PDEVOBJ pdevobj) {
-  const OEMDEV oem = PrivateDevmode(pdevobj);
+  const OEMDEV oem = ReadPrivateDevmode(pdevobj);
   WriteRecord(pdevobj, OriginRecord(kKeyOriginTop, oem.TopMargin * 10L));
   WriteRecord(pdevobj, OriginRecord(kKeyOriginLeft, oem.LeftMargin * 10L));
 }
@@ -64,7 +54,7 @@ void WriteRecord(PDEVOBJ pdevobj, std::string_view text) {
 void WritePageHead(PDEVOBJ pdevobj, WORD paperIndex, BOOL withMediaMode, WORD width, WORD height) {
   const DEVMODEW& dm = *pdevobj->pPublicDM;
   if (withMediaMode) {
-    WriteRecord(pdevobj, PrivateDevmode(pdevobj).HighPrecision == 1 ? "MediaMode=true;" : "MediaMode=false;");
+    WriteRecord(pdevobj, ReadPrivateDevmode(pdevobj).HighPrecision == 1 ? "MediaMode=true;" : "MediaMode=false;");
   }
   WriteRecord(pdevobj, MediaSizeRecord(paperIndex, dm.dmPaperWidth, dm.dmPaperLength));
   if (dm.dmDuplex == 2 || dm.dmDuplex == 3) WriteOddEvenEvent(pdevobj);
