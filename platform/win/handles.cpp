@@ -20,6 +20,14 @@ HandleTable& Table() {
   return table;
 }
 
+// The table's entry for handle (the caller holds the table's lock); the
+// end, with ERROR_INVALID_HANDLE, when the handle is not open.
+auto FindOpen(HandleTable& t, HANDLE handle) {
+  const auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
+  if (it == t.objects.end()) SetLastError(ERROR_INVALID_HANDLE);
+  return it;
+}
+
 struct DeviceNamespaces {
   std::mutex mutex;
   std::map<std::u16string, DeviceOpener> openers;  // keyed by the upper-cased prefix
@@ -46,23 +54,16 @@ HANDLE AllocateHandle(std::shared_ptr<KernelObject> object) {
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
   HandleTable& t = Table();
   std::lock_guard lock(t.mutex);
-  const auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
-  if (it == t.objects.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  return it->second;
+  const auto it = FindOpen(t, handle);
+  return it == t.objects.end() ? nullptr : it->second;
 }
 
 BOOL CloseHandle(HANDLE handle) {
   std::shared_ptr<KernelObject> object;  // released outside the lock
   HandleTable& t = Table();
   std::lock_guard lock(t.mutex);
-  const auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
-  if (it == t.objects.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  const auto it = FindOpen(t, handle);
+  if (it == t.objects.end()) return FALSE;
   object = std::move(it->second);
   t.objects.erase(it);
   return TRUE;

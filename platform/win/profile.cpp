@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,22 +98,15 @@ UINT ParseProfileInt(std::u16string_view text) {
   return negative ? 0u - value : value;
 }
 
-// Holds an exclusive lock on the file at path for one read-modify-write.
-// The lock is on the file itself; when another writer replaced the file while
-// we waited, the lock is taken again on the new one.
+// Holds an exclusive lock for one read-modify-write of the file at path.
+// The lock is on the file's folder, not the file: the first writers of a
+// file that does not exist yet have no file to lock, and a file replaced by
+// a rename would leave a waiter holding the lock of the old one.
 class ProfileLock {
  public:
   explicit ProfileLock(const fs::path& path) {
-    for (;;) {
-      fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd_ < 0) return;  // a new file: nothing to serialise against
-      flock(fd_, LOCK_EX);
-      struct stat held, current;
-      if (fstat(fd_, &held) == 0 && stat(path.c_str(), &current) == 0 && held.st_ino == current.st_ino &&
-          held.st_dev == current.st_dev)
-        return;
-      close(fd_);
-    }
+    fd_ = open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);  // no folder: the write fails anyway
   }
   ~ProfileLock() {
     if (fd_ >= 0) close(fd_);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(DebugOutput, CapturesEveryTextAsUtf8WhileTheCaptureLives) {
   OutputDebugStringA("before\n");
   DebugCapture outer;
@@ -13,4 +15,23 @@ TEST(DebugOutput, CapturesEveryTextAsUtf8WhileTheCaptureLives) {
     EXPECT_EQ(inner.Lines(), (std::vector<std::string>{"OEMUNI:  page 1\n", ""}));
   }
   EXPECT_EQ(outer.Lines(), (std::vector<std::string>{"UI:  \xC3\xA9t\xC3\xA9\r\n", "OEMUNI:  page 1\n", ""}));
+}
+
+TEST(DebugOutput, IsEchoedToStderrOnlyWhenTheEnvironmentAsks) {
+  struct Case {
+    const char* setting;  // null: unset
+    std::string echoed;
+  } cases[] = {{nullptr, ""}, {"0", ""}, {"1", "UI:  \xC3\xA9\nOEMUNI:  x\n"}};
+  for (const Case& c : cases) {
+    if (c.setting != nullptr) {
+      setenv("D47_DEBUG_OUTPUT", c.setting, 1);
+    } else {
+      unsetenv("D47_DEBUG_OUTPUT");
+    }
+    testing::internal::CaptureStderr();
+    OutputDebugStringW(u"UI:  \u00E9\n");
+    OutputDebugStringA("OEMUNI:  x\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.echoed) << (c.setting ? c.setting : "unset");
+  }
+  unsetenv("D47_DEBUG_OUTPUT");
 }

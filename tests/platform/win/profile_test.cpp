@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <atomic>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -239,4 +240,24 @@ TEST_F(Profile, ConcurrentWritersLoseNoKey) {
   WCHAR keys[2048];
   const DWORD n = GetPrivateProfileStringW(u"S", nullptr, u"", keys, 2048, kFile);
   EXPECT_EQ(std::count(keys, keys + n, u'\0'), 100);
+}
+
+TEST_F(Profile, ConcurrentFirstWritersOfANewFileLoseNoKey) {
+  constexpr int kWriters = 8;
+  for (int round = 0; round < 20; ++round) {
+    const std::u16string file = Utf8ToUtf16("C:\\Program Files (x86)\\new" + std::to_string(round) + ".ini");
+    std::atomic<int> waiting = kWriters;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kWriters; ++t) {
+      writers.emplace_back([&, t] {
+        const std::u16string key = Utf8ToUtf16("k" + std::to_string(t));
+        for (--waiting; waiting > 0;) std::this_thread::yield();
+        WritePrivateProfileStringW(u"S", key.c_str(), u"1", file.c_str());
+      });
+    }
+    for (auto& w : writers) w.join();
+    WCHAR keys[256];
+    const DWORD n = GetPrivateProfileStringW(u"S", nullptr, u"", keys, 256, file.c_str());
+    ASSERT_EQ(std::count(keys, keys + n, u'\0'), kWriters) << "round " << round;
+  }
 }

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <string>
 
+// The runner's D47_BIN_DIR when it sets one, else the build's own folder, so
+// that a suite also runs when started by hand.
 inline std::filesystem::path BinDir() {
   const char* dir = std::getenv("D47_BIN_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path();
+  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(D47_BUILD_BIN_DIR);
 }
 
 inline std::filesystem::path PlaceBuiltFile(const std::string& builtName, const std::filesystem::path& folder,
