@@ -25,6 +25,7 @@ struct DecodedJbig {
   BilevelImage image;
 };
 
-// Fails on a malformed or incomplete entity, on more than one plane and on
-// bytes left over after the image.
+// Fails on a malformed or incomplete entity, on more than one plane or
+// resolution layer, on a side longer than 32,768 dots and on bytes left over
+// after the image.
 DecodedJbig DecodeJbig(std::span<const uint8_t> bytes);
