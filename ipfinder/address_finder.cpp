@@ -25,6 +25,20 @@ std::string BridgePath(std::string_view programPath) {
   return std::string(folder).append(kBridgeName);
 }
 
+// The program's own path, whole: a path cut to a path buffer could end
+// inside the folder and so name another folder, or lose the folder's end
+// only because the program's file name is long. Empty when it cannot be had.
+std::string ProgramPath() {
+  constexpr DWORD kLongestPath = 32768;
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) return path.substr(0, length);
+    if (path.size() >= kLongestPath) return {};
+    path.resize(path.size() * 2);
+  }
+}
+
 void Search(BridgeCall mdnsNarv, BridgeCall getOnlineDevice) {
   if (mdnsNarv() > 0) return;
   for (int query = 0; query < kOnlineQueries; ++query) {
@@ -48,10 +62,8 @@ void FindPrinters(std::string_view programPath) {
 }
 
 int RunAddressFinder() {
-  char programPath[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, programPath, MAX_PATH);
-  // A full buffer means the path was cut short.
-  if (length > 0 && length < MAX_PATH) FindPrinters(std::string_view(programPath, length));
+  const std::string programPath = ProgramPath();
+  if (!programPath.empty()) FindPrinters(programPath);
   return 0;
 }
 

@@ -17,7 +17,13 @@ class InstalledFinder : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(root.path() / "network");
     std::ofstream(root.path() / "network" / "printers.txt") << "192.168.1.20 VK D4710LW\n";
+  }
+
+  // The finder and the component in `folder`, with the bridge beside them
+  // under the name `bridgeName`.
+  void Install(const std::string& bridgeName) const {
     PlaceBuiltFile("D4710LW_IPFINDER.exe", folder, "D4710LW_IPFINDER.exe");
+    PlaceBuiltFile("D4710LW_STATUS.dll", folder, bridgeName);
     PlaceBuiltFile("D4710LW_SNMP_STATUS.dll", folder, "D4710LW_SNMP_STATUS.dll");
     // The platform's own libraries, found beside the program as on Windows.
     for (const auto& entry : std::filesystem::directory_iterator(BinDir())) {
@@ -45,7 +51,18 @@ class InstalledFinder : public ::testing::Test {
 };
 
 TEST_F(InstalledFinder, HasTheComponentFindTheListedPrinter) {
-  PlaceBuiltFile("D4710LW_STATUS.dll", folder, "NARV_STATUS.dll");
+  Install("NARV_STATUS.dll");
+
+  EXPECT_EQ(RunFinder(), 0);
+
+  EXPECT_EQ(ParamFile(), "[mdns]\r\nnet_devices=VK D4710LW(192.168.1.20)\r\nnetdomain=local\r\n");
+}
+
+TEST_F(InstalledFinder, FindsItsBridgeWhenOnlyItsOwnFileNameOverrunsAPathBuffer) {
+  // "C:\" and two folder names make 240 characters: the bridge's path fits
+  // in 260 bytes, the program's own path does not.
+  folder = root.path() / "C" / std::string(200, 'x') / std::string(36, 'y');
+  Install("NARV_STATUS.dll");
 
   EXPECT_EQ(RunFinder(), 0);
 
@@ -53,7 +70,7 @@ TEST_F(InstalledFinder, HasTheComponentFindTheListedPrinter) {
 }
 
 TEST_F(InstalledFinder, DoesNothingWithTheBridgeOnlyUnderItsInstalledName) {
-  PlaceBuiltFile("D4710LW_STATUS.dll", folder, "D4710LW_STATUS.dll");
+  Install("D4710LW_STATUS.dll");
 
   EXPECT_EQ(RunFinder(), 0);
 
