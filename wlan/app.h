@@ -18,7 +18,6 @@ class Cradio_wizardApp : public CWinApp {
   void Restart();
 
   WORD Language() const { return m_language; }
-  HINSTANCE LanguageLibrary() const { return m_languageLibrary; }
 
  private:
   bool RequiredFilesPresent() const;

@@ -154,6 +154,8 @@ void Cradio_wizardDlg::OnBnClickedOk() {}
 // ---- model and language
 
 void Cradio_wizardDlg::OnCbnSelchangeModel() {
+  // Another model is another printer: nothing of the last mode carries over.
+  m_mode = Mode::None;
   CheckRadioButton(kClientRadio, kHotspotRadio, kNoModeRadio);
   Enable({kNetworkLabel, kConfiguredLabel, kPasswordLabel, kAuthLabel}, false);
   Show({kAuthLabel}, false);
@@ -388,16 +390,18 @@ void Cradio_wizardDlg::DisableAfterFailedQuery() {
 // ---- set
 
 void Cradio_wizardDlg::OnBnClickedSet() {
+  // Set stays disabled until a mode is chosen; without one there is nothing to send.
+  if (m_mode == Mode::None) return;
   auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kAuthList));
   m_authSelection = list ? list->GetCurSel() : kAuthSelectionOpen;
   m_authCode = AuthenticationCode(m_authSelection);
-  SetResult result{SetStatus::PrinterNotFound, kTextPrinterNotConnected, 0};
+  SetResult result;
   bool addressesSent = m_mode == Mode::Hotspot || m_staticAddress;
   if (m_mode == Mode::Hotspot) {
     AccessPointSettings settings{Text(kNameEdit),         m_authSelection,         Text(kPasswordEdit),
                                  ReadAddress(kAddressCtrl), ReadAddress(kMaskCtrl), ReadAddress(kGatewayCtrl)};
     result = SetAccessPointParams(m_vid.c_str(), m_pid.c_str(), settings);
-  } else if (m_mode == Mode::Client) {
+  } else {
     StationSettings settings{m_accessPointList ? m_accessPointList->GetWindowTextW() : std::u16string(),
                              Text(kPasswordEdit),
                              m_staticAddress,

@@ -44,7 +44,6 @@ class Cradio_wizardDlg : public CDialogEx {
 
   Mode GetMode() const { return m_mode; }
   bool IsStaticAddress() const { return m_staticAddress; }
-  const std::vector<std::u16string>& Models() const { return m_models; }
   const std::u16string& VendorId() const { return m_vid; }
   const std::u16string& ProductId() const { return m_pid; }
   // True after a language change has asked the tool to start again.

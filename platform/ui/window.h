@@ -72,7 +72,6 @@ class CWnd : public CCmdTarget {
   CWnd& operator=(const CWnd&) = delete;
 
   HWND GetSafeHwnd() const { return reinterpret_cast<HWND>(const_cast<CWnd*>(this)); }
-  static CWnd* FromHandle(HWND hwnd) { return reinterpret_cast<CWnd*>(hwnd); }
   CWnd* GetParent() const { return parent_; }
   int GetDlgCtrlID() const { return id_; }
   DWORD GetStyle() const { return style_; }

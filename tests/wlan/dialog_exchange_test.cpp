@@ -163,6 +163,7 @@ TEST_F(DialogExchangeTest, ChangingTheModelClearsEveryField) {
   OpenWithPrinter();
   ClickControl(*dialog, kHotspotRadio);
   SelectItem(*dialog, kModelList, 0);
+  EXPECT_EQ(dialog->GetMode(), Cradio_wizardDlg::Mode::None);
   EXPECT_FALSE(Checked(kClientRadio) || Checked(kHotspotRadio));
   EXPECT_EQ(Text(kNameEdit), u"");
   EXPECT_EQ(Text(kPasswordEdit), u"");
