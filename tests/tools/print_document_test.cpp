@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -19,19 +18,17 @@
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 
+// poppler looks fonts up through fontconfig, which keeps its configuration
+// for the life of the process; the leak checker is told it is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string BuiltFile(const char* name) {
-  const char* bin = std::getenv("D47_BIN_DIR");
-  return std::string(bin != nullptr ? bin : ".") + "/" + name;
-}
+std::string BuiltFile(const char* name) { return std::string(D47_BUILD_BIN_DIR) + "/" + name; }
 
-std::string SourceFile(const char* name) {
-  const char* source = std::getenv("D47_SOURCE_DIR");
-  return std::string(source != nullptr ? source : ".") + "/" + name;
-}
+std::string SourceFile(const char* name) { return std::string(D47_SOURCE_DIR) + "/" + name; }
 
 using Drawing = std::function<bool(LONG x, LONG y)>;
 
@@ -138,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{'6', {"--band-rows", "100"}, 4960, 7008, false},
                       PixelCase{'5', {"--dpi", "1200", "--paper", "A5"}, 6976, 9920, false},
                       PixelCase{'4', {"--landscape"}, 4960, 7008, true},
-                      PixelCase{'6', {"--landscape", "--band-rows", "96", "--paper", "Letter"}, 5088, 6592, true}));
+                      PixelCase{'6', {"--landscape", "--band-rows", "96", "--paper", "Letter"}, 5088, 6592, true}),
+    [](const ::testing::TestParamInfo<PixelCase>& info) { return "Case" + std::to_string(info.index); });
 
 struct SequenceCase {
   std::string duplex;
@@ -203,7 +201,8 @@ TEST_P(TwoPageJob, HoldsEachPagesRecordsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Duplex, TwoPageJob,
                          ::testing::Values(SequenceCase{"none", {}},
-                                           SequenceCase{"long", {"Event=OddPage", "Event=EvenPage"}}));
+                                           SequenceCase{"long", {"Event=OddPage", "Event=EvenPage"}}),
+                         [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.duplex; });
 
 // A printer's stored DEVMODE: the public part with the private part after it.
 std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT orientation, SHORT topMargin) {

@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{true,
                                 {"StartPage", "StartBanding (0,0)", "NextBand (200,0)", "NextBand (400,0)",
                                  "NextBand (-1,-1)"},
-                                {{{0, 0}, {200, 224}, 0}, {{200, 0}, {200, 224}, 0}, {{400, 0}, {48, 224}, 0}}}));
+                                {{{0, 0}, {200, 224}, 0}, {{200, 0}, {200, 224}, 0}, {{400, 0}, {48, 224}, 0}}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.landscape ? "Landscape" : "Portrait"; });
 
 // A device the plug-in leaves at one bit per pixel, or a monochrome job,
 // gets one-bit bands (a set bit is white) that Unidrv halftoned itself.
