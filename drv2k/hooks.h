@@ -62,12 +62,6 @@ struct Unidrv<R (*)(A...)> {
   }
 };
 
-// The DDI's answers when it cannot serve a call.
-constexpr ULONG DCR_HALFTONE = 2;  // DrvDitherColor: let the engine halftone
-constexpr LONG FD_ERROR = -1;      // DrvQueryFontData
-constexpr ULONG ESCAPE_NOT_SUPPORTED = 0;  // DrvEscape, DrvFontManagement
-constexpr ULONG FO_GLYPHBITS = 1;          // DrvGetGlyphMode: the engine caches glyph bitmaps
-
 BOOL OEMRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOBJ* psoMask, XLATEOBJ* pxlo,
                      ULONG iHatch);
 ULONG OEMDitherColor(DHPDEV dhpdev, ULONG iMode, ULONG rgbColor, ULONG* pulDither);

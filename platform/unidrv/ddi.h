@@ -180,8 +180,11 @@ constexpr ULONG INDEX_DrvPlgBlt = 70;
 constexpr ULONG INDEX_DrvAlphaBlend = 71;
 constexpr ULONG INDEX_DrvTransparentBlt = 74;
 
-// The DDI's error answer of the entries that return a count.
-constexpr ULONG DDI_ERROR = 0xFFFFFFFF;
+// The answers of DDI entries that cannot serve a call.
+constexpr ULONG DCR_HALFTONE = 2;          // DrvDitherColor: let the engine halftone
+constexpr LONG FD_ERROR = -1;              // DrvQueryFontData
+constexpr ULONG ESCAPE_NOT_SUPPORTED = 0;  // DrvEscape, DrvFontManagement
+constexpr ULONG FO_GLYPHBITS = 1;          // DrvGetGlyphMode: the engine caches glyph bitmaps
 
 // Signatures of the hooked DDI entries.
 using PFN_DrvRealizeBrush = BOOL (*)(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOBJ* psoMask,
