@@ -1,6 +1,7 @@
 #include "platform/clr/snmp_status/network_printers.h"
 
 #include "platform/clr/assembly.h"
+#include "platform/win/files.h"
 #include "platform/win/machine.h"
 
 #include <arpa/inet.h>
@@ -57,14 +58,9 @@ std::vector<NetworkPrinter> NetworkPrintersOrNone() { return ReadNetworkPrinters
 void WriteNetworkPrinters(const std::vector<NetworkPrinter>& printers) {
   std::ostringstream text;
   for (const NetworkPrinter& printer : printers) text << printer.address << ' ' << printer.name << '\n';
-  const std::filesystem::path path = NetworkListPath();
-  const std::filesystem::path temporary = path.string() + ".new";
-  {
-    std::ofstream file(temporary, std::ios::trunc);
-    file << text.str();
-    if (!file.flush()) throw clr::Exception("cannot write " + temporary.string());
+  if (!WriteFileAtomically(NetworkListPath(), text.str())) {
+    throw clr::Exception("cannot write " + NetworkListPath().string());
   }
-  std::filesystem::rename(temporary, path);
 }
 
 }  // namespace NARV_SNMP_STATUS
