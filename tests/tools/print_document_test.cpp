@@ -284,6 +284,14 @@ TEST_P(PrintErrors, SayWhatIsWrongInOneLine) {
   EXPECT_FALSE(fs::exists(Output()));
 }
 
+// A job that fails before it starts writing leaves an older file of the
+// same name alone.
+TEST_F(PrintDocument, FailureBeforeTheJobKeepsAnOlderOutputFile) {
+  std::ofstream(Output(), std::ios::binary) << "older job";
+  EXPECT_EQ(Run({"no-such-file.pdf", "-o", Output()}), 1);
+  EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintErrors,
     ::testing::Values(

@@ -96,7 +96,9 @@ void PrintPages(const Document& document, PrintJob& job, LONG dpi, std::ostream*
   if (progress != nullptr && pages > 1) *progress << '\n';
 }
 
-void Print(const PrintOptions& options, std::ostream* progress) {
+// *outputStarted tells whether the job stream file was created (or an older
+// one truncated), so that a failure removes only what this job wrote.
+void Print(const PrintOptions& options, std::ostream* progress, bool* outputStarted) {
   std::string error;
   std::unique_ptr<Document> document = OpenDocument(options.input, &error);
   if (document == nullptr) throw Failure{error};
@@ -114,6 +116,7 @@ void Print(const PrintOptions& options, std::ostream* progress) {
   if (FAILED(host->Start(&identity))) throw Failure{"the plug-in refused the driver services"};
 
   std::ofstream output(options.output, std::ios::binary | std::ios::trunc);
+  *outputStarted = true;
   if (!output) throw Failure{"cannot write " + options.output.string()};
   LONG dpi = setup.devmode.dmPrintQuality;
   std::u16string documentName = Utf8ToUtf16(options.input.filename().string());
@@ -153,13 +156,15 @@ int RunPrintDocument(const std::vector<std::string>& args, std::ostream& out, st
   }
   if (options->root) setenv("D47_MACHINE_ROOT", std::filesystem::absolute(*options->root).c_str(), 1);
   if (options->identify) return IdentifyPlugin(PluginPath(*options), out, err);
+  bool outputStarted = false;
   try {
-    Print(*options, progress);
+    Print(*options, progress, &outputStarted);
     return 0;
   } catch (const Failure& failure) {
-    // A job that failed leaves no partial job stream behind.
+    // A job that failed leaves no partial job stream behind, and a file it
+    // never got to write stays as it was.
     std::error_code ignored;
-    std::filesystem::remove(options->output, ignored);
+    if (outputStarted) std::filesystem::remove(options->output, ignored);
     err << "print-document: " << failure.message << '\n';
     return 1;
   }
