@@ -51,8 +51,6 @@ class PrintJob {
   BOOL PrintPage(PageSource& page);
   BOOL EndDoc();
 
-  const GDIINFO& GdiInfo() const { return gdi_; }
-  SIZEL Page() const { return device_.plan.page; }
   ULONG BitsPerPixel() const { return device_.surface->BitsPerPixel(); }
   std::span<const BYTE> PrivateDevmode() const { return privateDM_; }
 
