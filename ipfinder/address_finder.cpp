@@ -61,10 +61,9 @@ void FindPrinters(std::string_view programPath) {
   FreeLibrary(bridge);
 }
 
-int RunAddressFinder() {
+void FindPrintersBesideProgram() {
   const std::string programPath = ProgramPath();
   if (!programPath.empty()) FindPrinters(programPath);
-  return 0;
 }
 
 }  // namespace ipfinder

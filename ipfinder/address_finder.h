@@ -11,7 +11,7 @@ namespace ipfinder {
 // Shows and reports nothing; a missing bridge or export ends it quietly.
 void FindPrinters(std::string_view programPath);
 
-// The whole program, for this program's own file; the exit code is always 0.
-int RunAddressFinder();
+// FindPrinters for this program's own file.
+void FindPrintersBesideProgram();
 
 }  // namespace ipfinder

@@ -1,4 +1,8 @@
-// D4710LW_IPFINDER: no window, no command line, no output.
-#include "ipfinder/address_finder.h"
+// D4710LW_IPFINDER: no window, no command line, no output; the exit code is
+// always 0.
+#include "ipfinder/app.h"
 
-int main() { return ipfinder::RunAddressFinder(); }
+int main() {
+  CipfinderApp theApp;
+  return AfxWinMain();
+}
