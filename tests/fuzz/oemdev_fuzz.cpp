@@ -1,9 +1,7 @@
 // Private DEVMODE records as they arrive from applications, stored printer
 // settings and older drivers: any bytes, of any size, in either layout.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -23,12 +21,12 @@ void CheckRoundTrip(std::span<const BYTE> record, OemDevLayout layout) {
   OEMDEV::Decode(record, layout).EncodeInto(over, layout);
 }
 
-// The host hands both records by pointer, each of the size this plug-in
-// answered to OEMDM_SIZE.
-void ThroughHost(std::span<const BYTE> record, DWORD mode) {
-  std::vector<BYTE> in(OEMDEV_BUILD_SIZE, 0);
-  std::memcpy(in.data(), record.data(), std::min<size_t>(record.size(), in.size()));
-  std::vector<BYTE> out(OEMDEV_BUILD_SIZE, 0xCD);
+// The host hands both records by pointer, each of cbBufSize bytes: the size
+// this plug-in answered to OEMDM_SIZE, or whatever another host passes.
+void ThroughHost(std::span<const BYTE> record, DWORD mode, DWORD bufSize) {
+  std::vector<BYTE> in(record.begin(), record.end());
+  in.resize(bufSize, 0);
+  std::vector<BYTE> out(bufSize, 0xCD);
   DEVMODEW publicIn{};
   DEVMODEW publicOut{};
   OEMDMPARAM param{};
@@ -37,9 +35,9 @@ void ThroughHost(std::span<const BYTE> record, DWORD mode) {
   param.pPublicDMOut = &publicOut;
   param.pOEMDMIn = in.data();
   param.pOEMDMOut = out.data();
-  param.cbBufSize = OEMDEV_BUILD_SIZE;
+  param.cbBufSize = bufSize;
   if (FAILED(DevMode(mode, &param))) abort();
-  if (!IsKnownOemDev(out)) abort();
+  if (bufSize >= OEMDEV_BUILD_SIZE && !IsKnownOemDev(out)) abort();
 }
 
 }  // namespace
@@ -55,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!IsKnownOemDev(out)) abort();
   SetDefault_OemDev(out, record, nullptr);
 
-  ThroughHost(record, OEMDM_DEFAULT);
-  ThroughHost(record, OEMDM_CONVERT);
-  ThroughHost(record, OEMDM_MERGE);
+  for (DWORD mode : {OEMDM_DEFAULT, OEMDM_CONVERT, OEMDM_MERGE}) {
+    ThroughHost(record, mode, OEMDEV_BUILD_SIZE);
+    ThroughHost(record, mode, static_cast<DWORD>(size));
+  }
   return 0;
 }
