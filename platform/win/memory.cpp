@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -15,8 +16,13 @@ struct alignas(alignof(std::max_align_t)) Header {
 
 Header* HeaderOf(LPVOID memory) { return static_cast<Header*>(memory) - 1; }
 
+// A size whose header would wrap the count around cannot be had; without
+// this check it would come back as a tiny block.
+bool TooLarge(SIZE_T bytes) { return bytes > std::numeric_limits<SIZE_T>::max() - sizeof(Header); }
+
 LPVOID Allocate(SIZE_T bytes, bool zero) {
-  auto* header = static_cast<Header*>(zero ? std::calloc(1, sizeof(Header) + bytes) : std::malloc(sizeof(Header) + bytes));
+  auto* header = TooLarge(bytes) ? nullptr
+                 : static_cast<Header*>(zero ? std::calloc(1, sizeof(Header) + bytes) : std::malloc(sizeof(Header) + bytes));
   if (header == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -47,7 +53,7 @@ LPVOID HeapReAlloc(HANDLE, DWORD flags, LPVOID memory, SIZE_T bytes) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  auto* header = static_cast<Header*>(std::realloc(HeaderOf(memory), sizeof(Header) + bytes));
+  auto* header = TooLarge(bytes) ? nullptr : static_cast<Header*>(std::realloc(HeaderOf(memory), sizeof(Header) + bytes));
   if (header == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;

@@ -1,9 +1,12 @@
 #include "platform/win/memory.h"
 
+#include "platform/win/errors.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 TEST(Memory, ZeroedBlocksAndGrowingReallocationsClearWhatTheyAdd) {
   HANDLE heap = GetProcessHeap();
@@ -33,4 +36,20 @@ TEST(Memory, ZeroedBlocksAndGrowingReallocationsClearWhatTheyAdd) {
   EXPECT_EQ(global[31], 0);
   EXPECT_EQ(GlobalFree(global), nullptr);
   EXPECT_EQ(LocalFree(LocalAlloc(LMEM_FIXED, 0)), nullptr);
+}
+
+TEST(Memory, SizesBeyondTheAddressSpaceFailInsteadOfWrapping) {
+  constexpr SIZE_T kHuge[] = {std::numeric_limits<SIZE_T>::max(), std::numeric_limits<SIZE_T>::max() - 8};
+  HANDLE heap = GetProcessHeap();
+  void* block = HeapAlloc(heap, 0, 16);
+  ASSERT_NE(block, nullptr);
+  for (const SIZE_T bytes : kHuge) {
+    SetLastError(0);
+    EXPECT_EQ(HeapAlloc(heap, HEAP_ZERO_MEMORY, bytes), nullptr) << bytes;
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY) << bytes;
+    EXPECT_EQ(LocalAlloc(LMEM_FIXED, bytes), nullptr) << bytes;
+    EXPECT_EQ(GlobalAlloc(GPTR, bytes), nullptr) << bytes;
+    EXPECT_EQ(HeapReAlloc(heap, 0, block, bytes), nullptr) << bytes;
+  }
+  EXPECT_TRUE(HeapFree(heap, 0, block));  // a failed re-allocation leaves the block as it was
 }
