@@ -143,6 +143,19 @@ DWORD SpoolerAddJob(const SpoolerJob& job) {
   return id;
 }
 
+BOOL SpoolerRemoveJob(DWORD id) {
+  std::vector<SpoolerJob> jobs = LoadJobs();
+  if (std::erase_if(jobs, [id](const SpoolerJob& job) { return job.id == id; }) == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!StoreJobs(jobs)) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 std::vector<SpoolerJob> SpoolerListJobs(std::u16string_view printerName) {
   std::vector<SpoolerJob> jobs = LoadJobs();
   std::erase_if(jobs, [&](const SpoolerJob& job) { return !EqualsNoCase(job.printerName, printerName); });

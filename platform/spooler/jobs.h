@@ -62,6 +62,9 @@ struct SpoolerJob {
 // Queues a job at the end of the printer's queue; its id, 0 (with the last
 // error set) when there is no such printer or the queue cannot be written.
 DWORD SpoolerAddJob(const SpoolerJob& job);
+// Takes a job off its queue, as the spooler does once the job has printed;
+// FALSE (with the last error set) when no job has that id.
+BOOL SpoolerRemoveJob(DWORD id);
 // The printer's jobs in queue order; printer names are compared without
 // regard to case.
 std::vector<SpoolerJob> SpoolerListJobs(std::u16string_view printerName);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/oemdev.h"
+#include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
 #include "platform/win/testing.h"
 #include "tools/decode-jobstream/job_pages.h"
@@ -160,6 +161,7 @@ TEST_P(TwoPageJob, HoldsEachPagesRecordsInOrder) {
                 &progress),
             0)
       << err_.str();
+  EXPECT_TRUE(SpoolerListJobs(u"Office").empty()) << "a printed job leaves the queue";
   std::vector<JobRecord> records = Records();
 
   size_t i = 0;

@@ -22,6 +22,22 @@ constexpr char16_t kModelName[] = u"D4710LW";
 constexpr char16_t kPluginFile[] = u"D4710LW_DRV.dll";
 constexpr char16_t kNetworkPluginFile[] = u"D4710LWN_DRV.dll";
 
+// A job on a printer's queue for as long as the document prints; the spooler
+// takes it off once printed, whether the print succeeded or not.
+class QueuedJob {
+ public:
+  explicit QueuedJob(const std::optional<SpoolerJob>& job) : id_(job ? SpoolerAddJob(*job) : 0) {}
+  ~QueuedJob() {
+    if (id_ != 0) SpoolerRemoveJob(id_);
+  }
+  QueuedJob(const QueuedJob&) = delete;
+  QueuedJob& operator=(const QueuedJob&) = delete;
+  DWORD id() const { return id_; }
+
+ private:
+  DWORD id_;
+};
+
 // A plug-in beside this program, as a Windows path.
 std::u16string BesideProgram(std::u16string_view file) {
   WCHAR self[MAX_PATH] = {};
@@ -121,10 +137,13 @@ void Print(const PrintOptions& options, std::ostream* progress, bool* outputStar
   LONG dpi = setup.devmode.dmPrintQuality;
   std::u16string documentName = Utf8ToUtf16(options.input.filename().string());
   // The plug-in asks the spooler how many pages the job has (odd and even
-  // pages of a duplex job); a printer of the machine gets the job queued.
-  if (options.printer &&
-      SpoolerAddJob({0, setup.printerName, documentName, JOB_STATUS_PRINTING,
-                     static_cast<DWORD>(document->PageCount())}) == 0)
+  // pages of a duplex job); a printer of the machine gets the job queued
+  // under the id the document starts with, until it has printed.
+  QueuedJob queued(options.printer ? std::optional<SpoolerJob>(SpoolerJob{0, setup.printerName, documentName,
+                                                                          JOB_STATUS_PRINTING,
+                                                                          static_cast<DWORD>(document->PageCount())})
+                                   : std::nullopt);
+  if (options.printer && queued.id() == 0)
     throw Failure{"cannot queue the job for printer '" + *options.printer + "'"};
   {
     std::unique_ptr<PrintJob> job = PrintJob::Enable(
@@ -132,7 +151,8 @@ void Print(const PrintOptions& options, std::ostream* progress, bool* outputStar
         [&output](const BYTE* bytes, DWORD size) { output.write(reinterpret_cast<const char*>(bytes), size); },
         &error);
     if (job == nullptr) throw Failure{error};
-    if (!job->StartDoc(documentName, 1)) throw Failure{"the plug-in refused to start the document"};
+    if (!job->StartDoc(documentName, queued.id() != 0 ? queued.id() : 1))
+      throw Failure{"the plug-in refused to start the document"};
     PrintPages(*document, *job, dpi, progress);
     if (!job->EndDoc()) throw Failure{"the plug-in refused to end the document"};
   }

@@ -74,6 +74,17 @@ TEST_F(Jobs, PrinterLevel2CountsItsJobs) {
   EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data())->cJobs, 2u);
 }
 
+TEST_F(Jobs, APrintedJobLeavesItsQueueAndOnlyIt) {
+  ASSERT_TRUE(SpoolerRemoveJob(1));
+  std::vector<SpoolerJob> desk = SpoolerListJobs(u"Desk");
+  ASSERT_EQ(desk.size(), 1u);
+  EXPECT_EQ(desk[0].id, 3u);
+  EXPECT_EQ(SpoolerListJobs(u"Hall").size(), 1u);
+
+  EXPECT_FALSE(SpoolerRemoveJob(1));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 TEST_F(Jobs, RefusesWhatItCannotServe) {
   DWORD needed = 0, returned = 0;
   EXPECT_FALSE(EnumJobsW(printer_, 0, 5, 1, nullptr, 0, &needed, &returned));
