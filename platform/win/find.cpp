@@ -145,12 +145,14 @@ UINT GetTempFileNameW(LPCWSTR path, LPCWSTR prefix, UINT unique, LPWSTR tempFile
     for (int shift = 12; shift >= 0; shift -= 4) name += kHex[(number >> shift) & 0xF];
     return name + u".TMP";
   };
+  // Every name has the same length: one that does not fit is refused before
+  // any file is made.
+  if (nameFor(0).size() >= MAX_PATH) {
+    SetLastError(ERROR_BUFFER_OVERFLOW);
+    return 0;
+  }
   auto deliver = [&](UINT number) -> UINT {
     const std::u16string name = nameFor(number);
-    if (name.size() >= MAX_PATH) {
-      SetLastError(ERROR_BUFFER_OVERFLOW);
-      return 0;
-    }
     std::copy(name.begin(), name.end(), tempFileName);
     tempFileName[name.size()] = 0;
     return number;

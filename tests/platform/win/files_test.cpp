@@ -262,6 +262,24 @@ TEST(TempFileName, BuildsNamesAndCreatesAFreeOne) {
   EXPECT_EQ(GetLastError(), ERROR_DIRECTORY);
 }
 
+TEST(TempFileName, ANameTooLongForAPathBufferMakesNoFile) {
+  ScopedMachineRoot root;
+  // "C:\", 246 characters, "\x", four digits and ".TMP" make 259 units:
+  // with the terminator they fill a path buffer; one character more does not.
+  for (const size_t length : {246u, 247u}) {
+    const bool fits = length == 246;
+    const fs::path folder = root.path() / "C" / std::string(length, 'd');
+    fs::create_directories(folder);
+    const std::u16string windows = u"C:\\" + std::u16string(length, u'd');
+    WCHAR name[MAX_PATH];
+    EXPECT_EQ(GetTempFileNameW(windows.c_str(), u"x", 0, name) != 0, fits) << length;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), fits ? 1 : 0) << length;
+    if (!fits) {
+      EXPECT_EQ(GetLastError(), ERROR_BUFFER_OVERFLOW);
+    }
+  }
+}
+
 namespace {
 
 class MemoryDevice : public FileObject {
