@@ -17,6 +17,7 @@
 #include "drv2k/print_log.h"
 #include "drv2k/private_devmode.h"
 #include "drv2k/render_names.h"
+#include "drv2k/replace_pattern.h"
 #include "drv2k/transforms_rotate.h"
 #include "drv2k/transforms_zoom.h"
 #include "drv2k/watermark_merge.h"
@@ -218,6 +219,7 @@ BOOL ImageManage(SURFOBJ* pso) {
     return FALSE;
   }
 
+  Image_ReplacePattern(page.bits.data(), geometry.width, geometry.height, PixelConvention::Banded);
   bool turn = geometry.landscape;
   if (turn) page.Turn();
   MergeWaterMarkV(pso, page.bits.data(), geometry.width, geometry.height);

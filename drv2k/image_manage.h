@@ -1,6 +1,6 @@
 // Banded page assembly: after the last band, the page is read back from its
-// page bitmap file, processed (turns, watermark, zoom, the test-job rule and
-// the 180-degree setting), encoded with JBIG and sent with its records.
+// page bitmap file, processed (fixed-pattern replacement, turns, watermark,
+// zoom, the test-job rule and the 180-degree setting), encoded with JBIG and sent with its records.
 #pragma once
 
 #include "platform/unidrv/ddi.h"
