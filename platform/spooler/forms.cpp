@@ -108,7 +108,7 @@ BOOL AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
   FORM_INFO_1W info;
   std::memcpy(&info, pForm, sizeof info);
   StoredForm form{std::u16string(WideView(info.pName)), info.Size, info.ImageableArea};
-  if (form.name.empty() || form.name.find_first_of(u"\r\n") != std::u16string::npos) {
+  if (form.name.empty() || !FitsOneLine(form.name)) {
     return Fail(ERROR_INVALID_FORM_NAME);
   }
   if (form.size.cx <= 0 || form.size.cy <= 0) return Fail(ERROR_INVALID_FORM_SIZE);

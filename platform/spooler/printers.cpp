@@ -12,9 +12,7 @@
 
 namespace {
 
-bool ValidPrinterName(std::u16string_view name) {
-  return !name.empty() && name.find_first_of(u"\r\n") == std::u16string_view::npos;
-}
+bool ValidPrinterName(std::u16string_view name) { return !name.empty() && FitsOneLine(name); }
 
 PRINTER_INFO_2W Level2Of(const SpoolerPrinter& printer, InfoPacker& packer) {
   PRINTER_INFO_2W info{};
@@ -117,6 +115,10 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
 BOOL SpoolerAddPrinter(const SpoolerPrinter& printer) {
   if (!ValidPrinterName(printer.name)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return FALSE;
+  }
+  if (!FitsOneLine(printer.driverName) || !FitsOneLine(printer.portName)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   return UpdateSpoolerState([&](SpoolerState& state) {

@@ -21,7 +21,8 @@ struct SpoolerPrinter {
 
 // Adds a printer to the local machine; FALSE with ERROR_PRINTER_ALREADY_EXISTS
 // when the name is taken, ERROR_INVALID_PRINTER_NAME for an empty name or one
-// holding a line break.
+// holding a line break, ERROR_INVALID_PARAMETER for a driver or port name
+// holding one.
 BOOL SpoolerAddPrinter(const SpoolerPrinter& printer);
 // FALSE with ERROR_INVALID_PRINTER_NAME when there is no such printer.
 BOOL SpoolerDeletePrinter(const std::u16string& name);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 
@@ -50,6 +51,15 @@ std::vector<BYTE> Unhex(std::string_view text) {
   return bytes;
 }
 
+// A 32-bit flag word, written unsigned; a person may also write it signed
+// ("-1"). Anything else reads as 0.
+DWORD FlagsValue(std::string_view text) {
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || value < INT32_MIN || value > UINT32_MAX) return 0;
+  return static_cast<DWORD>(value);
+}
+
 // Whitespace-separated signed numbers; missing ones read as 0.
 std::vector<LONG> Numbers(std::string_view text, size_t count) {
   std::vector<LONG> values(count, 0);
@@ -69,7 +79,9 @@ std::vector<Record> ReadRecords(const fs::path& file, std::string_view kind) {
   std::string line;
   bool inKind = false;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Every carriage return at the end goes: a value keeps none there, so
+    // that what is written back reads the same.
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line.front() == '[') {
       inKind = line == "[" + std::string(kind) + "]";
       if (inKind) records.emplace_back();
@@ -93,7 +105,7 @@ SpoolerPrinter PrinterFrom(const Record& record) {
   printer.name = Utf8ToUtf16(Field(record, "Name"));
   printer.driverName = Utf8ToUtf16(Field(record, "Driver"));
   printer.portName = Utf8ToUtf16(Field(record, "Port"));
-  printer.attributes = static_cast<DWORD>(Numbers(Field(record, "Attributes"), 1)[0]);
+  printer.attributes = FlagsValue(Field(record, "Attributes"));
   printer.devMode = Unhex(Field(record, "DevMode"));
   return printer;
 }
@@ -183,6 +195,8 @@ BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change) {
   }
   return TRUE;
 }
+
+bool FitsOneLine(std::u16string_view text) { return text.find_first_of(u"\r\n") == std::u16string_view::npos; }
 
 const SpoolerPrinter* FindPrinterIn(const SpoolerState& state, std::u16string_view name) {
   for (const auto& p : state.printers) {

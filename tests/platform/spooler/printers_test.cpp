@@ -140,6 +140,12 @@ TEST_F(Printers, AddingAndDeletingKeepNamesUnique) {
     EXPECT_FALSE(SpoolerAddPrinter({bad, u"X", u"USB002", 0, {}}));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
   }
+  // A line break in any name would add lines of its own to the state file.
+  for (auto [driver, port] : {std::pair<const char16_t*, const char16_t*>{u"X\n[Printer]", u"USB002"},
+                              {u"X", u"USB002\r\nName=Injected"}}) {
+    EXPECT_FALSE(SpoolerAddPrinter({u"New", driver, port, 0, {}}));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
   EXPECT_TRUE(SpoolerDeletePrinter(u"OFFICE \u00c9TAGE 2"));
   EXPECT_FALSE(SpoolerDeletePrinter(u"Office \u00c9tage 2"));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
@@ -155,6 +161,43 @@ TEST_F(Printers, StateIsPlainTextOnTheMachine) {
   EXPECT_NE(text->find("[Printer]\nName=D4710LW\nDriver=D4710LW\nPort=USB001\nAttributes=64\nDevMode="),
             std::string::npos);
   EXPECT_NE(text->find("Name=Office \xc3\x89tage 2\n"), std::string::npos);
+}
+
+TEST_F(Printers, AHandEditedStateFileReadsTheSameOnceWrittenBack) {
+  auto folder = MapWindowsPath(u"C:\\Windows\\System32\\spool\\state");
+  ASSERT_TRUE(folder);
+  ASSERT_TRUE(WriteFileAtomically(*folder / "printers.txt",
+                                  "[Printer]\r\nName=Signed\r\r\nAttributes=-1\r\n"
+                                  "[Printer]\nName=Unsigned\nAttributes=4294967295\n"
+                                  "[Printer]\nName=Garbage\nAttributes=many\n"));
+  ASSERT_TRUE(WriteFileAtomically(*folder / "forms.txt", "[Form]\nName=F\r\r\nSize=1000 2000\n"));
+  struct Expected {
+    const char16_t* name;
+    DWORD attributes;
+  };
+  const Expected expected[] = {{u"Signed", 0xFFFFFFFF}, {u"Unsigned", 0xFFFFFFFF}, {u"Garbage", 0}};
+  auto check = [&](const char* when) {
+    const std::vector<SpoolerPrinter> printers = SpoolerListPrinters();
+    ASSERT_GE(printers.size(), 3u) << when;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(printers[i].name, expected[i].name) << when;
+      EXPECT_EQ(printers[i].attributes, expected[i].attributes) << when;
+    }
+    HANDLE server = nullptr;
+    ASSERT_TRUE(OpenPrinterW(nullptr, &server, nullptr));
+    DWORD needed = 0, returned = 0;
+    EnumFormsW(server, 1, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed);
+    ASSERT_TRUE(EnumFormsW(server, 1, buffer.data(), needed, &needed, &returned));
+    FORM_INFO_1W last;
+    std::memcpy(&last, buffer.data() + (returned - 1) * sizeof last, sizeof last);
+    EXPECT_EQ(WideView(last.pName), u"F") << when;
+    EXPECT_EQ(last.Size.cy, 2000) << when;
+    ClosePrinter(server);
+  };
+  check("as edited");
+  ASSERT_TRUE(SpoolerAddPrinter({u"Another", u"D4710LW", u"USB002", 0, {}}));
+  check("once written back");
 }
 
 }  // namespace
