@@ -26,7 +26,10 @@ size_t ClaimedSize(std::span<const BYTE> record) {
   return record.size() < sizeof(DWORD) ? 0 : std::min<size_t>(GetLe<DWORD>(record, 0), record.size());
 }
 
-bool IsOurs(std::span<const BYTE> record) { return OemDevSignature(record) == OEM_SIGNATURE; }
+// Our signature, and a size that covers at least the header.
+bool IsOurs(std::span<const BYTE> record) {
+  return OemDevSignature(record) == OEM_SIGNATURE && ClaimedSize(record) >= sizeof(OEM_DMEXTRAHEADER);
+}
 
 // The incoming record as read over the outgoing one: fields beyond the
 // incoming record's size keep the outgoing record's values.
@@ -121,7 +124,8 @@ BOOL ConvertOEMDevmode(std::span<const BYTE> in, std::span<BYTE> out, HANDLE hPr
     Dump(in);
     size_t count = std::min(ClaimedSize(in), ClaimedSize(out));
     DBGMSG(DBG_VERBOSE, DLLTEXT("ConvertOEMDevmode() copies %d bytes.\r\n"), static_cast<int>(count));
-    std::copy_n(in.begin(), count, out.begin());
+    // The host may hand one buffer as both records.
+    std::memmove(out.data(), in.data(), count);
     SetOEMDevHeader(out);
     TakeIn(out);
   } else {

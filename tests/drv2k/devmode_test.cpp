@@ -187,10 +187,12 @@ TEST_F(DevModeRequests, ConvertNeverReadsBeyondTheHostsBuffers) {
 TEST_F(DevModeRequests, ForeignOrShortHeadersGetFactoryDefaults) {
   std::vector<BYTE> foreign = OurRecord([](OEMDEV& r) { r.Copies = 9; });
   PutLe<DWORD>(foreign, 4, 0x12345678);
+  std::vector<BYTE> headerCut = OurRecord([](OEMDEV& r) { r.Copies = 9; });
+  PutLe<DWORD>(headerCut, 0, 4);
   struct Case {
     std::vector<BYTE> in;
     DWORD bufferSize;
-  } cases[] = {{foreign, OEMDEV_BUILD_SIZE}, {OurRecord(), 8}};
+  } cases[] = {{foreign, OEMDEV_BUILD_SIZE}, {OurRecord(), 8}, {headerCut, OEMDEV_BUILD_SIZE}};
   for (const Case& c : cases) {
     auto in = Buffer(c.in);
     auto out = Buffer(OurRecord([](OEMDEV& r) { r.Copies = 3; }));
@@ -209,6 +211,16 @@ TEST_F(DevModeRequests, ForeignOrShortHeadersGetFactoryDefaults) {
   OEMDMPARAM p = Param(in.get(), out.get(), OEMDEV_BUILD_SIZE);
   EXPECT_EQ(DevMode(OEMDM_DEFAULT, &p), S_OK);
   EXPECT_EQ(OEMDEV::Decode(std::span<const BYTE>(out.get(), OEMDEV_BUILD_SIZE)).Copies, 1);
+}
+
+TEST_F(DevModeRequests, ConvertOfOneBufferAsBothRecordsKeepsIt) {
+  const std::vector<BYTE> bytes = OurRecord([](OEMDEV& r) { r.Copies = 12; });
+  auto record = Buffer(bytes);
+  OEMDMPARAM p = Param(record.get(), record.get(), OEMDEV_BUILD_SIZE);
+  for (DWORD mode : {OEMDM_CONVERT, OEMDM_MERGE}) {
+    EXPECT_EQ(DevMode(mode, &p), S_OK);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), record.get()));
+  }
 }
 
 TEST_F(DevModeRequests, ConvertClampsWhatIndexesTables) {
