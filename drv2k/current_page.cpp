@@ -1,6 +1,5 @@
 #include "drv2k/current_page.h"
 
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "common/text_units.h"
 #include "drv2k/job_state.h"
 #include "drv2k/print_log.h"
+#include "drv2k/private_devmode.h"
 #include "platform/win/format.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
@@ -112,9 +112,6 @@ void WriteSection(const std::string& path, const char* section, const Entries& e
   for (const auto& [key, value] : entries) WritePrivateProfileStringA(section, key, value.c_str(), path.c_str());
 }
 
-// The job's record that the host keeps with the device.
-std::span<BYTE> JobRecord(PDEVOBJ pdevobj) { return {static_cast<BYTE*>(pdevobj->pOEMDM), OEMDEV_BUILD_SIZE}; }
-
 void TurnOnceForNup(const DEVMODEW& dm, OEMDEV& r, int nupCount) {
   if (dm.dmOrientation == DMORIENT_PORTRAIT || g_JobState.nupRotateDone) return;
   if (nupCount != 2 && nupCount != 6 && r.NupPages != 6) return;
@@ -140,7 +137,7 @@ BOOL GetCurrentPage(SURFOBJ* pso, int* paperIndex, int* zoomPaperIndex, int* lay
   PDEVOBJ pdevobj = pso != nullptr ? DevObjOf(pso) : nullptr;
   if (pdevobj == nullptr || pdevobj->pPublicDM == nullptr || pdevobj->pOEMDM == nullptr) return FALSE;
   const DEVMODEW& dm = *pdevobj->pPublicDM;
-  OEMDEV r = OEMDEV::Decode(JobRecord(pdevobj));
+  OEMDEV r = ReadPrivateDevmode(pdevobj);
 
   TurnOnceForNup(dm, r, *nupCount);
   *layout = 0;
@@ -151,6 +148,6 @@ BOOL GetCurrentPage(SURFOBJ* pso, int* paperIndex, int* zoomPaperIndex, int* lay
     *zoomPaperIndex = 0;
   }
   if (r.ZoomOptions == 0) *zoomPaperIndex = *paperIndex;
-  r.EncodeInto(JobRecord(pdevobj));
+  WritePrivateDevmode(pdevobj, r);
   return TRUE;
 }

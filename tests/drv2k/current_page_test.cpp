@@ -49,6 +49,7 @@ class PageSettings : public ::testing::Test {
   // The job's record as the host keeps it with the device.
   void Hold() {
     held_ = record_.Encode();
+    SetOEMDevHeader(held_);
     device_.pOEMDM = held_.data();
   }
   OEMDEV Held() const { return OEMDEV::Decode(held_); }
