@@ -10,6 +10,7 @@
 #include "drv2k/jobstream_writer.h"
 #include "drv2k/private_devmode.h"
 #include "drv2k/render_names.h"
+#include "drv2k/transforms_bits.h"
 #include "platform/win/files.h"
 #include "platform/win/machine.h"
 #include "platform/win/strings.h"
@@ -33,7 +34,7 @@ bool BlankPageDue() {
 // file (which stays for inspection); empty when it cannot be encoded.
 std::vector<BYTE> EncodeBlankImage(USHORT width, USHORT height) {
   const std::u16string path = TempFilePath(g_RenderNames.blankJbigFormat, 0);
-  const std::vector<BYTE> image(static_cast<size_t>((width + 31) / 32) * 4 * height, 0);
+  const std::vector<BYTE> image(PaddedRowLength(width) * height, 0);
   BITMAPFILEHEADER fileHeader{};
   BITMAPINFOHEADER infoHeader{};
   infoHeader.biWidth = width;

@@ -17,6 +17,7 @@
 #include "drv2k/print_log.h"
 #include "drv2k/private_devmode.h"
 #include "drv2k/render_names.h"
+#include "drv2k/transforms_bits.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
 
@@ -43,8 +44,8 @@ void NameJob(std::u16string_view docName) {
 
 // One-bit rows, whatever the surface's own pixel format.
 size_t OneBitSurfaceBytes(const SURFOBJ& surface) {
-  if (surface.sizlBitmap.cx <= 0 || surface.sizlBitmap.cy <= 0) return 0;
-  return static_cast<size_t>((surface.sizlBitmap.cx + 31) / 32) * 4 * static_cast<size_t>(surface.sizlBitmap.cy);
+  if (surface.sizlBitmap.cy <= 0) return 0;
+  return PaddedRowLength(surface.sizlBitmap.cx) * static_cast<size_t>(surface.sizlBitmap.cy);
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ BOOL AppendMonoPageRows(LPCWSTR path, std::span<const BYTE> rows) {
 }
 
 BOOL ReadMonoPageBmp(LPCWSTR path, MonoPage& page) {
-  FileHandle file(
-      CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // A missing page stays missing: no empty file is left behind for it.
+  FileHandle file(CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return FALSE;
   const DWORD size = GetFileSize(file.get(), nullptr);
   if (size == INVALID_FILE_SIZE || size < kMonoPageHeaderBytes) return FALSE;

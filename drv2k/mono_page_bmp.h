@@ -33,6 +33,6 @@ struct MonoPage {
   std::vector<BYTE> rows;         // every byte after the header
 };
 
-// Reads the whole file; FALSE when it cannot be opened or holds less than
-// its header.
+// Reads the whole file; FALSE when it is missing, cannot be opened or holds
+// less than its header.
 BOOL ReadMonoPageBmp(LPCWSTR path, MonoPage& page);

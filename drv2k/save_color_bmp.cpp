@@ -1,5 +1,6 @@
 #include "drv2k/save_color_bmp.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/debug_output.h"
@@ -9,12 +10,13 @@
 #include "drv2k/mono_page_bmp.h"
 #include "drv2k/render_names.h"
 #include "drv2k/threshold_matrix.h"
+#include "drv2k/transforms_bits.h"
 
 namespace {
 
 size_t SourceStride(const SURFOBJ& surface) {
-  const size_t cx = static_cast<size_t>(surface.sizlBitmap.cx);
-  return surface.iBitmapFormat == BMF_24BPP ? (cx * 3 + 3) / 4 * 4 : (cx + 31) / 32 * 4;
+  const LONG cx = std::max<LONG>(surface.sizlBitmap.cx, 0);
+  return surface.iBitmapFormat == BMF_24BPP ? (static_cast<size_t>(cx) * 3 + 3) / 4 * 4 : PaddedRowLength(cx);
 }
 
 BandSource SourceOf(const SURFOBJ& surface) {

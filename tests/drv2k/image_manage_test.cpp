@@ -181,6 +181,7 @@ TEST_F(ImageManageTest, APageThatCannotBeReadOrEncodedWritesNoRecords) {
     EXPECT_FALSE(ImageManage(&host.surface));  // no page file at all
     EXPECT_FALSE(capture.Lines().empty());
   }
+  EXPECT_FALSE(Exists(kPageFile));
   EXPECT_TRUE(host.device.writes.empty());
   EXPECT_EQ(g_JobState.sPageNum, 0);
 
