@@ -21,9 +21,11 @@ std::span<Byte> RecordOf(void* record, DWORD cbBufSize) {
   return {static_cast<Byte*>(record), std::min<size_t>(cbBufSize, OEMDEV_BUILD_SIZE)};
 }
 
-// What a record says its size is, kept within the bytes it really has.
+// What a record says its size is, kept within the bytes it really has and
+// within this build's record.
 size_t ClaimedSize(std::span<const BYTE> record) {
-  return record.size() < sizeof(DWORD) ? 0 : std::min<size_t>(GetLe<DWORD>(record, 0), record.size());
+  if (record.size() < sizeof(DWORD)) return 0;
+  return std::min<size_t>({GetLe<DWORD>(record, 0), record.size(), OEMDEV_BUILD_SIZE});
 }
 
 // Our signature, and a size that covers at least the header.

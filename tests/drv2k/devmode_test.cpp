@@ -184,6 +184,27 @@ TEST_F(DevModeRequests, ConvertNeverReadsBeyondTheHostsBuffers) {
   EXPECT_EQ(GetLe<DWORD>(std::span<const BYTE>(out.get(), 4), 0), OEMDEV_BUILD_SIZE);
 }
 
+TEST_F(DevModeRequests, ACopyTakesNoMoreThanThisBuildsRecord) {
+  // Buffers larger than the record, handed straight to the routines: the
+  // copy stops at this build's record size.
+  std::vector<BYTE> inBytes = OurRecord([](OEMDEV& r) { r.Copies = 5; });
+  inBytes.resize(OEMDEV_BUILD_SIZE + 600, 0xA5);
+  PutLe<DWORD>(inBytes, 0, 0xFFFFFFFF);
+  auto in = Buffer(inBytes);
+  std::vector<BYTE> outBytes = OurRecord();
+  outBytes.resize(OEMDEV_BUILD_SIZE + 600, 0x3C);
+  PutLe<DWORD>(outBytes, 0, 0xFFFFFFFF);
+  auto out = Buffer(outBytes);
+  const std::span<const BYTE> inSpan(in.get(), inBytes.size());
+  const std::span<BYTE> outSpan(out.get(), outBytes.size());
+
+  SetDefault_OemDev(outSpan, inSpan, printer_);
+  EXPECT_EQ(OEMDEV::Decode(outSpan).Copies, 5);
+  ConvertOEMDevmode(inSpan, outSpan, printer_);
+  EXPECT_EQ(OEMDEV::Decode(outSpan).Copies, 5);
+  EXPECT_TRUE(std::all_of(outSpan.begin() + OEMDEV_BUILD_SIZE, outSpan.end(), [](BYTE b) { return b == 0x3C; }));
+}
+
 TEST_F(DevModeRequests, ForeignOrShortHeadersGetFactoryDefaults) {
   std::vector<BYTE> foreign = OurRecord([](OEMDEV& r) { r.Copies = 9; });
   PutLe<DWORD>(foreign, 4, 0x12345678);
