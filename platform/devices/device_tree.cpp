@@ -73,7 +73,7 @@ std::vector<DeviceNode> ParseDeviceTree(std::string_view text) {
   std::optional<DeviceNode> node;
   std::istringstream in{std::string(text)};
   for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     if (line == "[Device]") {
       KeepIfComplete(devices, node);
       node.emplace();

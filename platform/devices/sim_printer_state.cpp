@@ -165,7 +165,7 @@ SimPrinterState ParseSimPrinter(std::string_view text) {
   SimPrinterState state;
   std::istringstream in{std::string(text)};
   for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     size_t equals = line.find('=');
     if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
     ApplyLine(state, std::string_view(line).substr(0, equals), std::string_view(line).substr(equals + 1));

@@ -111,6 +111,12 @@ TEST_F(SetupApiTest, TreeIsSharedTextUnderTheMachineRoot) {
   EXPECT_EQ(LoadDeviceTree().size(), 3u);
   // Damaged text loses only what is damaged.
   EXPECT_EQ(ParseDeviceTree("garbage\n[Device]\nPresent=1\n[Device]\nInstanceId=A\\B\nHardwareId=A\n").size(), 1u);
+  // A file edited on another system may end its lines with several CRs:
+  // they are line ends, never part of a value, so a save changes nothing.
+  const std::vector<DeviceNode> crlf = ParseDeviceTree("[Device]\r\r\nInstanceId=A\\B\r\r\nHardwareId=A\r\n");
+  ASSERT_EQ(crlf.size(), 1u);
+  EXPECT_EQ(crlf[0].instanceId, u"A\\B");
+  EXPECT_EQ(DeviceTreeText(crlf), DeviceTreeText(ParseDeviceTree(DeviceTreeText(crlf))));
 }
 
 }  // namespace
