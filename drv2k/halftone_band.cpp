@@ -27,6 +27,21 @@ bool EightWhitePixels(const BYTE* p) {
   return (words[0] & words[1] & words[2]) == UINT64_MAX;
 }
 
+// A whole row of 24-bit pixels all 0xFF: most rows of a typical page, which
+// then cost one pass over their bytes and nothing else.
+bool WhiteRow(const BYTE* row, int cx) {
+  const size_t bytes = static_cast<size_t>(cx) * 3;
+  size_t i = 0;
+  for (uint64_t word = 0; i + sizeof word <= bytes; i += sizeof word) {
+    std::memcpy(&word, row + i, sizeof word);
+    if (word != UINT64_MAX) return false;
+  }
+  for (; i < bytes; ++i) {
+    if (row[i] != 0xFF) return false;
+  }
+  return true;
+}
+
 // Black where the pixel is not pure white and its gray is at most t.
 bool PrintsBlack(const BYTE* p, BYTE t) {
   if ((p[0] & p[1] & p[2]) == 0xFF) return false;
@@ -73,6 +88,7 @@ void HalftonePortrait(const BandSource& band, const ThresholdMatrix& matrix, con
   ThresholdRun thresholds(matrix);
   for (int y = 0; y < band.sourceRows; ++y) {
     const BYTE* row = band.bits + static_cast<size_t>(y) * band.stride;
+    if (WhiteRow(row, band.cx)) continue;
     thresholds.SelectRow(
         static_cast<int>((phase.rowPhase + static_cast<DWORD>(y)) % static_cast<DWORD>(matrix.height)));
     BYTE* target = out.bytes.data() + static_cast<size_t>(y) * out.rowLength;
@@ -88,6 +104,7 @@ void HalftoneLandscape(const BandSource& band, const ThresholdMatrix& matrix, co
   ThresholdRun thresholds(matrix);
   for (int y = 0; y < band.sourceRows; ++y) {
     const BYTE* row = band.bits + static_cast<size_t>(y) * band.stride;
+    if (WhiteRow(row, band.cx)) continue;
     thresholds.SelectRow(y % matrix.height);
     for (int x = 0, c = firstColumn; x < band.cx; x += 8, c = thresholds.Next(c)) {
       const BYTE bits = HalftoneByte(row + 3 * static_cast<size_t>(x), std::min(8, band.cx - x), thresholds.Start(c));

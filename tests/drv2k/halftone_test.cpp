@@ -63,6 +63,27 @@ TEST(Halftone, ColorRowsAgainstTheFixedMatrixByHand) {
   EXPECT_EQ(Row(rows, 3), (std::vector<BYTE>{0xA0, 0x00, 0x00, 0x00}));
 }
 
+// White rows are skipped whole: a single black pixel at any place of a row,
+// also among its last bytes, still prints, and the zero padding after a white
+// row's pixels never does.
+TEST(Halftone, OneBlackPixelAnywhereInARow) {
+  ColorBand band(13, 14);  // 39 bytes of pixels and 1 of padding a row; the last row white
+  for (int y = 0; y < 13; ++y) band.Set(y, y, 0, 0, 0);
+  for (const bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    const BandRows rows = HalftoneColorBand(band.Source(), landscape, Fixed(), {});
+    std::vector<BYTE> expected(rows.bytes.size(), 0);
+    // Pixel (y, y) lands on row y either way: portrait in column y, landscape
+    // in column cy - 1 - y.
+    for (int y = 0; y < 13; ++y) {
+      const int column = landscape ? band.cy - 1 - y : y;
+      expected[rows.rowLength * static_cast<size_t>(y) + static_cast<size_t>(column / 8)] |=
+          static_cast<BYTE>(0x80 >> (column % 8));
+    }
+    EXPECT_EQ(rows.bytes, expected);
+  }
+}
+
 TEST(Halftone, PhaseCarriesTheMatrixPositionToTheNextBand) {
   const ThresholdMatrix matrix = Fixed();
   HalftonePhase phase;
