@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "platform/unidrv/unidrv_functions.h"
+
 #include "platform/win/errors.h"
 #include "platform/win/module.h"
 #include "platform/win/strings.h"
@@ -30,10 +32,16 @@ HRESULT HostDriverServices::QueryInterface(REFIID riid, void** ppv) {
 ULONG HostDriverServices::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
 ULONG HostDriverServices::Release() { return static_cast<ULONG>(InterlockedDecrement(&m_cRef)); }
 
-// The plug-ins served here write through the device object's DRVPROCS and
-// never call these services.
+// A spool write through the services reaches the job's output like one
+// through the device object's DRVPROCS.
+HRESULT HostDriverServices::DrvWriteSpoolBuf(PDEVOBJ pdevobj, PVOID pBuffer, DWORD cbSize, DWORD* pdwResult) {
+  const DWORD written = SpoolToDevice(pdevobj, pBuffer, cbSize);
+  if (pdwResult != nullptr) *pdwResult = written;
+  return written == cbSize ? S_OK : E_FAIL;
+}
+
+// The plug-ins served here never ask the host for these.
 HRESULT HostDriverServices::DrvGetDriverSetting(PVOID, PCSTR, PVOID, DWORD, PDWORD, PDWORD) { return E_NOTIMPL; }
-HRESULT HostDriverServices::DrvWriteSpoolBuf(PDEVOBJ, PVOID, DWORD, DWORD*) { return E_NOTIMPL; }
 HRESULT HostDriverServices::DrvXMoveTo(PDEVOBJ, INT, DWORD, INT*) { return E_NOTIMPL; }
 HRESULT HostDriverServices::DrvYMoveTo(PDEVOBJ, INT, DWORD, INT*) { return E_NOTIMPL; }
 HRESULT HostDriverServices::DrvGetStandardVariable(PDEVOBJ, DWORD, PVOID, DWORD, PDWORD) { return E_NOTIMPL; }

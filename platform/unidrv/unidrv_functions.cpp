@@ -6,13 +6,6 @@ namespace {
 
 constexpr ULONG DDI_DRIVER_VERSION_NT5 = 0x00030000;
 
-DWORD DrvWriteSpoolBuf(PDEVOBJ pdevobj, PVOID pBuffer, DWORD cbSize) {
-  UnidrvDevice* device = UnidrvDeviceOf(pdevobj);
-  if (device == nullptr || (pBuffer == nullptr && cbSize != 0)) return 0;
-  device->spool(static_cast<const BYTE*>(pBuffer), cbSize);
-  return cbSize;
-}
-
 UnidrvDevice* DeviceOfSurface(SURFOBJ* pso) { return UnidrvDeviceOf(DevObjOf(pso)); }
 
 BOOL DrvStartDoc(SURFOBJ* pso, LPWSTR, DWORD) { return DeviceOfSurface(pso) != nullptr; }
@@ -55,10 +48,17 @@ DRVFN kUnidrvFunctions[] = {
 }  // namespace
 
 UnidrvDevice::UnidrvDevice(SpoolOutput output) : spool(std::move(output)) {
-  procs.DrvWriteSpoolBuf = &DrvWriteSpoolBuf;
+  procs.DrvWriteSpoolBuf = &SpoolToDevice;
   devobj.dwSize = sizeof devobj;
   devobj.hEngine = this;
   devobj.pDrvProcs = &procs;
+}
+
+DWORD SpoolToDevice(PDEVOBJ pdevobj, PVOID pBuffer, DWORD cbSize) {
+  UnidrvDevice* device = UnidrvDeviceOf(pdevobj);
+  if (device == nullptr || (pBuffer == nullptr && cbSize != 0)) return 0;
+  device->spool(static_cast<const BYTE*>(pBuffer), cbSize);
+  return cbSize;
 }
 
 UnidrvDevice* UnidrvDeviceOf(PDEVOBJ pdevobj) {

@@ -26,6 +26,10 @@ struct UnidrvDevice {
   size_t band = 0;  // the band being drawn
 };
 
+// Unidrv's spool write, for DRVPROCS and the driver services alike: the
+// bytes go to the device's output; the count written, 0 without a device.
+DWORD SpoolToDevice(PDEVOBJ pdevobj, PVOID pBuffer, DWORD cbSize);
+
 // The device behind a device object that a UnidrvDevice made.
 UnidrvDevice* UnidrvDeviceOf(PDEVOBJ pdevobj);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/unidrv/gdiinfo.h"
+#include "platform/unidrv/plugin_host.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
 
@@ -316,6 +317,22 @@ TEST_F(PrintJobTest, SpoolsWritesAndBuildsThePrivateDevmode) {
   // The stored part is shorter than the plug-in's: the rest comes as zeros.
   std::string privateDM(job->PrivateDevmode().begin(), job->PrivateDevmode().end());
   EXPECT_EQ(privateDM, std::string("sass") + std::string(kPrivateSize - 4, '\0'));
+}
+
+// Spool writes through the driver services reach the device's output too;
+// one without a device writes nothing and fails.
+TEST(DriverServices, SpoolWritesReachTheDevicesOutput) {
+  std::string spooled;
+  UnidrvDevice device([&](const BYTE* bytes, DWORD size) { spooled.append(bytes, bytes + size); });
+  HostDriverServices services;
+  char record[] = "Event=EndOfJob;";
+  DWORD written = 0;
+  EXPECT_EQ(services.DrvWriteSpoolBuf(&device.devobj, record, 15, &written), S_OK);
+  EXPECT_EQ(written, 15u);
+  EXPECT_EQ(spooled, "Event=EndOfJob;");
+  EXPECT_EQ(services.DrvWriteSpoolBuf(nullptr, record, 15, &written), E_FAIL);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(spooled, "Event=EndOfJob;");
 }
 
 // A device the plug-in does not enable leaves no job, and the driver it
