@@ -51,7 +51,6 @@ bool PrintsBlack(const BYTE* p, BYTE t) {
 // Up to eight pixels of a row from pixel x on as one output byte, leftmost in
 // the most significant bit. thresholds[k] is the threshold of pixel x + k.
 BYTE HalftoneByte(const BYTE* pixels, int count, const BYTE* thresholds) {
-  if (count == 8 && EightWhitePixels(pixels)) return 0;
   BYTE bits = 0;
   for (int k = 0; k < count; ++k) {
     if (PrintsBlack(pixels + 3 * k, thresholds[k])) bits |= static_cast<BYTE>(0x80 >> k);
@@ -93,7 +92,11 @@ void HalftonePortrait(const BandSource& band, const ThresholdMatrix& matrix, con
         static_cast<int>((phase.rowPhase + static_cast<DWORD>(y)) % static_cast<DWORD>(matrix.height)));
     BYTE* target = out.bytes.data() + static_cast<size_t>(y) * out.rowLength;
     for (int x = 0, c = 0; x < band.cx; x += 8, c = thresholds.Next(c)) {
-      target[x >> 3] = HalftoneByte(row + 3 * static_cast<size_t>(x), std::min(8, band.cx - x), thresholds.Start(c));
+      const BYTE* pixels = row + 3 * static_cast<size_t>(x);
+      const int count = std::min(8, band.cx - x);
+      // The output starts white: eight white pixels leave their byte alone.
+      if (count == 8 && EightWhitePixels(pixels)) continue;
+      target[x >> 3] = HalftoneByte(pixels, count, thresholds.Start(c));
     }
   }
 }
@@ -107,7 +110,10 @@ void HalftoneLandscape(const BandSource& band, const ThresholdMatrix& matrix, co
     if (WhiteRow(row, band.cx)) continue;
     thresholds.SelectRow(y % matrix.height);
     for (int x = 0, c = firstColumn; x < band.cx; x += 8, c = thresholds.Next(c)) {
-      const BYTE bits = HalftoneByte(row + 3 * static_cast<size_t>(x), std::min(8, band.cx - x), thresholds.Start(c));
+      const BYTE* pixels = row + 3 * static_cast<size_t>(x);
+      const int count = std::min(8, band.cx - x);
+      if (count == 8 && EightWhitePixels(pixels)) continue;
+      const BYTE bits = HalftoneByte(pixels, count, thresholds.Start(c));
       for (int k = 0; bits != 0 && k < 8; ++k) {
         if (bits & (0x80 >> k)) PutTurned(out, band.cy, x + k, y);
       }
