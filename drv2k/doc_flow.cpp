@@ -57,10 +57,9 @@ void FillSurfaceWhite(SURFOBJ* pso, size_t byteCount) {
 
 void BeginDocument(SURFOBJ* pso, LPCWSTR docName, DWORD jobId) {
   g_JobState.nupRotateDone = false;
-  if (docName != nullptr) {
-    g_JobState.jobId = jobId;
-    NameJob(WideView(docName));
-  }
+  // The host names the document's job even when it gives no document name.
+  g_JobState.jobId = jobId;
+  if (docName != nullptr) NameJob(WideView(docName));
   if (pso != nullptr) {
     DBGMSG(DBG_VERBOSE, DLLTEXT("--- Clear Image Buffer --- StartDoc ---\r\n"));
     FillSurfaceWhite(pso, OneBitSurfaceBytes(*pso));

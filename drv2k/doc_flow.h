@@ -10,9 +10,9 @@
 // The name a job without a document name goes by.
 constexpr char16_t kUnnamedJobName[] = u"Java Printing";
 
-// Starts the job state of a document: its name, job id, switches and log
-// file (kept from the previous document when the host gives no name), a
-// white surface, and the total page count when it is due.
+// Starts the job state of a document: its job id; its name, switches and
+// log file (kept from the previous document when the host gives no name); a
+// white surface; and the total page count when it is due.
 void BeginDocument(SURFOBJ* pso, LPCWSTR docName, DWORD jobId);
 
 // The page's settings into the settings file; the page is not banded until

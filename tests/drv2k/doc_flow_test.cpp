@@ -65,7 +65,8 @@ TEST_F(DocFlow, DocumentNamesEmptyMissingAndTooLong) {
   EXPECT_EQ(ProfileValue(kSettingsFile, u"PRINT", u"strDocmentName"), "");
 
   SetProfileValue(kSettingsFile, u"DRVDRV", u"SAVEFILE", u"1");
-  ASSERT_TRUE(StartDoc(nullptr));
+  ASSERT_TRUE(StartDoc(nullptr, 17));
+  EXPECT_EQ(g_JobState.jobId, 17u);
   EXPECT_EQ(Utf16ToUtf8(WideView(g_JobState.jobName)), "Java Printing");
   EXPECT_FALSE(g_JobState.saveFiles);  // still the previous document's switch
   EXPECT_EQ(WideView(g_JobState.logPath), kPrintLogFile);
