@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -138,6 +139,48 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{'4', {"--landscape"}, 4960, 7008, true},
                       PixelCase{'6', {"--landscape", "--band-rows", "96", "--paper", "Letter"}, 5088, 6592, true}),
     [](const ::testing::TestParamInfo<PixelCase>& info) { return "Case" + std::to_string(info.index); });
+
+// A one-page PDF of side x side points whose content stream is content,
+// with the cross-reference offsets it needs.
+std::string PdfOfOnePage(int side, const std::string& content) {
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(side) + " " + std::to_string(side) +
+          "] /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+  };
+  std::string pdf = "%PDF-1.4\n";
+  std::string xref = "xref\n0 5\n0000000000 65535 f \n";
+  for (size_t i = 0; i < objects.size(); ++i) {
+    char entry[21];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+    xref += entry;
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xrefOffset = pdf.size();
+  return pdf + xref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
+}
+
+// A page far larger than the paper (200 inches square: too large to render
+// whole at 1200 dpi) prints the part the paper shows, its top-left corner:
+// here a black square of one inch.
+TEST_F(PrintDocument, APdfPageLargerThanThePaperPrintsItsTopLeftCorner) {
+  const fs::path input = File("huge.pdf");
+  std::ofstream(input, std::ios::binary) << PdfOfOnePage(14400, "0 g 0 14328 72 72 re f");
+  ASSERT_EQ(Run({"--dpi", "1200", input.string(), "-o", Output()}), 0) << err_.str();
+
+  std::vector<DecodedJbig> pages = DecodePages(Records());
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_TRUE(pages[0].ok) << pages[0].error;
+  const BilevelImage& page = pages[0].image;
+  ASSERT_EQ(page.width, 9920u);
+  ASSERT_EQ(page.height, 14016u);
+  size_t differing = 0;
+  for (unsigned long row = 0; row < page.height; ++row)
+    for (unsigned long col = 0; col < page.width; ++col) differing += page.Black(col, row) != (col < 1200 && row < 1200);
+  EXPECT_EQ(differing, 0u);
+}
 
 struct SequenceCase {
   std::string duplex;

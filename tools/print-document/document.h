@@ -13,9 +13,10 @@ class Document {
  public:
   virtual ~Document() = default;
   virtual int PageCount() const = 0;
-  // Page n (from 0) at dpi dots per inch; nothing, with the reason in
-  // *error, when it cannot be rendered.
-  virtual std::optional<Raster> RenderPage(int n, LONG dpi, std::string* error) const = 0;
+  // Page n (from 0) at dpi dots per inch, at least as far as the printable
+  // page (in dots, from the page's top-left) reaches; nothing, with the
+  // reason in *error, when it cannot be rendered.
+  virtual std::optional<Raster> RenderPage(int n, LONG dpi, SIZEL printable, std::string* error) const = 0;
 };
 
 // Nothing, with the reason in *error, for a file that cannot be read or is

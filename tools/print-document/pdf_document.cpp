@@ -15,11 +15,14 @@ class PdfDocument final : public Document {
 
   int PageCount() const override { return document_->pages(); }
 
-  std::optional<Raster> RenderPage(int n, LONG dpi, std::string* error) const override {
+  // Only the printable part is rendered: a page far larger than the paper
+  // would not fit in memory whole.
+  std::optional<Raster> RenderPage(int n, LONG dpi, SIZEL printable, std::string* error) const override {
     std::unique_ptr<poppler::page> page(document_->create_page(n));
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_bgr24);
-    auto image = page != nullptr ? std::make_shared<poppler::image>(renderer.render_page(page.get(), dpi, dpi))
+    auto image = page != nullptr ? std::make_shared<poppler::image>(renderer.render_page(
+                                       page.get(), dpi, dpi, 0, 0, printable.cx, printable.cy))
                                  : nullptr;
     if (image == nullptr || !image->is_valid()) {
       *error = "page " + std::to_string(n + 1) + " cannot be rendered";

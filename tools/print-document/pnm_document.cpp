@@ -11,7 +11,7 @@ class PnmDocument final : public Document {
  public:
   explicit PnmDocument(Raster raster) : raster_(std::move(raster)) {}
   int PageCount() const override { return 1; }
-  std::optional<Raster> RenderPage(int, LONG, std::string*) const override { return raster_; }
+  std::optional<Raster> RenderPage(int, LONG, SIZEL, std::string*) const override { return raster_; }
 
  private:
   Raster raster_;

@@ -7,6 +7,7 @@
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
 #include "platform/spooler/winspool.h"
+#include "platform/unidrv/gdiinfo.h"
 #include "platform/unidrv/plugin_host.h"
 #include "platform/unidrv/print_job.h"
 #include "platform/win/machine.h"
@@ -99,12 +100,12 @@ PrintJobSetup JobSetup(const PrintOptions& options) {
   return setup;
 }
 
-void PrintPages(const Document& document, PrintJob& job, LONG dpi, std::ostream* progress) {
+void PrintPages(const Document& document, PrintJob& job, LONG dpi, SIZEL printable, std::ostream* progress) {
   int pages = document.PageCount();
   for (int n = 0; n < pages; ++n) {
     if (progress != nullptr && pages > 1) *progress << "\rpage " << n + 1 << " of " << pages << std::flush;
     std::string error;
-    std::optional<Raster> raster = document.RenderPage(n, dpi, &error);
+    std::optional<Raster> raster = document.RenderPage(n, dpi, printable, &error);
     if (!raster) throw Failure{error};
     RasterPage page(std::move(*raster));
     if (!job.PrintPage(page)) throw Failure{"the plug-in failed page " + std::to_string(n + 1)};
@@ -135,6 +136,7 @@ void Print(const PrintOptions& options, std::ostream* progress, bool* outputStar
   *outputStarted = true;
   if (!output) throw Failure{"cannot write " + options.output.string()};
   LONG dpi = setup.devmode.dmPrintQuality;
+  const SIZEL printable = PrintablePage(setup.devmode, dpi);
   std::u16string documentName = Utf8ToUtf16(options.input.filename().string());
   // The plug-in asks the spooler how many pages the job has (odd and even
   // pages of a duplex job); a printer of the machine gets the job queued
@@ -153,7 +155,7 @@ void Print(const PrintOptions& options, std::ostream* progress, bool* outputStar
     if (job == nullptr) throw Failure{error};
     if (!job->StartDoc(documentName, queued.id() != 0 ? queued.id() : 1))
       throw Failure{"the plug-in refused to start the document"};
-    PrintPages(*document, *job, dpi, progress);
+    PrintPages(*document, *job, dpi, printable, progress);
     if (!job->EndDoc()) throw Failure{"the plug-in refused to end the document"};
   }
   output.close();
