@@ -98,8 +98,8 @@ void ZoomOversizePaper(PDEVOBJ pdevobj, int paper, int& zoomPaper) {
 bool ReadPage(LPCWSTR path, const BandedPageGeometry& geometry, Page& page, MonoPage& file) {
   if (!ReadMonoPageBmp(path, file)) return false;
   page.geometry = geometry;
-  page.bits.assign(std::max(file.rows.size(), geometry.rowLength * static_cast<size_t>(geometry.height)), 0);
-  std::copy(file.rows.begin(), file.rows.end(), page.bits.begin());
+  page.bits = std::move(file.rows);
+  page.bits.resize(std::max(page.bits.size(), geometry.rowLength * static_cast<size_t>(geometry.height)), 0);
   return true;
 }
 

@@ -30,6 +30,11 @@ bool WriteAll(HANDLE file, std::span<const BYTE> bytes) {
   return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
 }
 
+bool ReadAll(HANDLE file, std::span<BYTE> bytes) {
+  DWORD read = 0;
+  return ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
+}
+
 BITMAPFILEHEADER DecodeFileHeader(std::span<const BYTE> b) {
   return {GetLe<WORD>(b, 0), GetLe<DWORD>(b, 2), GetLe<WORD>(b, 6), GetLe<WORD>(b, 8), GetLe<DWORD>(b, 10)};
 }
@@ -75,12 +80,10 @@ BOOL ReadMonoPageBmp(LPCWSTR path, MonoPage& page) {
   if (!file.Valid()) return FALSE;
   const DWORD size = GetFileSize(file.get(), nullptr);
   if (size == INVALID_FILE_SIZE || size < kMonoPageHeaderBytes) return FALSE;
-  std::vector<BYTE> bytes(size);
-  DWORD read = 0;
-  if (!ReadFile(file.get(), bytes.data(), size, &read, nullptr) || read != size) return FALSE;
-  page.headerBytes.assign(bytes.begin(), bytes.begin() + kMonoPageHeaderBytes);
-  page.fileHeader = DecodeFileHeader(bytes);
-  page.infoHeader = DecodeInfoHeader(bytes);
-  page.rows.assign(bytes.begin() + kMonoPageHeaderBytes, bytes.end());
+  page.headerBytes.assign(kMonoPageHeaderBytes, 0);
+  page.rows.assign(size - kMonoPageHeaderBytes, 0);
+  if (!ReadAll(file.get(), page.headerBytes) || !ReadAll(file.get(), page.rows)) return FALSE;
+  page.fileHeader = DecodeFileHeader(page.headerBytes);
+  page.infoHeader = DecodeInfoHeader(page.headerBytes);
   return TRUE;
 }
