@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kLastPaperIndex = 45;
-constexpr int kLastUserPaperIndex = 44;
 constexpr int kZoomPaperA4 = 0;
 constexpr int kMinZoomRatio = 50;
 constexpr int kMaxZoomRatio = 200;
@@ -189,25 +188,60 @@ void RemovePageFile(LPCWSTR path) {
   if (!g_JobState.saveFiles) DeleteFileW(path);
 }
 
+// The page's settings for the print log and the settings file; the page's
+// paper index, limited to the indices the printer knows.
+int SettlePageSettings(SURFOBJ* pso, PDEVOBJ pdevobj) {
+  const DEVMODEW& dm = *pdevobj->pPublicDM;
+  int paper = GetPaperSizeDM2Index(pso, dm.dmPaperSize);
+  int zoomPaper = paper;
+  ZoomOversizePaper(pdevobj, paper, zoomPaper);
+  const OEMDEV oem = ReadPrivateDevmode(pdevobj);
+  int nup = NupPagesCount(oem.NupPages);
+  int layout = nup == 1 ? 0 : oem.PrintLayout;
+  LogPrintParameters(dm, oem, paper);
+  // The printer is not told the zoom paper: the page is zoomed here.
+  GetCurrentPage(pso, &paper, &zoomPaper, &layout, &nup);
+  return std::min(paper, kLastPaperIndex);
+}
+
+// The captured picture as it is printed: fixed patterns thinned, landscape
+// turned, watermark, zoom, then the test-job rule and the 180-degree setting.
+void FinishPicture(SURFOBJ* pso, const OEMDEV& oem, const MonoPage& file, Page& page) {
+  const BandedPageGeometry& geometry = page.geometry;
+  Image_ReplacePattern(page.bits.data(), geometry.width, geometry.height, PixelConvention::Banded);
+  if (geometry.landscape) page.Turn();
+  MergeWaterMarkV(pso, page.bits.data(), geometry.width, geometry.height);
+  if (g_JobState.saveFiles) WriteDebugCopy(page, file);
+  if (oem.ZoomOptions != 0) ZoomPage(page, oem);
+
+  bool turn = TestJobTurns();
+  if (oem.Rotate180 != 0) {
+    WritePrintLog(u"    Color print: 180 is on, rotate 180");
+    turn = !turn;
+  }
+  if (turn) page.Turn();
+}
+
+// The page's records: head, JBIG data and end, which moves the page counter on.
+void SendPage(PDEVOBJ pdevobj, int paper, const BandedPageGeometry& geometry, const std::vector<BYTE>& jbig) {
+  WritePageHead(pdevobj, static_cast<WORD>(paper), FALSE, static_cast<WORD>(geometry.rowLength * 8),
+                static_cast<WORD>(geometry.height));
+  WriteRasterData(pdevobj, jbig.data(), static_cast<DWORD>(jbig.size()));
+  WritePageEnd(pdevobj, static_cast<DWORD>(jbig.size()), static_cast<USHORT>(geometry.width),
+               static_cast<USHORT>(geometry.height));
+  DBGMSG(DBG_WARNING, DLLTEXT("eop poempdev->sPageNum=%d\r\n"), g_JobState.sPageNum);
+}
+
 }  // namespace
 
+// The page's records are written only once its JBIG bytes are in hand, so
+// that a page that cannot be read or encoded leaves no records behind.
 BOOL ImageManage(SURFOBJ* pso) {
   const PDEVOBJ pdevobj = DevObjOf(pso);
   if (pdevobj == nullptr || pdevobj->pPublicDM == nullptr) return FALSE;
   WritePrintLog(u"    ImageManage");
-  const DEVMODEW& dm = *pdevobj->pPublicDM;
-
-  int paper = GetPaperSizeDM2Index(pso, dm.dmPaperSize);
-  int zoomPaper = paper;
-  ZoomOversizePaper(pdevobj, paper, zoomPaper);
-  OEMDEV oem = ReadPrivateDevmode(pdevobj);
-  int nup = NupPagesCount(oem.NupPages);
-  int layout = nup == 1 ? 0 : oem.PrintLayout;
-  LogPrintParameters(dm, oem, paper);
-  GetCurrentPage(pso, &paper, &zoomPaper, &layout, &nup);
-  oem = ReadPrivateDevmode(pdevobj);
-  paper = std::min(paper, kLastPaperIndex);
-  if (zoomPaper > kLastUserPaperIndex) zoomPaper = kLastPaperIndex;
+  const int paper = SettlePageSettings(pso, pdevobj);
+  const OEMDEV oem = ReadPrivateDevmode(pdevobj);
   WritePrintLog(u"    Color Print, output: 4710-Color.bmp");
 
   const BandedPageGeometry geometry = PageGeometryOf(pso);
@@ -218,20 +252,7 @@ BOOL ImageManage(SURFOBJ* pso) {
     DbgOutW(ERRORTEXT("(ImageManage) CreatFile Error \r\n"));
     return FALSE;
   }
-
-  Image_ReplacePattern(page.bits.data(), geometry.width, geometry.height, PixelConvention::Banded);
-  bool turn = geometry.landscape;
-  if (turn) page.Turn();
-  MergeWaterMarkV(pso, page.bits.data(), geometry.width, geometry.height);
-  if (g_JobState.saveFiles) WriteDebugCopy(page, file);
-  if (oem.ZoomOptions != 0) ZoomPage(page, oem);
-
-  turn = TestJobTurns();
-  if (oem.Rotate180 != 0) {
-    WritePrintLog(u"    Color print: 180 is on, rotate 180");
-    turn = !turn;
-  }
-  if (turn) page.Turn();
+  FinishPicture(pso, oem, file, page);
 
   std::vector<BYTE> jbig;
   const bool encoded = EncodePage(page, file, jbig);
@@ -240,11 +261,6 @@ BOOL ImageManage(SURFOBJ* pso) {
     DbgOutW(ERRORTEXT("(ImageManage) the page cannot be encoded, it is not sent\r\n"));
     return FALSE;
   }
-  WritePageHead(pdevobj, static_cast<WORD>(paper), FALSE, static_cast<WORD>(geometry.rowLength * 8),
-                static_cast<WORD>(geometry.height));
-  WriteRasterData(pdevobj, jbig.data(), static_cast<DWORD>(jbig.size()));
-  WritePageEnd(pdevobj, static_cast<DWORD>(jbig.size()), static_cast<USHORT>(geometry.width),
-               static_cast<USHORT>(geometry.height));
-  DBGMSG(DBG_WARNING, DLLTEXT("eop poempdev->sPageNum=%d\r\n"), g_JobState.sPageNum);
+  SendPage(pdevobj, paper, geometry, jbig);
   return TRUE;
 }
