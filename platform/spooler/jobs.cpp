@@ -13,12 +13,34 @@
 #include "platform/win/files.h"
 #include "platform/win/machine.h"
 #include "platform/win/strings.h"
+#include "platform/win/sync.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr char16_t kJobsFile[] = u"C:\\Windows\\System32\\spool\\state\\jobs.txt";
+constexpr char16_t kQueueMutex[] = u"SpoolerJobQueue";
+
+// A change of the queue is load, change, store: one at a time on the
+// machine, so that jobs queued side by side all stay, each with its own id.
+class QueueLock {
+ public:
+  QueueLock() : mutex_(CreateMutexW(nullptr, FALSE, kQueueMutex)) {
+    held_ = mutex_ != nullptr && WaitForSingleObject(mutex_, INFINITE) == WAIT_OBJECT_0;
+  }
+  ~QueueLock() {
+    if (held_) ReleaseMutex(mutex_);
+    if (mutex_ != nullptr) CloseHandle(mutex_);
+  }
+  QueueLock(const QueueLock&) = delete;
+  QueueLock& operator=(const QueueLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  HANDLE mutex_;
+  bool held_ = false;
+};
 
 DWORD NumberField(std::string_view text) {
   DWORD value = 0;
@@ -131,6 +153,11 @@ DWORD SpoolerAddJob(const SpoolerJob& job) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return 0;
   }
+  const QueueLock lock;
+  if (!lock.Held()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
   std::vector<SpoolerJob> jobs = LoadJobs();
   DWORD id = 1;
   for (const SpoolerJob& queued : jobs) id = std::max(id, queued.id + 1);
@@ -144,6 +171,11 @@ DWORD SpoolerAddJob(const SpoolerJob& job) {
 }
 
 BOOL SpoolerRemoveJob(DWORD id) {
+  const QueueLock lock;
+  if (!lock.Held()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   std::vector<SpoolerJob> jobs = LoadJobs();
   if (std::erase_if(jobs, [id](const SpoolerJob& job) { return job.id == id; }) == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/spooler/jobs.h"
@@ -93,6 +95,25 @@ TEST_F(Jobs, RefusesWhatItCannotServe) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   EXPECT_EQ(SpoolerAddJob({0, u"Nobody", u"x", 0, 1}), 0u);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+}
+
+// Jobs queued at the same time (by documents printing side by side) all stay
+// on the queue, each with an id of its own.
+TEST_F(Jobs, JobsQueuedTogetherAllStayWithIdsOfTheirOwn) {
+  constexpr int kWriters = 8;
+  constexpr int kJobsEach = 25;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([] {
+      for (int j = 0; j < kJobsEach; ++j) SpoolerAddJob({0, u"Desk", u"side by side", JOB_STATUS_SPOOLING, 1});
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  const std::vector<SpoolerJob> queue = SpoolerListJobs(u"Desk");
+  std::set<DWORD> ids;
+  for (const SpoolerJob& job : queue) ids.insert(job.id);
+  EXPECT_EQ(queue.size(), 2u + kWriters * kJobsEach);
+  EXPECT_EQ(ids.size(), queue.size());
 }
 
 }  // namespace
