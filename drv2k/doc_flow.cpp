@@ -31,7 +31,10 @@ void CopyIntoPathBuffer(WCHAR (&buffer)[MAX_PATH], std::u16string_view text) {
 }
 
 void NameJob(std::u16string_view docName) {
-  CopyIntoPathBuffer(g_JobState.jobName, docName.empty() ? std::u16string_view(kUnnamedJobName) : docName);
+  // The job name is written into the print log, where a line break would
+  // start keys of its own (among them the test switch).
+  CopyIntoPathBuffer(g_JobState.jobName,
+                     SettingsValueText(docName.empty() ? std::u16string_view(kUnnamedJobName) : docName, MAX_PATH - 1));
   const std::u16string settings = SettingsFilePath();
   // A line break in the name must not start a key of its own in the file.
   const std::u16string stored = SettingsValueText(docName, docName.size());

@@ -72,11 +72,11 @@ TEST_F(DocFlow, DocumentNamesEmptyMissingAndTooLong) {
   EXPECT_EQ(WideView(g_JobState.logPath), kPrintLogFile);
 
   // A name longer than the job-name buffer is cut to fit; a line break
-  // cannot start a key of its own in the settings file.
+  // cannot start a key of its own in the settings file or the print log.
   std::u16string longName(300, u'x');
   longName[5] = u'\n';
   ASSERT_TRUE(StartDoc(longName.c_str()));
-  EXPECT_EQ(WideView(g_JobState.jobName), std::u16string_view(longName).substr(0, 259));
+  EXPECT_EQ(WideView(g_JobState.jobName), std::u16string(258, u'x'));
   EXPECT_EQ(ProfileValue(kSettingsFile, u"PRINT", u"strDocmentName"), std::string(299, 'x'));
 }
 
