@@ -23,7 +23,6 @@
 #include "drv2k/watermark_merge.h"
 #include "platform/win/files.h"
 #include "platform/win/format.h"
-#include "platform/win/profile.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -40,23 +39,6 @@ struct Page {
   void Turn() { Image_head2back_Color(bits.data(), geometry.width, geometry.height); }
 };
 
-// [INFO] of the print log holds the page's values and the test-job switch.
-void WriteInfoText(LPCWSTR key, LPCWSTR value) {
-  if (g_JobState.logPath[0] != 0) WritePrivateProfileStringW(u"INFO", key, value, g_JobState.logPath);
-}
-
-std::u16string ReadInfoText(LPCWSTR key, LPCWSTR fallback) {
-  if (g_JobState.logPath[0] == 0) return std::u16string(WideView(fallback));
-  WCHAR value[MAX_PATH] = {};
-  GetPrivateProfileStringW(u"INFO", key, fallback, value, MAX_PATH, g_JobState.logPath);
-  return value;
-}
-
-int ReadInfoInt(LPCWSTR key) {
-  if (g_JobState.logPath[0] == 0) return 0;
-  return static_cast<int>(GetPrivateProfileIntW(u"INFO", key, 0, g_JobState.logPath));
-}
-
 void LogPrintParameters(const DEVMODEW& dm, const OEMDEV& oem, int paper) {
   WCHAR line[512];
   StringCchPrintfW(line, std::size(line),
@@ -65,7 +47,7 @@ void LogPrintParameters(const DEVMODEW& dm, const OEMDEV& oem, int paper) {
                    dm.dmPaperWidth, dm.dmPaperLength, paper, oem.Rotate180, dm.dmOrientation, oem.PaperType,
                    dm.dmDuplex, oem.ZoomOptions, oem.PrintLayout, oem.NupPages, oem.Poster, oem.Brightness);
   WritePrintLog(line);
-  WriteInfoText(u"JOB", g_JobState.jobName);
+  WritePrintLogInfoText(u"JOB", g_JobState.jobName);
   const std::pair<LPCWSTR, int> values[] = {
       {u"width", dm.dmPaperWidth},
       {u"length", dm.dmPaperLength},
@@ -159,14 +141,14 @@ void ZoomPage(Page& page, const OEMDEV& oem) {
 // The test-job rule of the print log: true when it turns the page.
 bool TestJobTurns() {
   const std::u16string_view job = WideView(g_JobState.jobName);
-  if (ReadInfoInt(u"TEST") != 0) {
-    WriteInfoText(u"TEST", u"0");
-    WriteInfoText(u"TESTJOB", g_JobState.jobName);
-    if (ReadInfoText(u"JOB", u" ") != job) return false;
+  if (ReadPrintLogInfoInt(u"TEST") != 0) {
+    WritePrintLogInfoText(u"TEST", u"0");
+    WritePrintLogInfoText(u"TESTJOB", g_JobState.jobName);
+    if (ReadPrintLogInfoText(u"JOB", u" ") != job) return false;
     WritePrintLog(u"    cheque test jobname, rotate 180");
     return true;
   }
-  if (ReadInfoText(u"TESTJOB", u"Java Printing") != job) return false;
+  if (ReadPrintLogInfoText(u"TESTJOB", u"Java Printing") != job) return false;
   WritePrintLog(u"    cheque, rotate 180");
   return true;
 }

@@ -3,6 +3,8 @@
 // file is the one named by the job state's logPath.
 #pragma once
 
+#include <string>
+
 #include "platform/win/types.h"
 
 // Writes the text under [PRINTLOG] with the next line number as key. Before
@@ -12,6 +14,11 @@ void WritePrintLog(LPCWSTR text);
 
 // Writes the value as signed decimal text under [INFO] with the given key.
 void WritePrintLogInfo(LPCWSTR key, int value);
+void WritePrintLogInfoText(LPCWSTR key, LPCWSTR text);
+
+// A value under [INFO]; without a log file, the fallback and 0.
+std::u16string ReadPrintLogInfoText(LPCWSTR key, LPCWSTR fallback);
+int ReadPrintLogInfoInt(LPCWSTR key);
 
 // The line counter back to a freshly loaded module's; for tests only.
 void ResetPrintLogForTests();
