@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <new>
 #include <string>
+#include <vector>
 
 #include "common/paper_table.h"
 #include "common/settings_file.h"
+#include "common/spooler_buffer.h"
 #include "common/text_units.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
@@ -28,18 +28,18 @@ bool FitsTable(LONG tenthsMm) { return tenthsMm >= 0 && tenthsMm <= std::numeric
 }  // namespace
 
 int Get_CustomPaperSize(OEMDEV& record, HANDLE hPrinter) {
-  DWORD needed = 0;
+  std::vector<BYTE> forms;
   DWORD returned = 0;
-  if (!EnumFormsW(hPrinter, 1, nullptr, 0, &needed, &returned) && GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+  if (!QuerySpoolerBuffer(forms, [&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+        return EnumFormsW(hPrinter, 1, buffer, size, needed, &returned);
+      })) {
     return 0;
   }
-  std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[needed]);
-  if (!buffer || !EnumFormsW(hPrinter, 1, buffer.get(), needed, &needed, &returned)) return 0;
 
   int taken = 0;
   for (DWORD i = 0; i < returned && taken < USERFORM_TABLE_COUNT; ++i) {
     FORM_INFO_1W form;
-    std::memcpy(&form, buffer.get() + i * sizeof form, sizeof form);
+    std::memcpy(&form, forms.data() + i * sizeof form, sizeof form);
     if (form.Flags != FORM_USER) continue;
     const LONG width = form.Size.cx / kFormUnitsPerTenthMm;
     const LONG length = form.Size.cy / kFormUnitsPerTenthMm;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "common/debug_output.h"
+#include "common/spooler_buffer.h"
 #include "drv2k/job_state.h"
 #include "drv2k/render_names.h"
 #include "platform/spooler/jobs.h"
@@ -95,21 +96,19 @@ DWORD GetJobTotalPages() {
 }
 
 BOOL GetPrinterJobs(HANDLE hPrinter, std::vector<BYTE>& jobs, DWORD& jobCount) {
-  DWORD needed = 0;
-  if (!GetPrinterW(hPrinter, 2, nullptr, 0, &needed) && GetLastError() != ERROR_INSUFFICIENT_BUFFER) return FALSE;
-  std::vector<BYTE> printer(needed);
-  if (needed < sizeof(PRINTER_INFO_2W) || !GetPrinterW(hPrinter, 2, printer.data(), needed, &needed)) return FALSE;
+  std::vector<BYTE> printer;
+  const bool described = QuerySpoolerBuffer(printer, [&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+    return GetPrinterW(hPrinter, 2, buffer, size, needed);
+  });
+  if (!described || printer.size() < sizeof(PRINTER_INFO_2W)) return FALSE;
   const DWORD queued = reinterpret_cast<const PRINTER_INFO_2W*>(printer.data())->cJobs;
 
   DWORD returned = 0;
-  needed = 0;
-  if (!EnumJobsW(hPrinter, 0, queued, 2, nullptr, 0, &needed, &returned) &&
-      GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+  if (!QuerySpoolerBuffer(jobs, [&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+        return EnumJobsW(hPrinter, 0, queued, 2, buffer, size, needed, &returned);
+      })) {
     return FALSE;
   }
-  std::vector<BYTE> answer(needed, 0);
-  if (!EnumJobsW(hPrinter, 0, queued, 2, answer.data(), needed, &needed, &returned)) return FALSE;
-  jobs = std::move(answer);
   jobCount = returned;
   return TRUE;
 }
