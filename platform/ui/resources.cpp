@@ -1,13 +1,11 @@
 #include "platform/ui/resources.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 #include "platform/ui/testing.h"
 #include "platform/win/errors.h"
+#include "platform/win/files.h"
 #include "platform/win/machine.h"
 #include "platform/win/strings.h"
 
@@ -177,14 +175,6 @@ bool ParseTopStatement(const std::vector<std::string>& w, ResourceModule& module
   return false;
 }
 
-std::optional<std::string> ReadHostFile(LPCWSTR path) {
-  auto host = MapWindowsPath(path);
-  if (!host) return std::nullopt;
-  std::ifstream in(*host, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 ResourceParseResult ParseResourceText(std::string_view text) {
@@ -237,7 +227,8 @@ HINSTANCE RegisterProgramResources(std::string_view text) {
 }
 
 HINSTANCE LoadResourceModuleW(LPCWSTR path) {
-  auto text = ReadHostFile(path);
+  const auto host = MapWindowsPath(path);
+  const auto text = host ? ReadHostFile(*host) : std::nullopt;
   if (!text) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
