@@ -6,6 +6,7 @@
 #include "platform/win/files.h"
 #include "platform/win/machine.h"
 #include "platform/win/strings.h"
+#include "platform/win/text_lines.h"
 
 namespace {
 
@@ -71,17 +72,15 @@ std::string DeviceTreeText(const std::vector<DeviceNode>& devices) {
 std::vector<DeviceNode> ParseDeviceTree(std::string_view text) {
   std::vector<DeviceNode> devices;
   std::optional<DeviceNode> node;
-  std::istringstream in{std::string(text)};
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string_view line : TextLines(text)) {
     if (line == "[Device]") {
       KeepIfComplete(devices, node);
       node.emplace();
       continue;
     }
-    size_t equals = line.find('=');
-    if (!node || equals == std::string::npos) continue;
-    ApplyLine(*node, std::string_view(line).substr(0, equals), Utf8ToUtf16(std::string_view(line).substr(equals + 1)));
+    const std::optional<KeyValue> entry = SplitKeyValue(line);
+    if (!node || !entry) continue;
+    ApplyLine(*node, entry->key, Utf8ToUtf16(entry->value));
   }
   KeepIfComplete(devices, node);
   return devices;

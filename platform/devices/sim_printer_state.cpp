@@ -6,6 +6,7 @@
 #include "platform/devices/device_tree.h"
 #include "platform/win/files.h"
 #include "platform/win/strings.h"
+#include "platform/win/text_lines.h"
 
 namespace {
 
@@ -163,12 +164,10 @@ std::string SimPrinterText(const SimPrinterState& s) {
 
 SimPrinterState ParseSimPrinter(std::string_view text) {
   SimPrinterState state;
-  std::istringstream in{std::string(text)};
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t equals = line.find('=');
-    if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
-    ApplyLine(state, std::string_view(line).substr(0, equals), std::string_view(line).substr(equals + 1));
+  for (std::string_view line : TextLines(text)) {
+    const std::optional<KeyValue> entry = SplitKeyValue(line);
+    if (!entry || line.starts_with('#')) continue;
+    ApplyLine(state, entry->key, entry->value);
   }
   return state;
 }

@@ -13,6 +13,7 @@
 #include "platform/win/files.h"
 #include "platform/win/machine.h"
 #include "platform/win/strings.h"
+#include "platform/win/text_lines.h"
 
 namespace {
 
@@ -75,20 +76,16 @@ using Record = std::vector<std::pair<std::string, std::string>>;
 
 std::vector<Record> ReadRecords(const fs::path& file, std::string_view kind) {
   std::vector<Record> records;
-  std::istringstream in(ReadHostFile(file).value_or(std::string()));
-  std::string line;
+  const std::string text = ReadHostFile(file).value_or(std::string());
   bool inKind = false;
-  while (std::getline(in, line)) {
-    // Every carriage return at the end goes: a value keeps none there, so
-    // that what is written back reads the same.
-    while (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string_view line : TextLines(text)) {
     if (!line.empty() && line.front() == '[') {
       inKind = line == "[" + std::string(kind) + "]";
       if (inKind) records.emplace_back();
       continue;
     }
-    auto eq = line.find('=');
-    if (inKind && eq != std::string::npos) records.back().emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    const std::optional<KeyValue> entry = SplitKeyValue(line);
+    if (inKind && entry) records.back().emplace_back(entry->key, entry->value);
   }
   return records;
 }
