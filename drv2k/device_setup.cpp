@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "drv2k/file_handle.h"
 #include "drv2k/threshold_array.h"
 #include "platform/win/files.h"
 #include "platform/win/format.h"
@@ -89,8 +90,8 @@ DeviceHalftone ChooseDeviceHalftone(const HalftoneInput& input) {
 void DumpHalftonePattern(const BYTE* pattern, INT value) {
   WCHAR path[MAX_PATH];
   StringCchPrintfW(path, MAX_PATH, u"d:\\halftone%d.txt", value);
-  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return;
 
   std::string text(50, '=');
   text += "\r\n";
@@ -102,10 +103,8 @@ void DumpHalftonePattern(const BYTE* pattern, INT value) {
     }
     text += "\r\n";
   }
-  SetFilePointer(file, 0, nullptr, FILE_END);
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
+  SetFilePointer(file.get(), 0, nullptr, FILE_END);
+  WriteAll(file.get(), {reinterpret_cast<const BYTE*>(text.data()), text.size()});
 }
 
 void ApplyDeviceHalftone(GDIINFO* pGdiInfo, const DeviceHalftone& halftone) {

@@ -9,6 +9,7 @@
 #include "common/paper_table.h"
 #include "drv2k/band_capture.h"
 #include "drv2k/current_page.h"
+#include "drv2k/file_handle.h"
 #include "drv2k/jbig_encode.h"
 #include "drv2k/jbig_read.h"
 #include "drv2k/job_state.h"
@@ -87,12 +88,10 @@ bool ReadPage(LPCWSTR path, const BandedPageGeometry& geometry, Page& page, Mono
 void WriteDebugCopy(Page& page, const MonoPage& file) {
   page.Turn();
   const std::u16string path = TempFilePath(g_RenderNames.debugCopyFormat);
-  HANDLE copy = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (copy != INVALID_HANDLE_VALUE) {
-    DWORD written = 0;
-    WriteFile(copy, file.headerBytes.data(), static_cast<DWORD>(file.headerBytes.size()), &written, nullptr);
-    WriteFile(copy, page.bits.data(), static_cast<DWORD>(page.bits.size()), &written, nullptr);
-    CloseHandle(copy);
+  FileHandle copy(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (copy.Valid()) {
+    WriteAll(copy.get(), file.headerBytes);
+    WriteAll(copy.get(), page.bits);
   }
   page.Turn();
 }

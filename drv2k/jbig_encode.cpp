@@ -1,6 +1,7 @@
 #include "drv2k/jbig_encode.h"
 
 #include "common/debug_output.h"
+#include "drv2k/file_handle.h"
 #include "drv2k/jbig_kit.h"
 #include "platform/win/files.h"
 #include "platform/win/strings.h"
@@ -28,16 +29,14 @@ BOOL EncodeJbig(const BYTE* bits, LONG width, LONG height, const JbigSink& sink)
 
 BOOL Encode_JBIG_File(LPCWSTR path, const BYTE* bits, const BITMAPFILEHEADER* /*fileHeader*/,
                       const BITMAPINFOHEADER* infoHeader) {
-  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
     DbgOutA("not found (%s)", Utf16ToUtf8(WideView(path)).c_str());
     return FALSE;
   }
   bool written = true;
   const BOOL encoded = EncodeJbig(bits, infoHeader->biWidth, infoHeader->biHeight, [&](const BYTE* b, size_t n) {
-    DWORD count = 0;
-    written = WriteFile(file, b, static_cast<DWORD>(n), &count, nullptr) && count == n && written;
+    written = WriteAll(file.get(), {b, n}) && written;
   });
-  CloseHandle(file);
   return encoded && written;
 }

@@ -1,5 +1,6 @@
 #include "drv2k/jbig_read.h"
 
+#include "drv2k/file_handle.h"
 #include "drv2k/job_state.h"
 #include "platform/win/clock.h"
 #include "platform/win/files.h"
@@ -10,19 +11,15 @@ bool ReadWholeFile(LPCWSTR path, std::vector<BYTE>& bytes) {
   bytes.clear();
   // No sharing: the encoder has finished with the file and nothing else may
   // change it while it is read.
-  HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const DWORD size = GetFileSize(file, nullptr);
-  bool read = size != INVALID_FILE_SIZE;
-  if (read) {
-    bytes.resize(size);
-    DWORD got = 0;
-    read = ReadFile(file, bytes.data(), size, &got, nullptr) && got == size;
-  }
-  CloseHandle(file);
-  if (!read) bytes.clear();
-  return read;
+  FileHandle file(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr));
+  if (!file.Valid()) return false;
+  const DWORD size = GetFileSize(file.get(), nullptr);
+  if (size == INVALID_FILE_SIZE) return false;
+  bytes.resize(size);
+  if (ReadAll(file.get(), bytes)) return true;
+  bytes.clear();
+  return false;
 }
 
 }  // namespace

@@ -1,39 +1,13 @@
 #include "drv2k/mono_page_bmp.h"
 
 #include "common/le_bytes.h"
-#include "platform/win/files.h"
+#include "drv2k/file_handle.h"
 
 namespace {
 
 constexpr WORD kBitmapType = 0x4D42;  // "BM"
 constexpr DWORD kWhite = 0x00FFFFFF;
 constexpr DWORD kBlack = 0x00000000;
-
-// Closes the file when the caller is done with it.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (Valid()) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-bool WriteAll(HANDLE file, std::span<const BYTE> bytes) {
-  DWORD written = 0;
-  return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-}
-
-bool ReadAll(HANDLE file, std::span<BYTE> bytes) {
-  DWORD read = 0;
-  return ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
-}
 
 BITMAPFILEHEADER DecodeFileHeader(std::span<const BYTE> b) {
   return {GetLe<WORD>(b, 0), GetLe<DWORD>(b, 2), GetLe<WORD>(b, 6), GetLe<WORD>(b, 8), GetLe<DWORD>(b, 10)};
