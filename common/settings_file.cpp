@@ -13,10 +13,13 @@ std::u16string DataFolderPath() {
   return std::u16string(WideView(programFiles)) + u"\\VK\\D4710LW";
 }
 
-std::u16string SettingsFilePath() {
+std::u16string DataFolderFilePath(std::u16string_view name) {
   std::u16string folder = DataFolderPath();
-  return folder.empty() ? folder : folder + u"\\" + g_BuildFileNames.settingsFile;
+  if (!folder.empty()) folder.append(u"\\").append(name);
+  return folder;
 }
+
+std::u16string SettingsFilePath() { return DataFolderFilePath(g_BuildFileNames.settingsFile); }
 
 std::u16string SettingsValueText(std::u16string_view text, size_t maxUnits) {
   std::u16string kept;

@@ -18,6 +18,8 @@ extern const BuildFileNames g_BuildFileNames;
 // <32-bit Program Files>\VK\D4710LW: the settings file, the print log and
 // the watermark bitmaps lie here. Empty when the folder is not known.
 std::u16string DataFolderPath();
+// A file in the data folder; empty when the folder is not known.
+std::u16string DataFolderFilePath(std::u16string_view name);
 // The settings file in the data folder; empty when the folder is not known.
 std::u16string SettingsFilePath();
 

@@ -40,7 +40,7 @@ void NameJob(std::u16string_view docName) {
   const std::u16string stored = SettingsValueText(docName, docName.size());
   WritePrivateProfileStringW(SECTION_PRINT, KEY_DOCUMENT_NAME, stored.c_str(), settings.c_str());
   g_JobState.saveFiles = GetPrivateProfileIntW(SECTION_DRVDRV, KEY_SAVEFILE, 0, settings.c_str()) != 0;
-  CopyIntoPathBuffer(g_JobState.logPath, DataFolderPath() + u"\\" + g_RenderNames.printLogFile);
+  CopyIntoPathBuffer(g_JobState.logPath, DataFolderFilePath(g_RenderNames.printLogFile));
   WritePrintLog(u"(1)OEMStartDoc");
   WritePrintLog((u"    job name is " + SettingsValueText(docName, MAX_PATH - 1)).c_str());
 }
