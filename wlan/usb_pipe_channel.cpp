@@ -1,6 +1,7 @@
 #include "wlan/usb_pipe_channel.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace {
 constexpr DWORD kDeviceBufferSize = 8192;
 constexpr char16_t kWritePipeSuffix[] = u"\\PIPE00";
 constexpr char16_t kReadPipeSuffix[] = u"\\PIPE01";
-constexpr size_t kPipeSuffixLength = 7;
+// Both pipe names are as long.
+constexpr size_t kPipeSuffixLength = std::size(kWritePipeSuffix) - 1;
+static_assert(std::size(kReadPipeSuffix) - 1 == kPipeSuffixLength);
 constexpr int kWriteCalls = 3;
 
 // The first string of a multi-string, never read past the bytes given.
