@@ -162,7 +162,7 @@ BOOL FreeLibrary(HMODULE module) {
 HMODULE GetModuleHandleW(LPCWSTR moduleName) {
   if (moduleName == nullptr) return static_cast<HMODULE>(ProgramHandle());
   std::u16string wanted = WithExtension(std::u16string(WideView(moduleName)));
-  wanted = wanted.substr(wanted.find_last_of(u"\\/") == std::u16string::npos ? 0 : wanted.find_last_of(u"\\/") + 1);
+  if (const size_t slash = wanted.find_last_of(u"\\/"); slash != std::u16string::npos) wanted.erase(0, slash + 1);
   struct Search {
     std::u16string wanted;
     std::string found;
