@@ -40,17 +40,15 @@ BOOL DbgOutA(LPCSTR format, ...) {
 
 BOOL DbgOutVA(LPCSTR format, va_list args) {
   if (format == nullptr) return FALSE;
-  for (size_t capacity = 1024;; capacity *= 2) {
-    std::unique_ptr<char[]> text(new (std::nothrow) char[capacity + 1]);
-    if (!text) return FALSE;
-    va_list attempt;
-    va_copy(attempt, args);
-    int length = std::vsnprintf(text.get(), capacity + 1, format, attempt);
-    va_end(attempt);
-    if (length < 0) return FALSE;
-    if (static_cast<size_t>(length) <= capacity) {
-      OutputDebugStringA(text.get());
-      return TRUE;
-    }
-  }
+  va_list sizing;
+  va_copy(sizing, args);
+  const int length = std::vsnprintf(nullptr, 0, format, sizing);
+  va_end(sizing);
+  if (length < 0) return FALSE;
+  const size_t size = static_cast<size_t>(length) + 1;
+  std::unique_ptr<char[]> text(new (std::nothrow) char[size]);
+  if (!text) return FALSE;
+  std::vsnprintf(text.get(), size, format, args);
+  OutputDebugStringA(text.get());
+  return TRUE;
 }
