@@ -1,22 +1,12 @@
 #include "platform/win/native_system_info.h"
 
-#include <string>
-
-#include "platform/win/machine.h"
-#include "platform/win/profile.h"
-#include "platform/win/strings.h"
-
-namespace {
-
-std::u16string SystemFile() { return HostPathToWindows(MachineRoot() / "system.ini"); }
-
-}  // namespace
+#include "platform/win/system_file.h"
 
 void GetNativeSystemInfo(LPSYSTEM_INFO info) {
   if (info == nullptr) return;
   *info = SYSTEM_INFO{};
-  info->wProcessorArchitecture = static_cast<WORD>(
-      GetPrivateProfileIntW(u"Processor", u"Architecture", PROCESSOR_ARCHITECTURE_AMD64, SystemFile().c_str()));
+  info->wProcessorArchitecture =
+      static_cast<WORD>(ReadSystemNumber(u"Processor", u"Architecture", PROCESSOR_ARCHITECTURE_AMD64));
   info->dwPageSize = 4096;
   info->dwAllocationGranularity = 65536;
   info->dwNumberOfProcessors = 1;
@@ -24,6 +14,5 @@ void GetNativeSystemInfo(LPSYSTEM_INFO info) {
 }
 
 void SetSimulatedProcessorArchitecture(WORD architecture) {
-  WritePrivateProfileStringW(u"Processor", u"Architecture", Utf8ToUtf16(std::to_string(architecture)).c_str(),
-                             SystemFile().c_str());
+  WriteSystemNumber(u"Processor", u"Architecture", architecture);
 }

@@ -2,32 +2,14 @@
 
 #include "platform/win/errors.h"
 #include "platform/win/folders.h"
-#include "platform/win/machine.h"
-#include "platform/win/profile.h"
-#include "platform/win/strings.h"
+#include "platform/win/system_file.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-std::u16string SystemFile() { return HostPathToWindows(MachineRoot() / "system.ini"); }
-
-DWORD ReadNumber(LPCWSTR section, LPCWSTR key, DWORD fallback) {
-  return GetPrivateProfileIntW(section, key, static_cast<INT>(fallback), SystemFile().c_str());
-}
-
-std::u16string ReadText(LPCWSTR section, LPCWSTR key, LPCWSTR fallback) {
-  WCHAR value[MAX_PATH];
-  GetPrivateProfileStringW(section, key, fallback, value, MAX_PATH, SystemFile().c_str());
-  return value;
-}
-
-void WriteNumber(LPCWSTR section, LPCWSTR key, DWORD value) {
-  WritePrivateProfileStringW(section, key, Utf8ToUtf16(std::to_string(value)).c_str(), SystemFile().c_str());
-}
-
-LCID Locale() { return ReadNumber(u"Locale", u"LCID", 0x0409); }
+LCID Locale() { return ReadSystemNumber(u"Locale", u"LCID", 0x0409); }
 
 }  // namespace
 
@@ -37,19 +19,19 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
-  info->dwMajorVersion = ReadNumber(u"Version", u"Major", 10);
-  info->dwMinorVersion = ReadNumber(u"Version", u"Minor", 0);
-  info->dwBuildNumber = ReadNumber(u"Version", u"Build", 19045);
+  info->dwMajorVersion = ReadSystemNumber(u"Version", u"Major", 10);
+  info->dwMinorVersion = ReadSystemNumber(u"Version", u"Minor", 0);
+  info->dwBuildNumber = ReadSystemNumber(u"Version", u"Build", 19045);
   info->dwPlatformId = VER_PLATFORM_WIN32_NT;
-  const std::u16string servicePack = ReadText(u"Version", u"ServicePack", u"");
+  const std::u16string servicePack = ReadSystemText(u"Version", u"ServicePack", u"");
   std::fill(std::begin(info->szCSDVersion), std::end(info->szCSDVersion), 0);
   std::copy_n(servicePack.begin(), std::min<size_t>(servicePack.size(), 127), info->szCSDVersion);
   if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXW)) {
     auto* ex = static_cast<LPOSVERSIONINFOEXW>(info);
-    ex->wServicePackMajor = static_cast<WORD>(ReadNumber(u"Version", u"ServicePackMajor", 0));
+    ex->wServicePackMajor = static_cast<WORD>(ReadSystemNumber(u"Version", u"ServicePackMajor", 0));
     ex->wServicePackMinor = 0;
     ex->wSuiteMask = 0;
-    ex->wProductType = static_cast<BYTE>(ReadNumber(u"Version", u"ProductType", VER_NT_WORKSTATION));
+    ex->wProductType = static_cast<BYTE>(ReadSystemNumber(u"Version", u"ProductType", VER_NT_WORKSTATION));
     ex->wReserved = 0;
   }
   return TRUE;
@@ -68,7 +50,7 @@ LANGID GetSystemDefaultLangID() { return LOWORD(Locale()); }
 LANGID GetUserDefaultLangID() { return LOWORD(Locale()); }
 
 BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size) {
-  const std::u16string name = ReadText(u"Computer", u"Name", u"D47-PC");
+  const std::u16string name = ReadSystemText(u"Computer", u"Name", u"D47-PC");
   if (buffer == nullptr || *size <= name.size()) {
     *size = static_cast<DWORD>(name.size() + 1);
     SetLastError(ERROR_BUFFER_OVERFLOW);
@@ -84,10 +66,10 @@ BOOL IsWow64Process(HANDLE, PBOOL wow64) {
 }
 
 void SetSimulatedVersion(DWORD major, DWORD minor, DWORD build, BYTE productType) {
-  WriteNumber(u"Version", u"Major", major);
-  WriteNumber(u"Version", u"Minor", minor);
-  WriteNumber(u"Version", u"Build", build);
-  WriteNumber(u"Version", u"ProductType", productType);
+  WriteSystemNumber(u"Version", u"Major", major);
+  WriteSystemNumber(u"Version", u"Minor", minor);
+  WriteSystemNumber(u"Version", u"Build", build);
+  WriteSystemNumber(u"Version", u"ProductType", productType);
 }
 
-void SetSimulatedLocale(LCID locale) { WriteNumber(u"Locale", u"LCID", locale); }
+void SetSimulatedLocale(LCID locale) { WriteSystemNumber(u"Locale", u"LCID", locale); }
