@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "platform/win/files.h"
 
@@ -31,4 +32,16 @@ inline bool WriteAll(HANDLE file, std::span<const BYTE> bytes) {
 inline bool ReadAll(HANDLE file, std::span<BYTE> bytes) {
   DWORD read = 0;
   return ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
+}
+
+// Every byte of a file just opened; false, with bytes empty, when they
+// cannot all be read.
+inline bool ReadFileBytes(HANDLE file, std::vector<BYTE>& bytes) {
+  bytes.clear();
+  const DWORD size = GetFileSize(file, nullptr);
+  if (size == INVALID_FILE_SIZE) return false;
+  bytes.resize(size);
+  if (ReadAll(file, bytes)) return true;
+  bytes.clear();
+  return false;
 }

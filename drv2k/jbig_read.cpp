@@ -8,16 +8,11 @@
 namespace {
 
 bool ReadWholeFile(LPCWSTR path, std::vector<BYTE>& bytes) {
-  bytes.clear();
   // No sharing: the encoder has finished with the file and nothing else may
   // change it while it is read.
   FileHandle file(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr));
-  if (!file.Valid()) return false;
-  const DWORD size = GetFileSize(file.get(), nullptr);
-  if (size == INVALID_FILE_SIZE) return false;
-  bytes.resize(size);
-  if (ReadAll(file.get(), bytes)) return true;
+  if (file.Valid()) return ReadFileBytes(file.get(), bytes);
   bytes.clear();
   return false;
 }
