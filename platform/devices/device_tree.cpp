@@ -86,14 +86,7 @@ std::vector<DeviceNode> ParseDeviceTree(std::string_view text) {
   return devices;
 }
 
-std::optional<fs::path> DevicesStateFolder() {
-  std::optional<fs::path> folder = MapWindowsPath(kStateFolder);
-  if (!folder) return std::nullopt;
-  std::error_code error;
-  fs::create_directories(*folder, error);
-  if (error) return std::nullopt;
-  return folder;
-}
+std::optional<fs::path> DevicesStateFolder() { return MapOrCreateWindowsFolder(kStateFolder); }
 
 std::vector<DeviceNode> LoadDeviceTree() {
   std::optional<fs::path> path = StateFilePath();

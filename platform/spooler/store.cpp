@@ -21,14 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr char16_t kStateFolder[] = u"C:\\Windows\\System32\\spool\\state";
 
-std::optional<fs::path> StateFolder() {
-  auto folder = MapWindowsPath(kStateFolder);
-  if (!folder) return std::nullopt;
-  std::error_code error;
-  fs::create_directories(*folder, error);
-  if (error) return std::nullopt;
-  return folder;
-}
+std::optional<fs::path> StateFolder() { return MapOrCreateWindowsFolder(kStateFolder); }
 
 std::string Hex(const std::vector<BYTE>& bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";

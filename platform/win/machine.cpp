@@ -174,6 +174,15 @@ std::optional<fs::path> MapWindowsPath(std::u16string_view path) {
 
 std::optional<fs::path> MapWindowsPath(std::string_view path) { return MapWindowsPath(Utf8ToUtf16(path)); }
 
+std::optional<fs::path> MapOrCreateWindowsFolder(std::u16string_view path) {
+  std::optional<fs::path> folder = MapWindowsPath(path);
+  if (!folder) return std::nullopt;
+  std::error_code error;
+  fs::create_directories(*folder, error);
+  if (error) return std::nullopt;
+  return folder;
+}
+
 std::u16string HostPathToWindows(const fs::path& hostPath) {
   const fs::path host = fs::absolute(hostPath).lexically_normal();
   const fs::path relative = host.lexically_relative(RootFromEnvironment().lexically_normal());

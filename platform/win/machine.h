@@ -37,6 +37,9 @@ std::optional<WindowsPath> ParseWindowsPath(std::u16string_view path);
 // case; the last error is set when the path is refused.
 std::optional<std::filesystem::path> MapWindowsPath(std::u16string_view path);
 std::optional<std::filesystem::path> MapWindowsPath(std::string_view path);
+// The host folder of a Windows folder, made with its parents when missing;
+// nothing when the path is refused or the folder cannot be made.
+std::optional<std::filesystem::path> MapOrCreateWindowsFolder(std::u16string_view path);
 std::filesystem::path HostPathOf(const WindowsPath& path);
 
 // The Windows path of a host path: inside a drive folder of the root it is
