@@ -36,16 +36,16 @@ class PrinterHandleOwner {
 };
 
 std::optional<std::vector<BYTE>> LocalPrinters(DWORD& count) {
-  DWORD needed = 0;
   count = 0;
-  EnumPrintersW(PRINTER_ENUM_NAME, nullptr, 2, nullptr, 0, &needed, &count);
-  if (needed == 0) {
-    DBGMSG(DBG_WARNING, DLLTEXT("pcbNeeded == 0.\r\n"));
+  std::vector<BYTE> printers;
+  if (!QuerySpoolerBuffer(printers, [&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+        return EnumPrintersW(PRINTER_ENUM_NAME, nullptr, 2, buffer, size, needed, &count);
+      })) {
+    DBGMSG(DBG_WARNING, DLLTEXT("GetLastError.\r\n"));
     return std::nullopt;
   }
-  std::vector<BYTE> printers(needed);
-  if (!EnumPrintersW(PRINTER_ENUM_NAME, nullptr, 2, printers.data(), needed, &needed, &count)) {
-    DBGMSG(DBG_WARNING, DLLTEXT("GetLastError.\r\n"));
+  if (printers.empty()) {
+    DBGMSG(DBG_WARNING, DLLTEXT("pcbNeeded == 0.\r\n"));
     return std::nullopt;
   }
   return printers;
