@@ -20,8 +20,9 @@ namespace {
 // With the spooler's answer n: the job's own count plus the pages already
 // written before the current count was taken.
 void SettleTotalPages() {
-  if (GetJobTotalPages() == 0) return;
-  g_JobState.Totalpages = GetJobTotalPages() + static_cast<DWORD>(g_JobState.sPageNum) - 1;
+  const DWORD jobPages = GetJobTotalPages();
+  if (jobPages == 0) return;
+  g_JobState.Totalpages = jobPages + static_cast<DWORD>(g_JobState.sPageNum) - 1;
 }
 
 bool BlankPageDue() {
