@@ -56,11 +56,6 @@ void DeliverCommand(const std::u16string& printer, DeviceTraffic& traffic) {
   if (answer.answered) traffic.reply = Reply{std::move(answer.bytes), GetTickCount64() + answer.delayMs};
 }
 
-bool Fail(DWORD error) {
-  SetLastError(error);
-  return false;
-}
-
 const bool g_registered = (RegisterDeviceOpener(kUsbNamespace, OpenUsbPrintPath), true);
 
 }  // namespace
@@ -70,7 +65,7 @@ UsbPrintFile::UsbPrintFile(Role role, std::u16string instanceId, std::u16string 
 
 bool UsbPrintFile::Write(const void* buffer, DWORD size, DWORD* done) {
   *done = 0;
-  if (role_ != Role::WritePipe) return Fail(ERROR_INVALID_FUNCTION);
+  if (role_ != Role::WritePipe) return FailWith(ERROR_INVALID_FUNCTION);
   std::lock_guard lock(g_trafficLock);
   DeviceTraffic& traffic = TrafficOf(instanceId_);
   DWORD chunk = size;
@@ -96,7 +91,7 @@ DWORD UsbPrintFile::DeliverReply(BYTE* buffer, DWORD size) {
 
 bool UsbPrintFile::Read(void* buffer, DWORD size, DWORD* done) {
   *done = 0;
-  if (role_ != Role::ReadPipe) return Fail(ERROR_INVALID_FUNCTION);
+  if (role_ != Role::ReadPipe) return FailWith(ERROR_INVALID_FUNCTION);
   std::lock_guard lock(g_trafficLock);
   DeviceTraffic& traffic = TrafficOf(instanceId_);
   if (traffic.reply && traffic.reply->dueTick <= GetTickCount64()) {
@@ -104,13 +99,13 @@ bool UsbPrintFile::Read(void* buffer, DWORD size, DWORD* done) {
     return true;
   }
   pending_ = PendingRead{static_cast<BYTE*>(buffer), size, false, std::nullopt};
-  return Fail(ERROR_IO_PENDING);
+  return FailWith(ERROR_IO_PENDING);
 }
 
 bool UsbPrintFile::AwaitPendingRead(DWORD timeoutMs, DWORD* done) {
   *done = 0;
-  if (!pending_) return Fail(ERROR_INVALID_PARAMETER);
-  if (pending_->cancelled) return Fail(ERROR_OPERATION_ABORTED);
+  if (!pending_) return FailWith(ERROR_INVALID_PARAMETER);
+  if (pending_->cancelled) return FailWith(ERROR_OPERATION_ABORTED);
   if (pending_->completed) {
     *done = *pending_->completed;
     return true;
@@ -123,14 +118,14 @@ bool UsbPrintFile::AwaitPendingRead(DWORD timeoutMs, DWORD* done) {
   ULONGLONG now = GetTickCount64();
   ULONGLONG wait = due ? (*due > now ? *due - now : 0) : ULONGLONG{timeoutMs};
   bool ready = due && wait == 0;
-  if ((!due && timeoutMs == INFINITE) || (!ready && timeoutMs == 0)) return Fail(ERROR_IO_INCOMPLETE);
+  if ((!due && timeoutMs == INFINITE) || (!ready && timeoutMs == 0)) return FailWith(ERROR_IO_INCOMPLETE);
   if (timeoutMs != INFINITE && (!due || wait > timeoutMs)) {
     Sleep(timeoutMs);
-    return Fail(WAIT_TIMEOUT);
+    return FailWith(WAIT_TIMEOUT);
   }
   if (wait) Sleep(static_cast<DWORD>(wait));
   std::lock_guard lock(g_trafficLock);
-  if (!TrafficOf(instanceId_).reply) return Fail(ERROR_IO_INCOMPLETE);
+  if (!TrafficOf(instanceId_).reply) return FailWith(ERROR_IO_INCOMPLETE);
   pending_->completed = DeliverReply(pending_->buffer, pending_->size);
   *done = *pending_->completed;
   return true;
@@ -140,9 +135,9 @@ void UsbPrintFile::CancelPendingRead() {
   if (pending_ && !pending_->completed) pending_->cancelled = true;
 }
 
-bool UsbPrintFile::Seek(int64_t, DWORD, uint64_t*) { return Fail(ERROR_INVALID_FUNCTION); }
-bool UsbPrintFile::Size(uint64_t*) { return Fail(ERROR_INVALID_FUNCTION); }
-bool UsbPrintFile::SetEnd() { return Fail(ERROR_INVALID_FUNCTION); }
+bool UsbPrintFile::Seek(int64_t, DWORD, uint64_t*) { return FailWith(ERROR_INVALID_FUNCTION); }
+bool UsbPrintFile::Size(uint64_t*) { return FailWith(ERROR_INVALID_FUNCTION); }
+bool UsbPrintFile::SetEnd() { return FailWith(ERROR_INVALID_FUNCTION); }
 bool UsbPrintFile::Flush() { return true; }
 
 std::shared_ptr<FileObject> OpenUsbPrintPath(std::u16string_view path, DWORD, DWORD, DWORD disposition, DWORD) {

@@ -7,6 +7,7 @@
 #include "platform/spooler/info_buffer.h"
 #include "platform/spooler/store.h"
 #include "platform/spooler/winspool.h"
+#include "platform/win/errors.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -73,18 +74,13 @@ bool HasUserForm(const SpoolerState& state, std::u16string_view name) {
                      [&](const StoredForm& f) { return EqualsNoCase(f.name, name); });
 }
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 }  // namespace
 
 BOOL EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned) {
   if (!LookUpPrinterHandle(hPrinter)) return FALSE;
-  if (pcbNeeded == nullptr || pcReturned == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (pcbNeeded == nullptr || pcReturned == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
-  if (Level != 1) return Fail(ERROR_INVALID_LEVEL);
+  if (Level != 1) return FailWith(ERROR_INVALID_LEVEL);
   std::vector<StoredForm> userForms = LoadSpoolerState().userForms;
   size_t count = std::size(kBuiltinForms) + userForms.size();
   BOOL packed = PackInfo(pForm, cbBuf, pcbNeeded, count, sizeof(FORM_INFO_1W), [&](InfoPacker& packer) {
@@ -103,18 +99,18 @@ BOOL EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD
 
 BOOL AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
   if (!LookUpPrinterHandle(hPrinter)) return FALSE;
-  if (Level != 1) return Fail(ERROR_INVALID_LEVEL);
-  if (pForm == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (Level != 1) return FailWith(ERROR_INVALID_LEVEL);
+  if (pForm == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   FORM_INFO_1W info;
   std::memcpy(&info, pForm, sizeof info);
   StoredForm form{std::u16string(WideView(info.pName)), info.Size, info.ImageableArea};
   if (form.name.empty() || !FitsOneLine(form.name)) {
-    return Fail(ERROR_INVALID_FORM_NAME);
+    return FailWith(ERROR_INVALID_FORM_NAME);
   }
-  if (form.size.cx <= 0 || form.size.cy <= 0) return Fail(ERROR_INVALID_FORM_SIZE);
-  if (IsBuiltinFormName(form.name)) return Fail(ERROR_FILE_EXISTS);
+  if (form.size.cx <= 0 || form.size.cy <= 0) return FailWith(ERROR_INVALID_FORM_SIZE);
+  if (IsBuiltinFormName(form.name)) return FailWith(ERROR_FILE_EXISTS);
   return UpdateSpoolerState([&](SpoolerState& state) {
-    if (HasUserForm(state, form.name)) return Fail(ERROR_FILE_EXISTS);
+    if (HasUserForm(state, form.name)) return FailWith(ERROR_FILE_EXISTS);
     state.userForms.push_back(form);
     return TRUE;
   });
@@ -123,11 +119,11 @@ BOOL AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
 BOOL DeleteFormW(HANDLE hPrinter, LPWSTR pFormName) {
   if (!LookUpPrinterHandle(hPrinter)) return FALSE;
   std::u16string_view name = WideView(pFormName);
-  if (IsBuiltinFormName(name)) return Fail(ERROR_INVALID_PARAMETER);
+  if (IsBuiltinFormName(name)) return FailWith(ERROR_INVALID_PARAMETER);
   return UpdateSpoolerState([&](SpoolerState& state) {
     auto found = std::find_if(state.userForms.begin(), state.userForms.end(),
                               [&](const StoredForm& f) { return EqualsNoCase(f.name, name); });
-    if (found == state.userForms.end()) return Fail(ERROR_INVALID_FORM_NAME);
+    if (found == state.userForms.end()) return FailWith(ERROR_INVALID_FORM_NAME);
     state.userForms.erase(found);
     return TRUE;
   });

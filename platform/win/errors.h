@@ -80,3 +80,9 @@ constexpr HRESULT HRESULT_FROM_WIN32(DWORD e) {
 // The last error is kept per thread, as the platform does.
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+// Sets the last error and answers FALSE: how most failing calls end.
+inline BOOL FailWith(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}

@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 std::optional<struct stat> StatOf(const fs::path& host) {
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return std::nullopt;
@@ -53,7 +48,7 @@ std::optional<std::pair<fs::path, fs::path>> MapPair(LPCWSTR existing, LPCWSTR t
 BOOL CopyContents(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) return Fail(ErrorFromErrno(ec.value(), to));
+  if (ec) return FailWith(ErrorFromErrno(ec.value(), to));
   fs::permissions(to, fs::status(from, ec).permissions(), ec);
   return TRUE;
 }
@@ -65,9 +60,9 @@ BOOL DeleteFileW(LPCWSTR path) {
   if (!host) return FALSE;
   std::lock_guard lock(OpenFiles::Instance().Mutex());
   const auto st = StatOf(*host);
-  if (!st) return Fail(MissingFileError(*host));
-  if (const DWORD error = CheckReplaceable(*st)) return Fail(error);
-  return unlink(host->c_str()) == 0 || Fail(ErrorFromErrno(errno, *host));
+  if (!st) return FailWith(MissingFileError(*host));
+  if (const DWORD error = CheckReplaceable(*st)) return FailWith(error);
+  return unlink(host->c_str()) == 0 || FailWith(ErrorFromErrno(errno, *host));
 }
 
 BOOL DeleteFileA(LPCSTR path) { return DeleteFileW(Utf8ToUtf16(NarrowView(path)).c_str()); }
@@ -79,13 +74,13 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   OpenFiles& open = OpenFiles::Instance();
   std::lock_guard lock(open.Mutex());
   const auto source = StatOf(from);
-  if (!source) return Fail(MissingFileError(from));
-  if (S_ISDIR(source->st_mode)) return Fail(ERROR_ACCESS_DENIED);
-  if (!open.Compatible(FileIdOf(*source), GENERIC_READ, FILE_SHARE_READ)) return Fail(ERROR_SHARING_VIOLATION);
+  if (!source) return FailWith(MissingFileError(from));
+  if (S_ISDIR(source->st_mode)) return FailWith(ERROR_ACCESS_DENIED);
+  if (!open.Compatible(FileIdOf(*source), GENERIC_READ, FILE_SHARE_READ)) return FailWith(ERROR_SHARING_VIOLATION);
   if (const auto dest = StatOf(to)) {
-    if (failIfExists) return Fail(ERROR_FILE_EXISTS);
-    if (const DWORD error = CheckReplaceable(*dest)) return Fail(error);
-    if (FileIdOf(*dest) == FileIdOf(*source)) return Fail(ERROR_SHARING_VIOLATION);
+    if (failIfExists) return FailWith(ERROR_FILE_EXISTS);
+    if (const DWORD error = CheckReplaceable(*dest)) return FailWith(error);
+    if (FileIdOf(*dest) == FileIdOf(*source)) return FailWith(ERROR_SHARING_VIOLATION);
   }
   return CopyContents(from, to);
 }
@@ -102,31 +97,31 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
   OpenFiles& open = OpenFiles::Instance();
   std::lock_guard lock(open.Mutex());
   const auto source = StatOf(from);
-  if (!source) return Fail(MissingFileError(from));
-  if (!open.AllowsDelete(FileIdOf(*source))) return Fail(ERROR_SHARING_VIOLATION);
+  if (!source) return FailWith(MissingFileError(from));
+  if (!open.AllowsDelete(FileIdOf(*source))) return FailWith(ERROR_SHARING_VIOLATION);
   if (const auto dest = StatOf(to)) {
     if (FileIdOf(*dest) == FileIdOf(*source)) {
       to = SpelledAsGiven(to, WideView(target));
     } else if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
-      return Fail(ERROR_ALREADY_EXISTS);
+      return FailWith(ERROR_ALREADY_EXISTS);
     } else if (const DWORD error = CheckReplaceable(*dest)) {
-      return Fail(error);
+      return FailWith(error);
     }
   }
   if (std::rename(from.c_str(), to.c_str()) == 0) return TRUE;
-  if (errno != EXDEV) return Fail(ErrorFromErrno(errno, to));
+  if (errno != EXDEV) return FailWith(ErrorFromErrno(errno, to));
   // Another drive: only a file may move, and only by copying.
   constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
-  if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || S_ISDIR(source->st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
-  return CopyContents(from, to) && (unlink(from.c_str()) == 0 || Fail(ErrorFromErrno(errno, from)));
+  if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || S_ISDIR(source->st_mode)) return FailWith(ERROR_NOT_SAME_DEVICE);
+  return CopyContents(from, to) && (unlink(from.c_str()) == 0 || FailWith(ErrorFromErrno(errno, from)));
 }
 
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
   const auto host = MapWindowsPath(WideView(path));
   if (!host) return FALSE;
-  if (StatOf(*host)) return Fail(ERROR_ALREADY_EXISTS);
+  if (StatOf(*host)) return FailWith(ERROR_ALREADY_EXISTS);
   if (mkdir(host->c_str(), 0777) == 0) return TRUE;
-  return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno, *host));
+  return FailWith(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno, *host));
 }
 
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security) {
@@ -137,9 +132,9 @@ BOOL RemoveDirectoryW(LPCWSTR path) {
   const auto host = MapWindowsPath(WideView(path));
   if (!host) return FALSE;
   const auto st = StatOf(*host);
-  if (!st) return Fail(MissingFileError(*host));
-  if (!S_ISDIR(st->st_mode)) return Fail(ERROR_DIRECTORY);
-  return rmdir(host->c_str()) == 0 || Fail(ErrorFromErrno(errno, *host));
+  if (!st) return FailWith(MissingFileError(*host));
+  if (!S_ISDIR(st->st_mode)) return FailWith(ERROR_DIRECTORY);
+  return rmdir(host->c_str()) == 0 || FailWith(ErrorFromErrno(errno, *host));
 }
 
 DWORD GetFileAttributesW(LPCWSTR path) {
@@ -161,8 +156,8 @@ BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
   const auto host = MapWindowsPath(WideView(path));
   if (!host) return FALSE;
   const auto st = StatOf(*host);
-  if (!st) return Fail(MissingFileError(*host));
+  if (!st) return FailWith(MissingFileError(*host));
   const mode_t mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (st->st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH))
                                                               : (st->st_mode | S_IWUSR);
-  return chmod(host->c_str(), mode & 07777) == 0 || Fail(ErrorFromErrno(errno, *host));
+  return chmod(host->c_str(), mode & 07777) == 0 || FailWith(ErrorFromErrno(errno, *host));
 }

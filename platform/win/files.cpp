@@ -25,12 +25,12 @@ class DiskFile : public FileObject {
 
   bool Read(void* buffer, DWORD size, DWORD* done) override {
     *done = 0;
-    if (!WantsRead(access_)) return Fail(ERROR_ACCESS_DENIED);
+    if (!WantsRead(access_)) return FailWith(ERROR_ACCESS_DENIED);
     auto* bytes = static_cast<char*>(buffer);
     while (*done < size) {
       const ssize_t n = read(fd_, bytes + *done, size - *done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Fail(ERROR_READ_FAULT);
+      if (n < 0) return FailWith(ERROR_READ_FAULT);
       if (n == 0) break;
       *done += static_cast<DWORD>(n);
     }
@@ -39,52 +39,47 @@ class DiskFile : public FileObject {
 
   bool Write(const void* buffer, DWORD size, DWORD* done) override {
     *done = 0;
-    if (!WantsWrite(access_)) return Fail(ERROR_ACCESS_DENIED);
+    if (!WantsWrite(access_)) return FailWith(ERROR_ACCESS_DENIED);
     if ((access_ & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA)) == 0) lseek(fd_, 0, SEEK_END);
     const auto* bytes = static_cast<const char*>(buffer);
     while (*done < size) {
       const ssize_t n = write(fd_, bytes + *done, size - *done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return Fail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+      if (n <= 0) return FailWith(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
       *done += static_cast<DWORD>(n);
     }
     return true;
   }
 
   bool Seek(int64_t distance, DWORD method, uint64_t* position) override {
-    if (method > FILE_END) return Fail(ERROR_INVALID_PARAMETER);
+    if (method > FILE_END) return FailWith(ERROR_INVALID_PARAMETER);
     uint64_t end = 0;
     if (method == FILE_END && !Size(&end)) return false;
     const int64_t base = method == FILE_BEGIN ? 0 : method == FILE_CURRENT ? lseek(fd_, 0, SEEK_CUR) : end;
-    if (base + distance < 0) return Fail(ERROR_NEGATIVE_SEEK);
+    if (base + distance < 0) return FailWith(ERROR_NEGATIVE_SEEK);
     *position = static_cast<uint64_t>(lseek(fd_, base + distance, SEEK_SET));
     return true;
   }
 
   bool Size(uint64_t* size) override {
     struct stat st;
-    if (fstat(fd_, &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+    if (fstat(fd_, &st) != 0) return FailWith(ERROR_INVALID_HANDLE);
     *size = static_cast<uint64_t>(st.st_size);
     return true;
   }
 
   bool SetEnd() override {
-    if (!WantsWrite(access_)) return Fail(ERROR_ACCESS_DENIED);
+    if (!WantsWrite(access_)) return FailWith(ERROR_ACCESS_DENIED);
     const off_t here = lseek(fd_, 0, SEEK_CUR);
-    return ftruncate(fd_, here) == 0 || Fail(ERROR_ACCESS_DENIED);
+    return ftruncate(fd_, here) == 0 || FailWith(ERROR_ACCESS_DENIED);
   }
 
   bool Flush() override {
-    if (!WantsWrite(access_)) return Fail(ERROR_ACCESS_DENIED);
-    return fsync(fd_) == 0 || Fail(ERROR_WRITE_FAULT);
+    if (!WantsWrite(access_)) return FailWith(ERROR_ACCESS_DENIED);
+    return fsync(fd_) == 0 || FailWith(ERROR_WRITE_FAULT);
   }
 
  private:
-  static bool Fail(DWORD error) {
-    SetLastError(error);
-    return false;
-  }
-
   int fd_;
   DWORD access_;
 };
