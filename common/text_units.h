@@ -1,8 +1,9 @@
-// UTF-16 texts in fixed-size fields of records.
+// UTF-16 texts in fixed-size fields of records and buffers.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "platform/win/types.h"
@@ -25,9 +26,9 @@ std::u16string_view FieldText(const std::array<WCHAR, N>& field) {
 
 // Stores text cut to the field (leaving room for the terminator); the rest
 // of the field is cleared.
-template <size_t N>
-void SetFieldText(std::array<WCHAR, N>& field, std::u16string_view text) {
-  field.fill(u'\0');
-  std::u16string_view kept = CutUtf16(text, N - 1);
+inline void SetFieldText(std::span<WCHAR> field, std::u16string_view text) {
+  if (field.empty()) return;
+  std::fill(field.begin(), field.end(), u'\0');
+  const std::u16string_view kept = CutUtf16(text, field.size() - 1);
   std::copy(kept.begin(), kept.end(), field.begin());
 }

@@ -23,24 +23,17 @@
 
 namespace {
 
-// A text in a fixed buffer of MAX_PATH units: cut to fit with its terminator.
-void CopyIntoPathBuffer(WCHAR (&buffer)[MAX_PATH], std::u16string_view text) {
-  const std::u16string_view kept = CutUtf16(text, MAX_PATH - 1);
-  std::copy(kept.begin(), kept.end(), buffer);
-  buffer[kept.size()] = u'\0';
-}
-
 void NameJob(std::u16string_view docName) {
   // The job name is written into the print log, where a line break would
   // start keys of its own (among them the test switch).
-  CopyIntoPathBuffer(g_JobState.jobName,
-                     SettingsValueText(docName.empty() ? std::u16string_view(kUnnamedJobName) : docName, MAX_PATH - 1));
+  SetFieldText(g_JobState.jobName,
+               SettingsValueText(docName.empty() ? std::u16string_view(kUnnamedJobName) : docName, MAX_PATH - 1));
   const std::u16string settings = SettingsFilePath();
   // A line break in the name must not start a key of its own in the file.
   const std::u16string stored = SettingsValueText(docName, docName.size());
   WritePrivateProfileStringW(SECTION_PRINT, KEY_DOCUMENT_NAME, stored.c_str(), settings.c_str());
   g_JobState.saveFiles = GetPrivateProfileIntW(SECTION_DRVDRV, KEY_SAVEFILE, 0, settings.c_str()) != 0;
-  CopyIntoPathBuffer(g_JobState.logPath, DataFolderFilePath(g_RenderNames.printLogFile));
+  SetFieldText(g_JobState.logPath, DataFolderFilePath(g_RenderNames.printLogFile));
   WritePrintLog(u"(1)OEMStartDoc");
   WritePrintLog((u"    job name is " + SettingsValueText(docName, MAX_PATH - 1)).c_str());
 }
