@@ -153,14 +153,8 @@ HDEVINFO SetupDiGetClassDevsW(const GUID* ClassGuid, PCWSTR Enumerator, HWND, DW
 BOOL SetupDiEnumDeviceInfo(HDEVINFO DeviceInfoSet, DWORD MemberIndex, PSP_DEVINFO_DATA DeviceInfoData) {
   auto* set = LookUpSet(DeviceInfoSet);
   if (!set) return FALSE;
-  if (!DeviceInfoData || DeviceInfoData->cbSize != sizeof(SP_DEVINFO_DATA)) {
-    SetLastError(kErrorInvalidUserBuffer);
-    return FALSE;
-  }
-  if (MemberIndex >= set->devices.size()) {
-    SetLastError(ERROR_NO_MORE_ITEMS);
-    return FALSE;
-  }
+  if (!DeviceInfoData || DeviceInfoData->cbSize != sizeof(SP_DEVINFO_DATA)) return FailWith(kErrorInvalidUserBuffer);
+  if (MemberIndex >= set->devices.size()) return FailWith(ERROR_NO_MORE_ITEMS);
   FillDeviceInfo(set->devices[MemberIndex], MemberIndex, *DeviceInfoData);
   return TRUE;
 }
@@ -172,17 +166,11 @@ BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA 
   if (!set) return FALSE;
   const DeviceNode* node = DeviceOf(*set, DeviceInfoData);
   if (!node) return FALSE;
-  if (Property != SPDRP_HARDWAREID || node->hardwareIds.empty()) {
-    SetLastError(ERROR_INVALID_DATA);
-    return FALSE;
-  }
+  if (Property != SPDRP_HARDWAREID || node->hardwareIds.empty()) return FailWith(ERROR_INVALID_DATA);
   std::vector<BYTE> value = MultiString(node->hardwareIds);
   if (PropertyRegDataType) *PropertyRegDataType = kRegMultiSz;
   if (RequiredSize) *RequiredSize = static_cast<DWORD>(value.size());
-  if (!PropertyBuffer || PropertyBufferSize < value.size()) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
+  if (!PropertyBuffer || PropertyBufferSize < value.size()) return FailWith(ERROR_INSUFFICIENT_BUFFER);
   std::memcpy(PropertyBuffer, value.data(), value.size());
   return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "platform/spooler/info_buffer.h"
 #include "platform/spooler/winspool.h"
+#include "platform/win/errors.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -12,19 +13,10 @@ constexpr char16_t kEnvironment[] = u"Windows x64";
 // Only this machine and its own environment are served.
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
                                 LPDWORD pcbNeeded) {
-  if (!WideView(pName).empty()) {
-    SetLastError(ERROR_INVALID_NAME);
-    return FALSE;
-  }
+  if (!WideView(pName).empty()) return FailWith(ERROR_INVALID_NAME);
   std::u16string_view environment = WideView(pEnvironment);
-  if (!environment.empty() && !EqualsNoCase(environment, kEnvironment)) {
-    SetLastError(ERROR_INVALID_ENVIRONMENT);
-    return FALSE;
-  }
-  if (Level != 1) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return FALSE;
-  }
+  if (!environment.empty() && !EqualsNoCase(environment, kEnvironment)) return FailWith(ERROR_INVALID_ENVIRONMENT);
+  if (Level != 1) return FailWith(ERROR_INVALID_LEVEL);
   return PackInfo(pDriverDirectory, cbBuf, pcbNeeded, 0, 0,
                   [](InfoPacker& packer) { packer.PutString(kDriverDirectory); });
 }

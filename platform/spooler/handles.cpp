@@ -36,9 +36,6 @@ std::optional<PrinterHandle> LookUpPrinterHandle(HANDLE handle) {
 
 BOOL ReleasePrinterHandle(HANDLE handle) {
   std::lock_guard lock(g_handlesLock);
-  if (OpenHandles().erase(handle) == 0) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (OpenHandles().erase(handle) == 0) return FailWith(ERROR_INVALID_HANDLE);
   return TRUE;
 }

@@ -30,10 +30,7 @@ BOOL PackInfo(LPBYTE buffer, DWORD cbBuf, LPDWORD pcbNeeded, size_t recordCount,
   fill(measure);
   DWORD needed = static_cast<DWORD>(measure.Used());
   if (pcbNeeded != nullptr) *pcbNeeded = needed;
-  if (needed > 0 && (buffer == nullptr || cbBuf < needed)) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
+  if (needed > 0 && (buffer == nullptr || cbBuf < needed)) return FailWith(ERROR_INSUFFICIENT_BUFFER);
   InfoPacker write(buffer, recordCount, recordSize);
   fill(write);
   return TRUE;

@@ -10,6 +10,7 @@
 #include "platform/spooler/handles.h"
 #include "platform/spooler/info_buffer.h"
 #include "platform/spooler/spooler_admin.h"
+#include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/machine.h"
 #include "platform/win/strings.h"
@@ -121,20 +122,11 @@ BOOL EnumJobsW(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYT
                LPDWORD pcReturned) {
   const auto target = LookUpPrinterHandle(hPrinter);
   if (!target) return FALSE;
-  if (pcbNeeded == nullptr || pcReturned == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (pcbNeeded == nullptr || pcReturned == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
-  if (Level != 2 || target->server) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return FALSE;
-  }
+  if (Level != 2 || target->server) return FailWith(ERROR_INVALID_LEVEL);
   const auto printer = SpoolerFindPrinter(target->printerName);
-  if (!printer) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
+  if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
   const std::vector<SpoolerJob> queue = SpoolerListJobs(printer->name);
   const size_t first = std::min<size_t>(FirstJob, queue.size());
   const size_t count = std::min<size_t>(NoJobs, queue.size() - first);
@@ -172,19 +164,13 @@ DWORD SpoolerAddJob(const SpoolerJob& job) {
 
 BOOL SpoolerRemoveJob(DWORD id) {
   const QueueLock lock;
-  if (!lock.Held()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
+  if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
   std::vector<SpoolerJob> jobs = LoadJobs();
   if (std::erase_if(jobs, [id](const SpoolerJob& job) { return job.id == id; }) == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (!StoreJobs(jobs)) {
-    SetLastError(ERROR_WRITE_FAULT);
-    return FALSE;
-  }
+  if (!StoreJobs(jobs)) return FailWith(ERROR_WRITE_FAULT);
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/spooler/spooler_admin.h"
 #include "platform/spooler/store.h"
 #include "platform/spooler/winspool.h"
+#include "platform/win/errors.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -49,10 +50,7 @@ bool AsksForLocalPrinters(DWORD flags, std::u16string_view name) {
 }  // namespace
 
 BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW /*pDefault*/) {
-  if (phPrinter == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (phPrinter == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   *phPrinter = nullptr;
   std::u16string_view name = WideView(pPrinterName);
   if (name.empty()) {
@@ -60,10 +58,7 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW /
     return TRUE;
   }
   auto printer = SpoolerFindPrinter(std::u16string(name));
-  if (!printer) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
+  if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
   *phPrinter = NewPrinterHandle({false, printer->name});
   return TRUE;
 }
@@ -77,15 +72,9 @@ BOOL ClosePrinter(HANDLE hPrinter) { return ReleasePrinterHandle(hPrinter); }
 
 BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf, LPDWORD pcbNeeded,
                    LPDWORD pcReturned) {
-  if (pcbNeeded == nullptr || pcReturned == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (pcbNeeded == nullptr || pcReturned == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
-  if (Level != 2) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return FALSE;
-  }
+  if (Level != 2) return FailWith(ERROR_INVALID_LEVEL);
   std::vector<SpoolerPrinter> printers;
   if (AsksForLocalPrinters(Flags, WideView(Name))) printers = SpoolerListPrinters();
   if (!PackPrinters(printers, pPrinterEnum, cbBuf, pcbNeeded)) return FALSE;
@@ -96,36 +85,18 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
 BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
   auto target = LookUpPrinterHandle(hPrinter);
   if (!target) return FALSE;
-  if (pcbNeeded == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (Level != 2 || target->server) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return FALSE;
-  }
+  if (pcbNeeded == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
+  if (Level != 2 || target->server) return FailWith(ERROR_INVALID_LEVEL);
   auto printer = SpoolerFindPrinter(target->printerName);
-  if (!printer) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
+  if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
   return PackPrinters({*printer}, pPrinter, cbBuf, pcbNeeded);
 }
 
 BOOL SpoolerAddPrinter(const SpoolerPrinter& printer) {
-  if (!ValidPrinterName(printer.name)) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
-  if (!FitsOneLine(printer.driverName) || !FitsOneLine(printer.portName)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (!ValidPrinterName(printer.name)) return FailWith(ERROR_INVALID_PRINTER_NAME);
+  if (!FitsOneLine(printer.driverName) || !FitsOneLine(printer.portName)) return FailWith(ERROR_INVALID_PARAMETER);
   return UpdateSpoolerState([&](SpoolerState& state) {
-    if (FindPrinterIn(state, printer.name) != nullptr) {
-      SetLastError(ERROR_PRINTER_ALREADY_EXISTS);
-      return FALSE;
-    }
+    if (FindPrinterIn(state, printer.name) != nullptr) return FailWith(ERROR_PRINTER_ALREADY_EXISTS);
     state.printers.push_back(printer);
     return TRUE;
   });
@@ -135,10 +106,7 @@ BOOL SpoolerDeletePrinter(const std::u16string& name) {
   return UpdateSpoolerState([&](SpoolerState& state) {
     auto found = std::find_if(state.printers.begin(), state.printers.end(),
                               [&](const SpoolerPrinter& p) { return EqualsNoCase(p.name, name); });
-    if (found == state.printers.end()) {
-      SetLastError(ERROR_INVALID_PRINTER_NAME);
-      return FALSE;
-    }
+    if (found == state.printers.end()) return FailWith(ERROR_INVALID_PRINTER_NAME);
     state.printers.erase(found);
     return TRUE;
   });

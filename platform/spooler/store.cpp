@@ -167,15 +167,9 @@ SpoolerState LoadSpoolerState() {
 
 BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change) {
   auto folder = StateFolder();
-  if (!folder) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return FALSE;
-  }
+  if (!folder) return FailWith(ERROR_PATH_NOT_FOUND);
   StateLock lock(*folder);
-  if (!lock.Held()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
+  if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
   SpoolerState state = LoadFrom(*folder);
   if (!change(state)) return FALSE;
   if (!WriteFileAtomically(*folder / "printers.txt", PrintersText(state.printers)) ||

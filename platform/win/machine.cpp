@@ -221,10 +221,7 @@ BOOL SetCurrentDirectoryW(LPCWSTR path) {
   if (!parsed) return FALSE;
   const fs::path host = HostPathOf(*parsed);
   std::error_code ec;
-  if (!fs::is_directory(host, ec)) {
-    SetLastError(fs::exists(host, ec) ? ERROR_DIRECTORY : ERROR_FILE_NOT_FOUND);
-    return FALSE;
-  }
+  if (!fs::is_directory(host, ec)) return FailWith(fs::exists(host, ec) ? ERROR_DIRECTORY : ERROR_FILE_NOT_FOUND);
   std::lock_guard lock(CurrentDirectoryMutex());
   CurrentDirectory() = HostPathToWindows(host);
   return TRUE;

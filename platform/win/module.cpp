@@ -150,10 +150,7 @@ BOOL FreeLibrary(HMODULE module) {
   Modules& m = Known();
   std::lock_guard lock(m.mutex);
   const auto it = m.loads.find(module);
-  if (it == m.loads.end() || it->second == 0) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return FALSE;
-  }
+  if (it == m.loads.end() || it->second == 0) return FailWith(ERROR_MOD_NOT_FOUND);
   if (--it->second == 0) m.loads.erase(it);
   dlclose(module);
   return TRUE;
@@ -196,10 +193,7 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) {
     handle = fs::path(info.dli_fname) == ProgramPath() ? ProgramHandle() : dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
   }
   *module = nullptr;
-  if (handle == nullptr) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return FALSE;
-  }
+  if (handle == nullptr) return FailWith(ERROR_MOD_NOT_FOUND);
   const bool counted = (flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) == 0;
   if (handle != ProgramHandle() && !counted) dlclose(handle);
   *module = handle == ProgramHandle() ? static_cast<HMODULE>(handle) : Remember(handle, counted);
