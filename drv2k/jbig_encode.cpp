@@ -3,6 +3,7 @@
 #include "common/debug_output.h"
 #include "drv2k/file_handle.h"
 #include "drv2k/jbig_kit.h"
+#include "drv2k/transforms_bits.h"
 #include "platform/win/files.h"
 #include "platform/win/strings.h"
 
@@ -16,7 +17,7 @@ void ForwardBlock(unsigned char* start, size_t len, void* sink) {
 
 BOOL EncodeJbig(const BYTE* bits, LONG width, LONG height, const JbigSink& sink) {
   if (width <= 0 || height <= 0) return FALSE;
-  const unsigned long paddedWidth = (static_cast<unsigned long>(width) + 31) / 32 * 32;
+  const unsigned long paddedWidth = PaddedRowLength(width) * 8;
   // The library reads the plane without changing it; its interface is not const.
   unsigned char* planes[1] = {const_cast<BYTE*>(bits)};
   jbg_enc_state state;

@@ -23,7 +23,7 @@ constexpr bool WhiteBit(PixelConvention convention) { return convention == Pixel
 constexpr BYTE WhiteByte(PixelConvention convention) { return WhiteBit(convention) ? 0xFF : 0x00; }
 
 // Row length in bytes of a row of the given width, padded to 32 bits.
-constexpr size_t PaddedRowLength(int width) { return width > 0 ? static_cast<size_t>((width + 31) / 32) * 4 : 0; }
+constexpr size_t PaddedRowLength(int width) { return width > 0 ? (static_cast<size_t>(width) + 31) / 32 * 4 : 0; }
 
 // The pixels of a row that its row length can hold: a width larger than the
 // row (or negative) is cut, so that no transform reads or writes past a row.
