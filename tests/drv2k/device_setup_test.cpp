@@ -21,6 +21,7 @@
 #include "platform/win/strings.h"
 #include "platform/win/sysinfo.h"
 #include "platform/win/testing.h"
+#include "tests/drv2k/support/data_folder.h"
 
 namespace {
 
@@ -219,15 +220,11 @@ TEST_F(DeviceSetup, Server2003IsVersion52ExceptTheX64Workstation) {
 
 // ---- through OEMEnablePDEV, with the settings file and the private DEVMODE
 
-constexpr char16_t kSettingsFolder[] = u"C:\\Program Files (x86)\\VK\\D4710LW";
-constexpr char16_t kSettingsFile[] = u"C:\\Program Files (x86)\\VK\\D4710LW\\D4710LW_SMD.DAT";
-
 class EnablePdev : public DeviceSetup {
  protected:
   void SetUp() override {
     DeviceSetup::SetUp();
-    CreateDirectoryW(u"C:\\Program Files (x86)\\VK", nullptr);
-    CreateDirectoryW(kSettingsFolder, nullptr);
+    CreateDataFolder();
     publicDM.dmColor = 1;
     publicDM.dmPaperWidth = 2100;
     publicDM.dmPaperLength = 2970;

@@ -12,26 +12,24 @@
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
 #include "platform/win/testing.h"
+#include "tests/drv2k/support/data_folder.h"
 
 namespace {
-
-constexpr char16_t kLogFile[] = u"C:\\Program Files (x86)\\VK\\D4710LW\\USB.log";
 
 class PrintLog : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetJobStateForTests();
     ResetPrintLogForTests();
-    CreateDirectoryW(u"C:\\Program Files (x86)\\VK", nullptr);
-    CreateDirectoryW(u"C:\\Program Files (x86)\\VK\\D4710LW", nullptr);
+    CreateDataFolder();
   }
   void TearDown() override { ResetJobStateForTests(); }
 
-  static void StartJob() { lstrcpyW(g_JobState.logPath, kLogFile); }
+  static void StartJob() { lstrcpyW(g_JobState.logPath, kPrintLogFile); }
 
   static std::string Read(LPCWSTR section, LPCWSTR key) {
     WCHAR value[260] = {};
-    GetPrivateProfileStringW(section, key, u"<missing>", value, 260, kLogFile);
+    GetPrivateProfileStringW(section, key, u"<missing>", value, 260, kPrintLogFile);
     return Utf16ToUtf8(value);
   }
 
@@ -65,7 +63,7 @@ TEST_F(PrintLog, LinesAreNumberedOnAcrossJobs) {
 TEST_F(PrintLog, LinesBeforeAnyLogFileIsNamedAreDroppedWithoutANumber) {
   WritePrintLog(u"early");
   WritePrintLogInfo(u"width", 2100);
-  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(kLogFile));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(kPrintLogFile));
 
   StartJob();
   WritePrintLog(u"first");

@@ -19,11 +19,8 @@
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
 #include "platform/win/testing.h"
+#include "tests/drv2k/support/data_folder.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
-
-constexpr char16_t kDataFolder[] = u"C:\\Program Files (x86)\\VK\\D4710LW";
-constexpr char16_t kSettingsFile[] = u"C:\\Program Files (x86)\\VK\\D4710LW\\D4710LW_SMD.DAT";
-constexpr char16_t kPrintLogFile[] = u"C:\\Program Files (x86)\\VK\\D4710LW\\USB.log";
 
 class FakePageHost {
  public:
@@ -51,8 +48,7 @@ class FakePageHost {
     surface.dhpdev = reinterpret_cast<DHPDEV>(&device.devobj);
     CreateDirectoryW(u"C:\\Windows", nullptr);
     CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
-    CreateDirectoryW(u"C:\\Program Files (x86)\\VK", nullptr);
-    CreateDirectoryW(kDataFolder, nullptr);
+    CreateDataFolder();
     ResetJobStateForTests();
     ResetPrintLogForTests();
   }
