@@ -33,11 +33,16 @@ constexpr int kZoomPaperA4 = 0;
 constexpr int kMinZoomRatio = 50;
 constexpr int kMaxZoomRatio = 200;
 
+// A buffer of the page's own size turned a half turn in place.
+void TurnBuffer(std::vector<BYTE>& bits, const BandedPageGeometry& g) {
+  Image_head2back_Color(bits.data(), g.width, g.height);
+}
+
 // The page being assembled: bit 1 = black, top row first.
 struct Page {
   BandedPageGeometry geometry;
   std::vector<BYTE> bits;
-  void Turn() { Image_head2back_Color(bits.data(), geometry.width, geometry.height); }
+  void Turn() { TurnBuffer(bits, geometry); }
 };
 
 void LogPrintParameters(const DEVMODEW& dm, const OEMDEV& oem, int paper) {
@@ -94,11 +99,6 @@ void WriteDebugCopy(Page& page, const MonoPage& file) {
     WriteAll(copy.get(), page.bits);
   }
   page.Turn();
-}
-
-// A buffer of the page's own size turned a half turn in place.
-void TurnBuffer(std::vector<BYTE>& bits, const BandedPageGeometry& g) {
-  Image_head2back_Color(bits.data(), g.width, g.height);
 }
 
 // A portrait page is mirrored, zoomed and mirrored back, a landscape page
