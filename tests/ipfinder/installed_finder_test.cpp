@@ -1,5 +1,6 @@
 // The finder, the bridge and the status component as the installer leaves
 // them, run as a separate program on a machine with a printer on its network.
+#include "platform/win/files.h"
 #include "platform/win/testing.h"
 #include "tests/status/support/built_files.h"
 
@@ -8,7 +9,6 @@
 #include <sys/wait.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -39,12 +39,7 @@ class InstalledFinder : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string ParamFile() const {
-    std::ifstream in(folder / "D4710LW_NET_Param.ini", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string ParamFile() const { return ReadHostFile(folder / "D4710LW_NET_Param.ini").value_or(""); }
 
   ScopedMachineRoot root;
   std::filesystem::path folder = root.path() / "C" / "print" / "net";

@@ -1,6 +1,8 @@
 #include "tools/decode-jobstream/decode_jobstream_run.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 
+#include "platform/win/files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,8 +110,7 @@ TEST_F(DecodeJobstreamTool, ListsRecordsAndWritesEachPageAsPbm) {
             "RasterObject.Data: 7 bytes\nRasterObject.Data: 15 bytes\nEvent=EndOfPage;\nEvent=EndOfJob;\n");
   const std::string pbm = std::string("P4\n32 2\n") + std::string(8, '\0');
   for (const char* name : {"page-001.pbm", "page-002.pbm"}) {
-    std::ifstream file(pages / name, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), pbm) << name;
+    EXPECT_EQ(ReadHostFile(pages / name).value_or(""), pbm) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(pages / "page-003.pbm"));
 }

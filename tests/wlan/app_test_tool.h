@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/scripted_host.h"
 #include "platform/ui/testing.h"
+#include "platform/win/files.h"
 #include "platform/win/testing.h"
 #include "wlan/dev_ini.h"
 #include "wlan/main_dialog.h"
@@ -29,8 +29,7 @@ inline constexpr char kLibraries[][12] = {"Chinese", "English", "Russian", "Fren
 // A file of the source tree, found from this header's own place in it.
 inline std::string ReadSourceFile(const std::string& relative) {
   std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-  std::ifstream in(root / relative, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadHostFile(root / relative).value_or("");
 }
 
 class ToolMachine {
@@ -49,10 +48,7 @@ class ToolMachine {
 
   void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name, std::ios::binary) << text; }
   void WriteDevIni(const std::string& text) { Write("dev.ini", text); }
-  std::string ReadDevIni() const {
-    std::ifstream in(folder_ / "dev.ini", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string ReadDevIni() const { return ReadHostFile(folder_ / "dev.ini").value_or(""); }
   void Remove(const std::string& name) { std::filesystem::remove(folder_ / name); }
   void AddPrinter(const std::u16string& name, const std::u16string& driver) {
     SpoolerAddPrinter(SpoolerPrinter{name, driver, u"USB001", 0, {}});

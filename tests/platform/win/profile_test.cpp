@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <atomic>
 #include <thread>
 
@@ -34,10 +33,7 @@ class Profile : public ::testing::Test {
     std::ofstream(root_.path() / host, std::ios::binary) << bytes;
   }
   std::string Bytes(const char* host = "C/Program Files (x86)/s.ini") {
-    std::ifstream in(root_.path() / host, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadHostFile(root_.path() / host).value_or("");
   }
   static constexpr const WCHAR* kFile = u"C:\\Program Files (x86)\\s.ini";
   ScopedMachineRoot root_;

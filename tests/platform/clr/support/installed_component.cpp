@@ -2,19 +2,9 @@
 
 #include "tests/status/support/built_files.h"
 
+#include "platform/win/files.h"
+
 #include <fstream>
-#include <sstream>
-
-namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
 
 void InstalledComponent::SetUp() {
   file = PlaceBuiltFile("D4710LW_SNMP_STATUS.dll", folder, "D4710LW_SNMP_STATUS.dll");
@@ -27,6 +17,6 @@ void InstalledComponent::ListPrinters(const std::string& text) const {
   std::ofstream(root.path() / "network" / "printers.txt", std::ios::binary) << text;
 }
 
-std::string InstalledComponent::NetworkList() const { return ReadBytes(root.path() / "network" / "printers.txt"); }
+std::string InstalledComponent::NetworkList() const { return ReadHostFile(root.path() / "network" / "printers.txt").value_or(""); }
 
-std::string InstalledComponent::ParamFileBytes() const { return ReadBytes(folder / "D4710LW_NET_Param.ini"); }
+std::string InstalledComponent::ParamFileBytes() const { return ReadHostFile(folder / "D4710LW_NET_Param.ini").value_or(""); }
