@@ -248,14 +248,6 @@ constexpr size_t kWsprintfLimit = 1024;
 // Copies text cut to capacity - 1 units plus a terminator (capacity > 0);
 // tells whether all of it fitted.
 template <class Char>
-bool CopyTerminated(std::basic_string_view<Char> text, Char* dest, size_t capacity) {
-  const size_t count = std::min(text.size(), capacity - 1);
-  std::copy_n(text.begin(), count, dest);
-  dest[count] = 0;
-  return count == text.size();
-}
-
-template <class Char>
 int CopyWsprintf(std::basic_string_view<Char> text, Char* buffer) {
   CopyTerminated(text, buffer, kWsprintfLimit);
   return static_cast<int>(std::min(text.size(), kWsprintfLimit - 1));

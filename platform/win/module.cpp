@@ -104,15 +104,12 @@ DWORD CopyFileName(HMODULE module, Char* buffer, DWORD size) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
-  const size_t n = std::min<size_t>(name.size(), size - 1);
-  std::copy_n(name.begin(), n, buffer);
-  buffer[n] = 0;
-  if (n < name.size()) {
+  if (!CopyTerminated(std::basic_string_view<Char>(name), buffer, size)) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return size;
   }
   SetLastError(ERROR_SUCCESS);
-  return static_cast<DWORD>(n);
+  return static_cast<DWORD>(name.size());
 }
 
 }  // namespace

@@ -170,11 +170,7 @@ LPWSTR lstrcpyW(LPWSTR dst, LPCWSTR src) {
 }
 
 LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int n) {
-  if (n <= 0) return dst;
-  const std::u16string_view text = WideView(src);
-  const size_t count = std::min(text.size(), static_cast<size_t>(n - 1));
-  std::copy_n(text.begin(), count, dst);
-  dst[count] = 0;
+  if (n > 0) CopyTerminated(WideView(src), dst, static_cast<size_t>(n));
   return dst;
 }
 

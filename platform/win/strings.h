@@ -4,6 +4,7 @@
 
 #include "platform/win/types.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -42,3 +43,13 @@ int CompareNoCase(std::u16string_view a, std::u16string_view b);
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 std::u16string ToUpperCase(std::u16string_view s);
+
+// Copies text into a buffer of capacity units (at least one), cut to
+// capacity - 1 units and terminated; true when all of it fit.
+template <class Char>
+bool CopyTerminated(std::basic_string_view<Char> text, Char* dest, size_t capacity) {
+  const size_t count = std::min(text.size(), capacity - 1);
+  std::copy_n(text.begin(), count, dest);
+  dest[count] = 0;
+  return count == text.size();
+}
