@@ -14,6 +14,7 @@
 #include "platform/win/files.h"
 #include "platform/win/machine.h"
 #include "platform/win/strings.h"
+#include "platform/win/text_lines.h"
 #include "platform/win/sync.h"
 
 namespace {
@@ -72,9 +73,8 @@ std::vector<SpoolerJob> LoadJobs() {
   std::vector<SpoolerJob> jobs;
   const auto file = MapWindowsPath(kJobsFile);
   if (!file) return jobs;
-  std::istringstream in(ReadHostFile(*file).value_or(std::string()));
-  std::string line;
-  while (std::getline(in, line)) {
+  const std::string text = ReadHostFile(*file).value_or(std::string());
+  for (std::string_view line : TextLines(text)) {
     const auto fields = SplitTabs(line);
     if (fields.size() != 5) continue;
     jobs.push_back({NumberField(fields[0]), Utf8ToUtf16(fields[3]), Utf8ToUtf16(fields[4]), NumberField(fields[1]),

@@ -8,6 +8,8 @@
 #include "platform/spooler/spooler_admin.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/strings.h"
+#include "platform/win/files.h"
+#include "platform/win/machine.h"
 #include "platform/win/testing.h"
 
 namespace {
@@ -85,6 +87,16 @@ TEST_F(Jobs, APrintedJobLeavesItsQueueAndOnlyIt) {
 
   EXPECT_FALSE(SpoolerRemoveJob(1));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(Jobs, AQueueFileWrittenWithCrLfReadsAsOneWrittenWithLf) {
+  const auto file = MapWindowsPath(u"C:\\Windows\\System32\\spool\\state\\jobs.txt");
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(WriteFileAtomically(*file, "7\t16\t4\tDesk\tMinutes\r\n"));
+  std::vector<SpoolerJob> desk = SpoolerListJobs(u"Desk");
+  ASSERT_EQ(desk.size(), 1u);
+  EXPECT_EQ(desk[0].document, u"Minutes");
+  EXPECT_EQ(desk[0].totalPages, 4u);
 }
 
 TEST_F(Jobs, RefusesWhatItCannotServe) {
