@@ -1,6 +1,6 @@
 #include "platform/ui/dialog.h"
 
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
 
 BOOL CMenu::AppendMenuW(UINT flags, UINT_PTR id, LPCWSTR text) {
   items_.push_back({flags, id, text ? std::u16string(text) : std::u16string()});

@@ -4,7 +4,7 @@
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/testing.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 #include "drv2k/job_state.h"
 #include "drv2k/print_log.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
 #include "platform/win/profile.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

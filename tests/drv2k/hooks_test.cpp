@@ -10,7 +10,8 @@
 #include "drv2k/enable.h"
 #include "drv2k/hooks.h"
 #include "platform/win/debug.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/debug_capture.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

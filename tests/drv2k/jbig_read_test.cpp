@@ -4,7 +4,8 @@
 #include "drv2k/job_state.h"
 #include "platform/win/clock.h"
 #include "platform/win/files.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/clock.h"
+#include "platform/win/sim/testing.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "drv2k/job_state.h"
 #include "platform/win/debug.h"
+#include "platform/win/sim/debug_capture.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/types.h"
 
 struct StoredForm {

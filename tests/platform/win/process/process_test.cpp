@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "platform/ui/process.h"
-#include "platform/ui/testing.h"
-#include "platform/win/testing.h"
+#include "platform/win/process/process.h"
+#include "platform/win/process/sim/started_programs.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The public DEVMODE and the host's private-DEVMODE parameter block: records
-// the host hands to a plug-in by pointer, with the platform's field order.
+// The public DEVMODE: a printer's device settings as GDI, the spooler and the
+// driver hand them on, with the platform's field order, and its field bits
+// and values.
 #pragma once
 
 #include <cstddef>
@@ -129,31 +130,3 @@ constexpr SHORT DMCOLOR_COLOR = 2;
 
 constexpr SHORT DMCOLLATE_FALSE = 0;
 constexpr SHORT DMCOLLATE_TRUE = 1;
-
-// The header every plug-in's private DEVMODE part begins with.
-struct OEM_DMEXTRAHEADER {
-  DWORD dwSize;
-  DWORD dwSignature;
-  DWORD dwVersion;
-};
-using POEM_DMEXTRAHEADER = OEM_DMEXTRAHEADER*;
-static_assert(sizeof(OEM_DMEXTRAHEADER) == 12);
-
-// The host's parameter block for private-DEVMODE requests.
-struct OEMDMPARAM {
-  DWORD cbSize;
-  PVOID pdriverobj;
-  HANDLE hPrinter;
-  HANDLE hModule;
-  PDEVMODEW pPublicDMIn;
-  PDEVMODEW pPublicDMOut;
-  PVOID pOEMDMIn;
-  PVOID pOEMDMOut;
-  DWORD cbBufSize;
-};
-using POEMDMPARAM = OEMDMPARAM*;
-
-constexpr DWORD OEMDM_SIZE = 1;
-constexpr DWORD OEMDM_DEFAULT = 2;
-constexpr DWORD OEMDM_CONVERT = 3;
-constexpr DWORD OEMDM_MERGE = 4;

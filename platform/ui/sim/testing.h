@@ -3,6 +3,5 @@
 
 void ResetResourcesForTesting();
 void ResetTimersForTesting();
-void ResetStartedProcessesForTesting();
 // All of the above, plus the application object and the host.
 void ResetUiForTesting();

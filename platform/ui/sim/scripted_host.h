@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
 
 class ScriptedHost : public UiHost {
  public:

@@ -45,6 +45,3 @@ std::filesystem::path HostPathOf(const WindowsPath& path);
 // The Windows path of a host path: inside a drive folder of the root it is
 // on that drive, anywhere else on Z:.
 std::u16string HostPathToWindows(const std::filesystem::path& hostPath);
-
-DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
-BOOL SetCurrentDirectoryW(LPCWSTR path);

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
 
 class ConsoleHost : public UiHost {
  public:

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/unidrv/ddi.h"
-#include "platform/unidrv/surface.h"
+#include "platform/unidrv/sim/surface.h"
 
 // The job's output: every DrvWriteSpoolBuf call, in call order.
 using SpoolOutput = std::function<void(const BYTE* bytes, DWORD size)>;

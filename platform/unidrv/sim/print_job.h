@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/unidrv/oemuni.h"
-#include "platform/unidrv/unidrv_functions.h"
+#include "platform/unidrv/sim/unidrv_functions.h"
 
 // The application's page: draws any part of itself when Unidrv renders a band.
 class PageSource {

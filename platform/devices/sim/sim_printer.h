@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/devices/sim_printer_state.h"
+#include "platform/devices/sim/sim_printer_state.h"
 #include "platform/win/types.h"
 
 struct SimAnswer {

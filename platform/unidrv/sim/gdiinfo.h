@@ -2,8 +2,8 @@
 // plug-in adjusts them, and the printable page they describe.
 #pragma once
 
+#include "platform/gdi/devmode.h"
 #include "platform/unidrv/ddi.h"
-#include "platform/unidrv/devmode.h"
 #include "platform/win/types.h"
 
 // The printable length in dots of a paper side given in 0.1 mm: the side at

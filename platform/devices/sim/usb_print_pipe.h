@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win/handles.h"
+#include "platform/win/sim/kernel_objects.h"
 
 class UsbPrintFile : public FileObject {
  public:
