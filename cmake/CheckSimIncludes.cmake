@@ -16,7 +16,9 @@ foreach(dir ${product_dirs})
     # One list element a line: semicolons and brackets would otherwise split
     # or join list elements, and the line numbers would drift.
     file(READ ${source} text)
-    string(REGEX REPLACE "[;\\[\\]\\\\]" "_" text "${text}")
+    foreach(special ";" "[" "]" "\\")
+      string(REPLACE "${special}" "_" text "${text}")
+    endforeach()
     string(REPLACE "\n" ";" lines "${text}")
     set(number 0)
     foreach(line IN LISTS lines)
