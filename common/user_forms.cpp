@@ -8,8 +8,8 @@
 
 #include "common/paper_table.h"
 #include "common/settings_file.h"
-#include "common/spooler_buffer.h"
 #include "common/text_units.h"
+#include "platform/holders/spooler_buffer.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"

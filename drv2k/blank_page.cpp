@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/debug_output.h"
-#include "drv2k/file_handle.h"
 #include "drv2k/jbig_encode.h"
 #include "drv2k/job_state.h"
 #include "drv2k/job_totals.h"
@@ -12,6 +11,8 @@
 #include "drv2k/private_devmode.h"
 #include "drv2k/render_names.h"
 #include "drv2k/transforms_bits.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 #include "platform/win/files.h"
 #include "platform/win/strings.h"
 
@@ -43,7 +44,7 @@ std::vector<BYTE> EncodeBlankImage(USHORT width, USHORT height) {
   DbgOutA("OEMUNI:  << SendManuDblLastEvenPage:w=%d,h=%d >> \n", width, height);
   DbgOutA("OEMUNI:  << SendManuDblLastEvenPage:imgSize=%d >> \n", static_cast<int>(image.size()));
   if (path.empty() || !Encode_JBIG_File(path.c_str(), image.data(), &fileHeader, &infoHeader)) return {};
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   std::vector<BYTE> bytes;
   if (!file.Valid() || !ReadFileBytes(file.get(), bytes)) return {};
   DbgOutA("OEMUNI:  << JBG file=%s >> \n", Utf16ToUtf8(path).c_str());

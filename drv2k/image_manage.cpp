@@ -9,7 +9,6 @@
 #include "common/paper_table.h"
 #include "drv2k/band_capture.h"
 #include "drv2k/current_page.h"
-#include "drv2k/file_handle.h"
 #include "drv2k/jbig_encode.h"
 #include "drv2k/jbig_read.h"
 #include "drv2k/job_state.h"
@@ -22,6 +21,8 @@
 #include "drv2k/transforms_rotate.h"
 #include "drv2k/transforms_zoom.h"
 #include "drv2k/watermark_merge.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 #include "platform/win/files.h"
 #include "platform/win/format.h"
 #include "platform/win/strings.h"
@@ -93,7 +94,7 @@ bool ReadPage(LPCWSTR path, const BandedPageGeometry& geometry, Page& page, Mono
 void WriteDebugCopy(Page& page, const MonoPage& file) {
   page.Turn();
   const std::u16string path = TempFilePath(g_RenderNames.debugCopyFormat);
-  FileHandle copy(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder copy(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (copy.Valid()) {
     WriteAll(copy.get(), file.headerBytes);
     WriteAll(copy.get(), page.bits);

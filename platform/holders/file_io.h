@@ -1,27 +1,11 @@
-// The plug-in's own files (page bitmaps, JBIG files, debug dumps) through the
-// platform's file handles: closed when the holder goes, written and read in
-// whole pieces.
+// Reading and writing through a file handle in whole pieces: all the bytes
+// asked for, or failure.
 #pragma once
 
 #include <span>
 #include <vector>
 
 #include "platform/win/files.h"
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (Valid()) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // True when every byte went or came.
 inline bool WriteAll(HANDLE file, std::span<const BYTE> bytes) {
