@@ -7,6 +7,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/sim/host.h"
 #include "platform/ui/sim/input.h"
 #include "platform/win/strings.h"
 

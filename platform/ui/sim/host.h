@@ -26,6 +26,10 @@ class UiHost {
   virtual int ShowMessageBox(const MessageBoxCall& call) = 0;
 };
 
+// Lets `elapsedMs` of time pass for every window's timers, firing each one
+// once for every period that ends in that time, in the order they fall due.
+void AdvanceTimers(DWORD elapsedMs);
+
 // Answers the previous host; null restores the default.
 UiHost* SetUiHost(UiHost* host);
 UiHost* GetUiHost();

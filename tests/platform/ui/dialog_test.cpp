@@ -3,6 +3,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/sim/host.h"
 #include "platform/ui/sim/input.h"
 #include "platform/ui/sim/scripted_host.h"
 #include "platform/ui/sim/testing.h"
