@@ -18,14 +18,11 @@ constexpr char16_t DEFAULT_MODEL_NAME[] = u"D4710LW";
 
 // Sections and keys of the text files.
 constexpr char16_t SECTION_DLG_MSG[] = u"DLG_MSG";
-constexpr char16_t SECTION_LANG_MSG[] = u"LANG_MSG";
 constexpr char16_t SECTION_ITEM[] = u"ITEM";
 constexpr char16_t SECTION_SETDRV[] = u"SETDRV";
 constexpr char16_t KEY_PAPER_USERDEFINED[] = u"PAPER_USERDEFINED";
 constexpr char16_t SECTION_COMMON[] = u"COMMON";
 constexpr char16_t KEY_PRINTER_NAME[] = u"PRINTER_NAME";
-constexpr char16_t SECTION_FILENAME[] = u"FILENAME";
-constexpr char16_t KEY_FN_DRV_HLP[] = u"FN_DRV_HLP";
 
 // Process-wide, for as long as the plug-in is loaded.
 struct TextState {

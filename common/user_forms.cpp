@@ -63,7 +63,7 @@ int Get_CustomPaperSize(OEMDEV& record, HANDLE hPrinter) {
 
 BOOL GetString_UserDefinedSize(LPWSTR text) {
   const std::u16string path = DriverFilePath(g_BuildFileNames.textFile);
-  GetPrivateProfileStringW(u"SETDRV", u"PAPER_USERDEFINED", kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
+  GetPrivateProfileStringW(SECTION_SETDRV, KEY_PAPER_USERDEFINED, kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
                            path.c_str());
   return TRUE;
 }
