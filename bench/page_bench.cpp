@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "drv2k/dllentry.h"
-#include "drv2k/halftone_band.h"
-#include "drv2k/jbig_encode.h"
-#include "drv2k/threshold_matrix.h"
+#include "drv2k/com/dllentry.h"
+#include "drv2k/band/halftone_band.h"
+#include "drv2k/jobstream/jbig_encode.h"
+#include "drv2k/band/threshold_matrix.h"
 #include "platform/unidrv/plugin_host.h"
 #include "platform/unidrv/print_job.h"
 #include "platform/unidrv/surface.h"

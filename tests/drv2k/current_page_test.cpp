@@ -1,4 +1,4 @@
-#include "drv2k/current_page.h"
+#include "drv2k/flow/current_page.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "common/paper_table.h"
 #include "common/settings_file.h"
 #include "common/text_units.h"
-#include "drv2k/job_state.h"
-#include "drv2k/print_log.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/print_log.h"
 #include "platform/win/files.h"
 #include "platform/win/machine.h"
 #include "platform/win/profile.h"

@@ -1,6 +1,6 @@
-#include "drv2k/jobstream_writer.h"
+#include "drv2k/jobstream/jobstream_writer.h"
 
-#include "drv2k/job_state.h"
+#include "drv2k/flow/job_state.h"
 #include "platform/win/debug.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 

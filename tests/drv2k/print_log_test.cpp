@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/job_state.h"
-#include "drv2k/print_log.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/print_log.h"
 #include "platform/win/files.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"

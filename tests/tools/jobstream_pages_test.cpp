@@ -1,8 +1,8 @@
 // Pages written by the job stream writer, read back the way the printer
 // would: the stream's records checked, each page's raster decoded and
 // compared pixel by pixel with what was encoded.
-#include "drv2k/job_state.h"
-#include "drv2k/jobstream_writer.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/jobstream/jobstream_writer.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"

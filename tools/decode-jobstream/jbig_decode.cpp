@@ -1,6 +1,6 @@
 #include "tools/decode-jobstream/jbig_decode.h"
 
-#include "drv2k/jbig_kit.h"
+#include "drv2k/jobstream/jbig_kit.h"
 
 #include <optional>
 

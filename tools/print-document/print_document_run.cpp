@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "drv2k/dllentry.h"
+#include "drv2k/com/dllentry.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
 #include "platform/spooler/winspool.h"
