@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/build_table.h"
 #include "common/paper_table.h"
 #include "common/settings_file.h"
 #include "common/spooler_buffer.h"
@@ -67,7 +68,7 @@ BOOL GetString_UserDefinedSize(LPWSTR text) {
                                   &needed)) {
     directory[0] = u'\0';
   }
-  std::u16string path = std::u16string(WideView(directory)) + u"\\3\\" + g_BuildFileNames.textFile;
+  std::u16string path = std::u16string(WideView(directory)) + u"\\3\\" + g_SharedBuild.textFile;
   GetPrivateProfileStringW(u"SETDRV", u"PAPER_USERDEFINED", kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
                            path.c_str());
   return TRUE;

@@ -2,17 +2,18 @@
 
 #include <string>
 
-#include "drv2k/flow/doc_flow.h"
-#include "drv2k/com/enable.h"
-#include "drv2k/page/image_manage.h"
-#include "drv2k/flow/job_state.h"
-#include "drv2k/flow/job_totals.h"
 #include "drv2k/band/mono_page_bmp.h"
-#include "drv2k/flow/print_log.h"
-#include "drv2k/flow/private_devmode.h"
-#include "drv2k/flow/render_names.h"
 #include "drv2k/band/save_color_bmp.h"
 #include "drv2k/band/threshold_matrix.h"
+#include "drv2k/build_table.h"
+#include "drv2k/com/enable.h"
+#include "drv2k/flow/doc_flow.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/job_totals.h"
+#include "drv2k/flow/print_log.h"
+#include "drv2k/flow/private_devmode.h"
+#include "drv2k/flow/temp_files.h"
+#include "drv2k/page/image_manage.h"
 #include "drv2k/page/transforms_bits.h"
 
 namespace {
@@ -46,7 +47,7 @@ BOOL StartBandedPage(SURFOBJ* pso, const std::function<BOOL()>& host) {
   g_ThresholdMatrix = BuildThresholdMatrix(oemdev.Brightness, oemdev.Resolution);
   if (pso != nullptr) {
     const BandedPageGeometry page = PageGeometryOf(pso);
-    const std::u16string path = TempFilePath(g_RenderNames.pageBitmapFormat, g_JobState.sPageNum);
+    const std::u16string path = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);
     CreateMonoPageBmp(path.c_str(), static_cast<LONG>(page.rowLength * 8), page.height);
   }
   const BOOL result = host();

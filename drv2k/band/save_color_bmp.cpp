@@ -6,10 +6,11 @@
 #include "common/debug_output.h"
 #include "drv2k/band/band_capture.h"
 #include "drv2k/band/halftone_band.h"
-#include "drv2k/flow/job_state.h"
 #include "drv2k/band/mono_page_bmp.h"
-#include "drv2k/flow/render_names.h"
 #include "drv2k/band/threshold_matrix.h"
+#include "drv2k/build_table.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/temp_files.h"
 #include "drv2k/page/transforms_bits.h"
 
 namespace {
@@ -49,7 +50,7 @@ void SaveColorBmp(SURFOBJ* pso) {
   const BandRows rows = pso->iBitmapFormat == BMF_24BPP
                             ? HalftoneColorBand(band, landscape, g_ThresholdMatrix, g_HalftonePhase)
                             : InvertOneBitBand(band, landscape);
-  const std::u16string path = TempFilePath(g_RenderNames.pageBitmapFormat, g_JobState.sPageNum);
+  const std::u16string path = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);
   if (!AppendMonoPageRows(path.c_str(), rows.bytes)) {
     DbgOutW(ERRORTEXT("(SaveColorBmp) the band's rows cannot be appended to the page file\r\n"));
   }

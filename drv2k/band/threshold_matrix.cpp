@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/settings_file.h"
+#include "drv2k/build_table.h"
 #include "drv2k/com/device_setup.h"
 #include "platform/win/profile.h"
 
@@ -34,6 +35,7 @@ constexpr INT kDefaultTestExponentPercent = 200;
 
 // The [HalfTone] test switch: Value / 100 replaces the level's exponent.
 float TestExponent(float levelExponent) {
+  if (!g_RenderBuild.readsHalftoneSwitches) return levelExponent;
   const std::u16string file = SettingsFilePath();
   if (GetPrivateProfileIntW(SECTION_HALFTONE, KEY_HALFTONE_DEBUG, 0, file.c_str()) == 0) return levelExponent;
   const INT percent = static_cast<INT>(

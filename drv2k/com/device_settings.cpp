@@ -3,11 +3,13 @@
 #include <string>
 
 #include "common/settings_file.h"
+#include "drv2k/build_table.h"
 #include "platform/win/profile.h"
 
 HalftoneSwitches ReadHalftoneSwitches() {
   std::u16string file = SettingsFilePath();
   HalftoneSwitches switches;
+  if (!g_RenderBuild.readsHalftoneSwitches) return switches;
   auto read = [&](LPCWSTR key, INT fallback) {
     return static_cast<INT>(GetPrivateProfileIntW(SECTION_HALFTONE, key, fallback, file.c_str()));
   };

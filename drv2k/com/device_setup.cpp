@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "drv2k/jobstream/file_handle.h"
 #include "drv2k/band/threshold_array.h"
+#include "drv2k/jobstream/file_handle.h"
 #include "platform/win/files.h"
 #include "platform/win/format.h"
 #include "platform/win/native_system_info.h"

@@ -2,12 +2,9 @@
 // decide when the module may be unloaded, and its two exports.
 #pragma once
 
+#include "common/product.h"
 #include "platform/win/com.h"
 #include "platform/win/types.h"
-
-// The class id that the driver's installation data names for the plug-in.
-inline constexpr CLSID CLSID_OEMRENDER = {
-    0x6D6ABF26, 0x9F38, 0x11D1, {0x88, 0x2A, 0x00, 0xC0, 0x4F, 0xB9, 0x61, 0xEC}};
 
 // Living plug-in objects and class factories, and the server locks; changed
 // only by interlocked operations.

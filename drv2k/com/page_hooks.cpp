@@ -3,8 +3,8 @@
 // returns. Unbanded pages still go to Unidrv as they are.
 #include "common/debug_output.h"
 #include "drv2k/band/band_capture.h"
-#include "drv2k/flow/doc_flow.h"
 #include "drv2k/com/hooks.h"
+#include "drv2k/flow/doc_flow.h"
 
 BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMStartDoc() entry.\r\n"));

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "common/debug_output.h"
-#include "drv2k/jobstream/file_handle.h"
-#include "drv2k/jobstream/jbig_encode.h"
+#include "drv2k/build_table.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/job_totals.h"
-#include "drv2k/jobstream/jobstream_writer.h"
 #include "drv2k/flow/private_devmode.h"
-#include "drv2k/flow/render_names.h"
+#include "drv2k/flow/temp_files.h"
+#include "drv2k/jobstream/file_handle.h"
+#include "drv2k/jobstream/jbig_encode.h"
+#include "drv2k/jobstream/jobstream_writer.h"
 #include "drv2k/page/transforms_bits.h"
 #include "platform/win/files.h"
 #include "platform/win/strings.h"
@@ -34,7 +35,7 @@ bool BlankPageDue() {
 // The all-white image of the given size, encoded through the page's JBIG
 // file (which stays for inspection); empty when it cannot be encoded.
 std::vector<BYTE> EncodeBlankImage(USHORT width, USHORT height) {
-  const std::u16string path = TempFilePath(g_RenderNames.blankJbigFormat, 0);
+  const std::u16string path = TempFilePath(g_RenderBuild.blankJbigFormat, 0);
   const std::vector<BYTE> image(PaddedRowLength(width) * height, 0);
   BITMAPFILEHEADER fileHeader{};
   BITMAPINFOHEADER infoHeader{};

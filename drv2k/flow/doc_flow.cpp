@@ -7,16 +7,16 @@
 #include "common/debug_output.h"
 #include "common/settings_file.h"
 #include "common/text_units.h"
+#include "drv2k/build_table.h"
+#include "drv2k/com/enable.h"
 #include "drv2k/flow/blank_page.h"
 #include "drv2k/flow/current_page.h"
-#include "drv2k/com/enable.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/job_totals.h"
-#include "drv2k/jobstream/jobstream_keywords.h"
-#include "drv2k/jobstream/jobstream_writer.h"
 #include "drv2k/flow/print_log.h"
 #include "drv2k/flow/private_devmode.h"
-#include "drv2k/flow/render_names.h"
+#include "drv2k/jobstream/jobstream_keywords.h"
+#include "drv2k/jobstream/jobstream_writer.h"
 #include "drv2k/page/transforms_bits.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
@@ -33,7 +33,7 @@ void NameJob(std::u16string_view docName) {
   const std::u16string stored = SettingsValueText(docName, docName.size());
   WritePrivateProfileStringW(SECTION_PRINT, KEY_DOCUMENT_NAME, stored.c_str(), settings.c_str());
   g_JobState.saveFiles = GetPrivateProfileIntW(SECTION_DRVDRV, KEY_SAVEFILE, 0, settings.c_str()) != 0;
-  SetFieldText(g_JobState.logPath, DataFolderFilePath(g_RenderNames.printLogFile));
+  SetFieldText(g_JobState.logPath, DataFolderFilePath(g_RenderBuild.printLogFile));
   WritePrintLog(u"(1)OEMStartDoc");
   WritePrintLog((u"    job name is " + SettingsValueText(docName, MAX_PATH - 1)).c_str());
 }

@@ -5,8 +5,8 @@
 
 #include "common/debug_output.h"
 #include "common/spooler_buffer.h"
+#include "drv2k/build_table.h"
 #include "drv2k/flow/job_state.h"
-#include "drv2k/flow/render_names.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/strings.h"
@@ -58,7 +58,7 @@ bool OpenLastModelPrinter(PrinterHandleOwner& printer) {
   if (!buffer) return false;
   const std::span infos(reinterpret_cast<const PRINTER_INFO_2W*>(buffer->data()), count);
   for (const PRINTER_INFO_2W& info : infos) {
-    if (WideView(info.pDriverName) != g_RenderNames.modelName) continue;
+    if (WideView(info.pDriverName) != g_RenderBuild.driverName) continue;
     if (!printer.Open(info.pPrinterName)) {
       DBGMSG(DBG_WARNING, DLLTEXT("OpenPrinter err.\r\n"));
       return false;

@@ -1,7 +1,7 @@
 #include "drv2k/jobstream/jbig_read.h"
 
-#include "drv2k/jobstream/file_handle.h"
 #include "drv2k/flow/job_state.h"
+#include "drv2k/jobstream/file_handle.h"
 #include "platform/win/clock.h"
 #include "platform/win/files.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/debug_output.h"
 #include "drv2k/flow/job_state.h"
+#include "drv2k/flow/private_devmode.h"
 #include "drv2k/jobstream/jobstream_keywords.h"
 #include "drv2k/jobstream/jobstream_media.h"
 #include "drv2k/jobstream/jobstream_records.h"
-#include "drv2k/flow/private_devmode.h"
 
 #include <algorithm>
 #include <string>

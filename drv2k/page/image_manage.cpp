@@ -1,6 +1,7 @@
 #include "drv2k/page/image_manage.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,16 +9,17 @@
 #include "common/oemdev.h"
 #include "common/paper_table.h"
 #include "drv2k/band/band_capture.h"
+#include "drv2k/band/mono_page_bmp.h"
+#include "drv2k/build_table.h"
 #include "drv2k/flow/current_page.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/print_log.h"
+#include "drv2k/flow/private_devmode.h"
+#include "drv2k/flow/temp_files.h"
 #include "drv2k/jobstream/file_handle.h"
 #include "drv2k/jobstream/jbig_encode.h"
 #include "drv2k/jobstream/jbig_read.h"
-#include "drv2k/flow/job_state.h"
 #include "drv2k/jobstream/jobstream_writer.h"
-#include "drv2k/band/mono_page_bmp.h"
-#include "drv2k/flow/print_log.h"
-#include "drv2k/flow/private_devmode.h"
-#include "drv2k/flow/render_names.h"
 #include "drv2k/page/replace_pattern.h"
 #include "drv2k/page/transforms_rotate.h"
 #include "drv2k/page/transforms_zoom.h"
@@ -46,11 +48,14 @@ struct Page {
 };
 
 void LogPrintParameters(const DEVMODEW& dm, const OEMDEV& oem, int paper) {
+  // The select value (the brightness) is the last value of the line and of
+  // the INFO keys, and only in the builds that log it.
+  std::u16string format =
+      u"    Print para is : width %d, length %d, PaperSize %d, 180 %d, Orientation %d, PaperType %d, "
+      u"Duplex %d, Scale %d, PrintLayout %d, NupPages %d, Poster %d";
+  if (g_RenderBuild.logsSelect) format += u", select %d";
   WCHAR line[512];
-  StringCchPrintfW(line, std::size(line),
-                   u"    Print para is : width %d, length %d, PaperSize %d, 180 %d, Orientation %d, PaperType %d, "
-                   u"Duplex %d, Scale %d, PrintLayout %d, NupPages %d, Poster %d, select %d",
-                   dm.dmPaperWidth, dm.dmPaperLength, paper, oem.Rotate180, dm.dmOrientation, oem.PaperType,
+  StringCchPrintfW(line, std::size(line), format.c_str(), dm.dmPaperWidth, dm.dmPaperLength, paper, oem.Rotate180, dm.dmOrientation, oem.PaperType,
                    dm.dmDuplex, oem.ZoomOptions, oem.PrintLayout, oem.NupPages, oem.Poster, oem.Brightness);
   WritePrintLog(line);
   WritePrintLogInfoText(u"JOB", g_JobState.jobName);
@@ -68,7 +73,8 @@ void LogPrintParameters(const DEVMODEW& dm, const OEMDEV& oem, int paper) {
       {u"Poster", oem.Poster},
       {u"select", oem.Brightness},
   };
-  for (const auto& [key, value] : values) WritePrintLogInfo(key, value);
+  const size_t logged = g_RenderBuild.logsSelect ? std::size(values) : std::size(values) - 1;
+  for (const auto& [key, value] : std::span(values).first(logged)) WritePrintLogInfo(key, value);
 }
 
 // Oversize paper is zoomed onto A4 in the job's record, so that later pages
@@ -92,7 +98,7 @@ bool ReadPage(LPCWSTR path, const BandedPageGeometry& geometry, Page& page, Mono
 
 void WriteDebugCopy(Page& page, const MonoPage& file) {
   page.Turn();
-  const std::u16string path = TempFilePath(g_RenderNames.debugCopyFormat);
+  const std::u16string path = TempFilePath(g_RenderBuild.debugColorFormat);
   FileHandle copy(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (copy.Valid()) {
     WriteAll(copy.get(), file.headerBytes);
@@ -155,7 +161,7 @@ bool TestJobTurns() {
 // The page's JBIG bytes by way of its JBIG file; none when it cannot be
 // encoded or read back.
 bool EncodePage(const Page& page, const MonoPage& file, std::vector<BYTE>& jbig) {
-  const std::u16string path = TempFilePath(g_RenderNames.pageJbigFormat, g_JobState.sPageNum);
+  const std::u16string path = TempFilePath(g_RenderBuild.pageJbigFormat, g_JobState.sPageNum);
   // The encoder takes the page's own size, whatever the file's header claims,
   // so that it never reads past the page.
   BITMAPINFOHEADER info = file.infoHeader;
@@ -220,13 +226,13 @@ void SendPage(PDEVOBJ pdevobj, int paper, const BandedPageGeometry& geometry, co
 BOOL ImageManage(SURFOBJ* pso) {
   const PDEVOBJ pdevobj = DevObjOf(pso);
   if (pdevobj == nullptr || pdevobj->pPublicDM == nullptr) return FALSE;
-  WritePrintLog(u"    ImageManage");
+  if (g_RenderBuild.logsSelect) WritePrintLog(u"    ImageManage");
   const int paper = SettlePageSettings(pso, pdevobj);
   const OEMDEV oem = ReadPrivateDevmode(pdevobj);
   WritePrintLog(u"    Color Print, output: 4710-Color.bmp");
 
   const BandedPageGeometry geometry = PageGeometryOf(pso);
-  const std::u16string bitmapPath = TempFilePath(g_RenderNames.pageBitmapFormat, g_JobState.sPageNum);
+  const std::u16string bitmapPath = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);
   Page page;
   MonoPage file;
   if (!ReadPage(bitmapPath.c_str(), geometry, page, file)) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/le_bytes.h"
-#include "drv2k/flow/job_state.h"
 #include "drv2k/band/threshold_matrix.h"
+#include "drv2k/flow/job_state.h"
 #include "platform/win/debug.h"
 #include "platform/win/machine.h"
 #include "tests/drv2k/support/page_host.h"

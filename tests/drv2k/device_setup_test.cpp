@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/oemdev.h"
+#include "drv2k/band/threshold_array.h"
 #include "drv2k/com/device_settings.h"
 #include "drv2k/com/device_setup.h"
 #include "drv2k/com/enable.h"
 #include "drv2k/flow/job_state.h"
-#include "drv2k/band/threshold_array.h"
 #include "platform/win/files.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/profile.h"

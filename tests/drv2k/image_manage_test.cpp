@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/page/image_manage.h"
-#include "drv2k/flow/job_state.h"
 #include "drv2k/band/mono_page_bmp.h"
+#include "drv2k/flow/job_state.h"
 #include "drv2k/flow/private_devmode.h"
+#include "drv2k/page/image_manage.h"
 #include "platform/win/debug.h"
 #include "platform/win/machine.h"
 #include "tests/drv2k/support/page_host.h"

@@ -1,16 +1,7 @@
-#include "drv2k/flow/render_names.h"
+#include "drv2k/flow/temp_files.h"
 
 #include "platform/win/folders.h"
 #include "platform/win/format.h"
-
-const RenderBuildNames g_RenderNames = {
-    u"D4710LW",
-    u"USB.log",
-    u"%s\\Temp\\TempRedelseFile-%d.bmp",
-    u"%s\\Temp\\RedelseFile-%d.jbg",
-    u"%s\\Temp\\4710-Color.bmp",
-    u"%s\\Temp\\blankJbig-%d.jbg",
-};
 
 std::u16string TempFilePath(const char16_t* format, int number) {
   WCHAR windows[MAX_PATH] = {};
