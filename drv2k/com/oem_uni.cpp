@@ -3,9 +3,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "common/com_server.h"
 #include "common/debug_output.h"
 #include "drv2k/com/devmode_requests.h"
-#include "drv2k/com/dllentry.h"
 #include "drv2k/com/enable.h"
 #include "platform/win/errors.h"
 
