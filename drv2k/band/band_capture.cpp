@@ -30,8 +30,7 @@ bool IsLandscapePage(const SURFOBJ* pso) {
   return pdevobj != nullptr && pdevobj->pPublicDM != nullptr && pdevobj->pPublicDM->dmOrientation != DMORIENT_PORTRAIT;
 }
 
-BandedPageGeometry PageGeometryOf(SURFOBJ* pso) {
-  const OEMDEV oemdev = ReadPrivateDevmode(DevObjOf(pso));
+BandedPageGeometry PageGeometryOf(SURFOBJ* pso, const OEMDEV& oemdev) {
   BandedPageGeometry page;
   page.landscape = IsLandscapePage(pso);
   page.width = page.landscape ? pso->sizlBitmap.cy : pso->sizlBitmap.cx;
@@ -46,7 +45,7 @@ BOOL StartBandedPage(SURFOBJ* pso, const std::function<BOOL()>& host) {
   const OEMDEV oemdev = ReadPrivateDevmode(DevObjOf(pso));
   g_ThresholdMatrix = BuildThresholdMatrix(oemdev.Brightness, oemdev.Resolution);
   if (pso != nullptr) {
-    const BandedPageGeometry page = PageGeometryOf(pso);
+    const BandedPageGeometry page = PageGeometryOf(pso, oemdev);
     const std::u16string path = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);
     CreateMonoPageBmp(path.c_str(), static_cast<LONG>(page.rowLength * 8), page.height);
   }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "common/oemdev.h"
 #include "platform/unidrv/ddi.h"
 #include "platform/win/types.h"
 
@@ -21,7 +22,7 @@ struct BandedPageGeometry {
   size_t rowLength = 0;  // bytes, padded to 32 bits
   bool landscape = false;
 };
-BandedPageGeometry PageGeometryOf(SURFOBJ* pso);
+BandedPageGeometry PageGeometryOf(SURFOBJ* pso, const OEMDEV& oemdev);
 
 // Start of banding: the page's threshold matrix and an empty page bitmap
 // file; then the host's function (host); then a white surface and the job's

@@ -60,8 +60,3 @@ ThresholdMatrix BuildThresholdMatrix(SHORT brightness, SHORT resolution) {
   if (pattern == nullptr) return FixedMatrix();
   return {kPatternSide, kPatternSide, std::vector<BYTE>(pattern.get(), pattern.get() + kPatternBytes)};
 }
-
-void ResetHalftoneForTests() {
-  g_ThresholdMatrix = ThresholdMatrix{};
-  g_HalftonePhase = HalftonePhase{};
-}

@@ -37,6 +37,3 @@ struct HalftonePhase {
   DWORD colPhase = 0;
 };
 extern HalftonePhase g_HalftonePhase;
-
-// Both back to a freshly loaded module's; for tests only.
-void ResetHalftoneForTests();

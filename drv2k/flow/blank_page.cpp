@@ -58,7 +58,8 @@ void SendManuDblLastEvenPage(SURFOBJ* pso, USHORT lastWidth, USHORT lastHeight) 
   const PDEVOBJ pdevobj = DevObjOf(pso);
   if (pdevobj == nullptr) return;
   SettleTotalPages();
-  if (ReadPrivateDevmode(pdevobj).DSided == 0 || !BlankPageDue()) return;
+  const OEMDEV oem = ReadPrivateDevmode(pdevobj);
+  if (oem.DSided == 0 || !BlankPageDue()) return;
   DBGMSG(DBG_WARNING, DLLTEXT("23333send"));
 
   const std::vector<BYTE> jbig = EncodeBlankImage(lastWidth, lastHeight);
@@ -66,5 +67,5 @@ void SendManuDblLastEvenPage(SURFOBJ* pso, USHORT lastWidth, USHORT lastHeight) 
     DbgOutW(ERRORTEXT("(SendManuDblLastEvenPage) the blank page cannot be encoded\r\n"));
     return;
   }
-  WriteBlankPage(pdevobj, lastWidth, lastHeight, jbig);
+  WriteBlankPage(pdevobj, oem, lastWidth, lastHeight, jbig);
 }

@@ -24,6 +24,7 @@ constexpr size_t kFileUnits = 260;
 // Pages larger than this are zoomed onto A4 (0.1 mm).
 constexpr SHORT kMaxUnzoomedWidth = 2160;
 constexpr SHORT kMaxUnzoomedLength = 3560;
+constexpr int kZoomPaperA4 = 0;
 
 using Entries = std::vector<std::pair<const char*, std::string>>;
 
@@ -133,20 +134,24 @@ BOOL SetCurrentPage(SURFOBJ* pso, DEVMODEW* publicDM, const OEMDEV& oemdev) {
   return TRUE;
 }
 
-BOOL GetCurrentPage(SURFOBJ* pso, int* paperIndex, int* zoomPaperIndex, int* layout, int* nupCount) {
+void ZoomOversizeOntoA4(OEMDEV& r, bool oversize, int& zoomPaperIndex) {
+  if (r.ZoomOptions != 0 || !oversize) return;
+  r.ZoomOptions = 1;
+  zoomPaperIndex = kZoomPaperA4;
+}
+
+BOOL GetCurrentPage(SURFOBJ* pso, OEMDEV& r, int* paperIndex, int* zoomPaperIndex, int* layout, int* nupCount) {
   PDEVOBJ pdevobj = pso != nullptr ? DevObjOf(pso) : nullptr;
   if (pdevobj == nullptr || pdevobj->pPublicDM == nullptr || pdevobj->pOEMDM == nullptr) return FALSE;
   const DEVMODEW& dm = *pdevobj->pPublicDM;
-  OEMDEV r = ReadPrivateDevmode(pdevobj);
 
   TurnOnceForNup(dm, r, *nupCount);
   *layout = 0;
   *nupCount = 1;
-  if (r.ZoomOptions == 0 &&
-      (IsOversizePaper(*paperIndex) || dm.dmPaperWidth > kMaxUnzoomedWidth || dm.dmPaperLength > kMaxUnzoomedLength)) {
-    r.ZoomOptions = 1;
-    *zoomPaperIndex = 0;
-  }
+  ZoomOversizeOntoA4(r,
+                     IsOversizePaper(*paperIndex) || dm.dmPaperWidth > kMaxUnzoomedWidth ||
+                         dm.dmPaperLength > kMaxUnzoomedLength,
+                     *zoomPaperIndex);
   if (r.ZoomOptions == 0) *zoomPaperIndex = *paperIndex;
   WritePrivateDevmode(pdevobj, r);
   return TRUE;

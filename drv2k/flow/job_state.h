@@ -16,9 +16,7 @@ struct JobState {
   USHORT lastWidth = 0;          // last page written: width in pixels
   USHORT lastHeight = 0;         // last page written: height in rows
   bool nupRotateDone = false;    // the job's 180-degree setting was already turned for n-up
+  DWORD printLogLine = 0;        // the print log's last line number; it runs on over every job
 };
 
 inline JobState g_JobState;
-
-// Back to the state of a freshly loaded module; for tests only.
-inline void ResetJobStateForTests() { g_JobState = JobState{}; }

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Runs on across jobs for as long as the module stays loaded.
-DWORD g_printLogLine = 0;
-
 bool HasLogFile() { return g_JobState.logPath[0] != 0; }
 
 constexpr char16_t kLinesSection[] = u"PRINTLOG";
@@ -23,7 +20,7 @@ constexpr size_t kNumberUnits = 16;
 void WritePrintLog(LPCWSTR text) {
   if (!HasLogFile()) return;
   WCHAR key[kNumberUnits];
-  StringCchPrintfW(key, kNumberUnits, u"%u", ++g_printLogLine);
+  StringCchPrintfW(key, kNumberUnits, u"%u", ++g_JobState.printLogLine);
   WritePrivateProfileStringW(kLinesSection, key, text, g_JobState.logPath);
 }
 
@@ -49,4 +46,3 @@ int ReadPrintLogInfoInt(LPCWSTR key) {
   return static_cast<int>(GetPrivateProfileIntW(kInfoSection, key, 0, g_JobState.logPath));
 }
 
-void ResetPrintLogForTests() { g_printLogLine = 0; }

@@ -19,6 +19,3 @@ void WritePrintLogInfoText(LPCWSTR key, LPCWSTR text);
 // A value under [INFO]; without a log file, the fallback and 0.
 std::u16string ReadPrintLogInfoText(LPCWSTR key, LPCWSTR fallback);
 int ReadPrintLogInfoInt(LPCWSTR key);
-
-// The line counter back to a freshly loaded module's; for tests only.
-void ResetPrintLogForTests();

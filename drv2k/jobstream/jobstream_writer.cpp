@@ -33,8 +33,7 @@ void WriteOddEvenEvent(PDEVOBJ pdevobj) {
 }
 
 // Margins are kept in millimetres; the printer takes tenths.
-void WriteOrigins(PDEVOBJ pdevobj) {
-  const OEMDEV oem = ReadPrivateDevmode(pdevobj);
+void WriteOrigins(PDEVOBJ pdevobj, const OEMDEV& oem) {
   WriteRecord(pdevobj, OriginRecord(kKeyOriginTop, oem.TopMargin * 10L));
   WriteRecord(pdevobj, OriginRecord(kKeyOriginLeft, oem.LeftMargin * 10L));
 }
@@ -51,14 +50,13 @@ void WriteRecord(PDEVOBJ pdevobj, std::string_view text) {
   Spool(pdevobj, text.data(), text.size());
 }
 
-void WritePageHead(PDEVOBJ pdevobj, WORD paperIndex, BOOL withMediaMode, WORD width, WORD height) {
+void WritePageHead(PDEVOBJ pdevobj, const OEMDEV& oem, WORD paperIndex, BOOL withMediaMode, WORD width,
+                   WORD height) {
   const DEVMODEW& dm = *pdevobj->pPublicDM;
-  if (withMediaMode) {
-    WriteRecord(pdevobj, ReadPrivateDevmode(pdevobj).HighPrecision == 1 ? "MediaMode=true;" : "MediaMode=false;");
-  }
+  if (withMediaMode) WriteRecord(pdevobj, oem.HighPrecision == 1 ? "MediaMode=true;" : "MediaMode=false;");
   WriteRecord(pdevobj, MediaSizeRecord(paperIndex, dm.dmPaperWidth, dm.dmPaperLength));
   if (dm.dmDuplex == 2 || dm.dmDuplex == 3) WriteOddEvenEvent(pdevobj);
-  WriteOrigins(pdevobj);
+  WriteOrigins(pdevobj, oem);
   WriteRasterSize(pdevobj, width, height);
 }
 
@@ -80,15 +78,15 @@ void WritePageEnd(PDEVOBJ pdevobj, DWORD count, USHORT lastWidth, USHORT lastHei
 
 INT Send_JBIG_File(SURFOBJ* pso, WORD paperIndex, WORD /*zoomPaperIndex*/, WORD width, WORD height) {
   const PDEVOBJ pdevobj = DevObjOf(pso);
-  WritePageHead(pdevobj, paperIndex, TRUE, width, height);
+  WritePageHead(pdevobj, ReadPrivateDevmode(pdevobj), paperIndex, TRUE, width, height);
   WriteRasterData(pdevobj, static_cast<const BYTE*>(pso->pvBits), pso->cjBits);
   WritePageEnd(pdevobj, pso->cjBits, width, height);
   return 0;
 }
 
-void WriteBlankPage(PDEVOBJ pdevobj, USHORT width, USHORT height, std::span<const BYTE> jbig) {
+void WriteBlankPage(PDEVOBJ pdevobj, const OEMDEV& oem, USHORT width, USHORT height, std::span<const BYTE> jbig) {
   WriteKeyword(pdevobj, kEventBlankEvenPage);
-  WriteOrigins(pdevobj);
+  WriteOrigins(pdevobj, oem);
   WriteRecord(pdevobj, "RasterObject.Compression=JBIG;");
   WriteRasterSize(pdevobj, width, height);
   WriteRecord(pdevobj, "RasterObject.Planes=000000,1P0000;RasterObject.BitsPerPixel=1;");

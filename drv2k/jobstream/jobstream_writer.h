@@ -1,6 +1,7 @@
 // Writes the job stream's page records to the host, one host write per record.
 #pragma once
 
+#include "common/oemdev.h"
 #include "platform/unidrv/ddi.h"
 #include "platform/win/types.h"
 
@@ -12,8 +13,10 @@ void WriteRecord(PDEVOBJ pdevobj, std::string_view text);
 
 // The records that open a normal page: the media mode (unbanded pages only),
 // media size, odd/even event on duplex jobs, origins, raster width and height.
-// width is the raster width in dots, height its number of rows.
-void WritePageHead(PDEVOBJ pdevobj, WORD paperIndex, BOOL withMediaMode, WORD width, WORD height);
+// width is the raster width in dots, height its number of rows; the media
+// mode and the origins come from the page's record.
+void WritePageHead(PDEVOBJ pdevobj, const OEMDEV& oem, WORD paperIndex, BOOL withMediaMode, WORD width,
+                   WORD height);
 
 // The page's JBIG bytes as data records of at most 32,768 bytes each.
 void WriteRasterData(PDEVOBJ pdevobj, const BYTE* bytes, DWORD count);
@@ -28,4 +31,4 @@ INT Send_JBIG_File(SURFOBJ* pso, WORD paperIndex, WORD zoomPaperIndex, WORD widt
 
 // The blank even page that completes a manual-duplex job: the given size, the
 // whole JBIG image in one data record, no media size and no page count.
-void WriteBlankPage(PDEVOBJ pdevobj, USHORT width, USHORT height, std::span<const BYTE> jbig);
+void WriteBlankPage(PDEVOBJ pdevobj, const OEMDEV& oem, USHORT width, USHORT height, std::span<const BYTE> jbig);

@@ -31,20 +31,13 @@
 namespace {
 
 constexpr int kLastPaperIndex = 45;
-constexpr int kZoomPaperA4 = 0;
 constexpr int kMinZoomRatio = 50;
 constexpr int kMaxZoomRatio = 200;
-
-// A buffer of the page's own size turned a half turn in place.
-void TurnBuffer(std::vector<BYTE>& bits, const BandedPageGeometry& g) {
-  Image_head2back_Color(bits.data(), g.width, g.height);
-}
 
 // The page being assembled: bit 1 = black, top row first.
 struct Page {
   BandedPageGeometry geometry;
   std::vector<BYTE> bits;
-  void Turn() { TurnBuffer(bits, geometry); }
 };
 
 void LogPrintParameters(const DEVMODEW& dm, const OEMDEV& oem, int paper) {
@@ -77,16 +70,6 @@ void LogPrintParameters(const DEVMODEW& dm, const OEMDEV& oem, int paper) {
   for (const auto& [key, value] : std::span(values).first(logged)) WritePrintLogInfo(key, value);
 }
 
-// Oversize paper is zoomed onto A4 in the job's record, so that later pages
-// of the job see the zoom as well.
-void ZoomOversizePaper(PDEVOBJ pdevobj, int paper, int& zoomPaper) {
-  OEMDEV oem = ReadPrivateDevmode(pdevobj);
-  if (oem.ZoomOptions != 0 || !IsOversizePaper(paper)) return;
-  oem.ZoomOptions = 1;
-  WritePrivateDevmode(pdevobj, oem);
-  zoomPaper = kZoomPaperA4;
-}
-
 // The page from its bitmap file; rows the file does not hold stay white.
 bool ReadPage(LPCWSTR path, const BandedPageGeometry& geometry, Page& page, MonoPage& file) {
   if (!ReadMonoPageBmp(path, file)) return false;
@@ -97,14 +80,15 @@ bool ReadPage(LPCWSTR path, const BandedPageGeometry& geometry, Page& page, Mono
 }
 
 void WriteDebugCopy(Page& page, const MonoPage& file) {
-  page.Turn();
+  const BandedPageGeometry& g = page.geometry;
+  Image_head2back_Color(page.bits.data(), g.width, g.height);
   const std::u16string path = TempFilePath(g_RenderBuild.debugColorFormat);
   FileHandle copy(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (copy.Valid()) {
     WriteAll(copy.get(), file.headerBytes);
     WriteAll(copy.get(), page.bits);
   }
-  page.Turn();
+  Image_head2back_Color(page.bits.data(), g.width, g.height);
 }
 
 // A portrait page is mirrored, zoomed and mirrored back, a landscape page
@@ -117,13 +101,13 @@ void ZoomPage(Page& page, const OEMDEV& oem) {
   const int R = static_cast<int>(g.rowLength);
   const auto flip = [&](std::vector<BYTE>& bits) {
     if (g.landscape) {
-      TurnBuffer(bits, g);
+      Image_head2back_Color(bits.data(), W, H);
     } else {
       Image_HMirror(bits.data(), W, R, H);
     }
   };
   flip(page.bits);
-  if (oem.ZoomRatio > 100) TurnBuffer(page.bits, g);
+  if (oem.ZoomRatio > 100) Image_head2back_Color(page.bits.data(), W, H);
 
   std::vector<BYTE> zoomed(g.rowLength * static_cast<size_t>(H), 0);
   const BOOL centre = oem.ZoomTo == 0 && oem.ZoomLocation != 0;
@@ -138,7 +122,7 @@ void ZoomPage(Page& page, const OEMDEV& oem) {
   Zooming_Page_Banded(page.bits.data() + static_cast<size_t>(skip) * g.rowLength, W, H - skip, R, zoomed.data(), zw, zh,
                       R, W, H, ratio, ratio, centre);
 
-  if (oem.ZoomRatio > 100) TurnBuffer(zoomed, g);
+  if (oem.ZoomRatio > 100) Image_head2back_Color(zoomed.data(), W, H);
   flip(zoomed);
   page.bits = std::move(zoomed);
 }
@@ -175,19 +159,19 @@ void RemovePageFile(LPCWSTR path) {
   if (!g_JobState.saveFiles) DeleteFileW(path);
 }
 
-// The page's settings for the print log and the settings file; the page's
-// paper index, limited to the indices the printer knows.
-int SettlePageSettings(SURFOBJ* pso, PDEVOBJ pdevobj) {
+// The page's settings for the print log and the settings file, settled in
+// the page's record; the page's paper index, limited to the indices the
+// printer knows.
+int SettlePageSettings(SURFOBJ* pso, PDEVOBJ pdevobj, OEMDEV& oem) {
   const DEVMODEW& dm = *pdevobj->pPublicDM;
   int paper = GetPaperSizeDM2Index(pso, dm.dmPaperSize);
   int zoomPaper = paper;
-  ZoomOversizePaper(pdevobj, paper, zoomPaper);
-  const OEMDEV oem = ReadPrivateDevmode(pdevobj);
+  ZoomOversizeOntoA4(oem, IsOversizePaper(paper), zoomPaper);
   int nup = NupPagesCount(oem.NupPages);
   int layout = nup == 1 ? 0 : oem.PrintLayout;
   LogPrintParameters(dm, oem, paper);
   // The printer is not told the zoom paper: the page is zoomed here.
-  GetCurrentPage(pso, &paper, &zoomPaper, &layout, &nup);
+  GetCurrentPage(pso, oem, &paper, &zoomPaper, &layout, &nup);
   return std::min(paper, kLastPaperIndex);
 }
 
@@ -196,7 +180,7 @@ int SettlePageSettings(SURFOBJ* pso, PDEVOBJ pdevobj) {
 void FinishPicture(SURFOBJ* pso, const OEMDEV& oem, const MonoPage& file, Page& page) {
   const BandedPageGeometry& geometry = page.geometry;
   Image_ReplacePattern(page.bits.data(), geometry.width, geometry.height, PixelConvention::Banded);
-  if (geometry.landscape) page.Turn();
+  if (geometry.landscape) Image_head2back_Color(page.bits.data(), geometry.width, geometry.height);
   MergeWaterMarkV(pso, page.bits.data(), geometry.width, geometry.height);
   if (g_JobState.saveFiles) WriteDebugCopy(page, file);
   if (oem.ZoomOptions != 0) ZoomPage(page, oem);
@@ -206,12 +190,13 @@ void FinishPicture(SURFOBJ* pso, const OEMDEV& oem, const MonoPage& file, Page& 
     WritePrintLog(u"    Color print: 180 is on, rotate 180");
     turn = !turn;
   }
-  if (turn) page.Turn();
+  if (turn) Image_head2back_Color(page.bits.data(), geometry.width, geometry.height);
 }
 
 // The page's records: head, JBIG data and end, which moves the page counter on.
-void SendPage(PDEVOBJ pdevobj, int paper, const BandedPageGeometry& geometry, const std::vector<BYTE>& jbig) {
-  WritePageHead(pdevobj, static_cast<WORD>(paper), FALSE, static_cast<WORD>(geometry.rowLength * 8),
+void SendPage(PDEVOBJ pdevobj, const OEMDEV& oem, int paper, const BandedPageGeometry& geometry,
+              const std::vector<BYTE>& jbig) {
+  WritePageHead(pdevobj, oem, static_cast<WORD>(paper), FALSE, static_cast<WORD>(geometry.rowLength * 8),
                 static_cast<WORD>(geometry.height));
   WriteRasterData(pdevobj, jbig.data(), static_cast<DWORD>(jbig.size()));
   WritePageEnd(pdevobj, static_cast<DWORD>(jbig.size()), static_cast<USHORT>(geometry.width),
@@ -227,11 +212,11 @@ BOOL ImageManage(SURFOBJ* pso) {
   const PDEVOBJ pdevobj = DevObjOf(pso);
   if (pdevobj == nullptr || pdevobj->pPublicDM == nullptr) return FALSE;
   if (g_RenderBuild.logsSelect) WritePrintLog(u"    ImageManage");
-  const int paper = SettlePageSettings(pso, pdevobj);
-  const OEMDEV oem = ReadPrivateDevmode(pdevobj);
+  OEMDEV oem = ReadPrivateDevmode(pdevobj);
+  const int paper = SettlePageSettings(pso, pdevobj, oem);
   WritePrintLog(u"    Color Print, output: 4710-Color.bmp");
 
-  const BandedPageGeometry geometry = PageGeometryOf(pso);
+  const BandedPageGeometry geometry = PageGeometryOf(pso, oem);
   const std::u16string bitmapPath = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);
   Page page;
   MonoPage file;
@@ -248,6 +233,6 @@ BOOL ImageManage(SURFOBJ* pso) {
     DbgOutW(ERRORTEXT("(ImageManage) the page cannot be encoded, it is not sent\r\n"));
     return FALSE;
   }
-  SendPage(pdevobj, paper, geometry, jbig);
+  SendPage(pdevobj, oem, paper, geometry, jbig);
   return TRUE;
 }

@@ -15,6 +15,7 @@
 #include "drv2k/com/device_setup.h"
 #include "drv2k/com/enable.h"
 #include "drv2k/flow/job_state.h"
+#include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/profile.h"
@@ -51,8 +52,8 @@ void FreeOwn(const DeviceHalftone& h) {
 
 class DeviceSetup : public ::testing::Test {
  protected:
-  void SetUp() override { ResetJobStateForTests(); }
-  void TearDown() override { ResetJobStateForTests(); }
+  void SetUp() override { ResetRenderStateForTests(); }
+  void TearDown() override { ResetRenderStateForTests(); }
   ScopedMachineRoot root;
 };
 

@@ -1,4 +1,5 @@
 #include "drv2k/com/devmode_requests.h"
+#include "drv2k/flow/test_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +41,12 @@ std::vector<BYTE> OurRecord(void (*change)(OEMDEV&) = nullptr) {
 class DevModeRequests : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPaperTable();
+    ResetRenderStateForTests();
     ASSERT_TRUE(OpenPrinterW(nullptr, &printer_, nullptr));
   }
   void TearDown() override {
     ClosePrinter(printer_);
-    ResetPaperTable();
+    ResetRenderStateForTests();
   }
 
   OEMDMPARAM Param(BYTE* in, BYTE* out, DWORD size) {

@@ -15,6 +15,7 @@
 #include "drv2k/com/hooks.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/print_log.h"
+#include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
@@ -49,12 +50,11 @@ class FakePageHost {
     CreateDirectoryW(u"C:\\Windows", nullptr);
     CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
     CreateDataFolder();
-    ResetJobStateForTests();
-    ResetPrintLogForTests();
+    ResetRenderStateForTests();
   }
   ~FakePageHost() {
     Current() = nullptr;
-    ResetJobStateForTests();
+    ResetRenderStateForTests();
   }
   FakePageHost(const FakePageHost&) = delete;
   FakePageHost& operator=(const FakePageHost&) = delete;
