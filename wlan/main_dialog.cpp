@@ -331,6 +331,8 @@ void Cradio_wizardDlg::ShowStationReply(const StationParams& params) {
 
 void Cradio_wizardDlg::ScanAccessPoints() {
   if (m_accessPointList) m_accessPointList->ResetContent();
+  // The scan may take half a minute: say so while it runs.
+  SetTextFromTable(kStatusLine, kTextSearchingWlan);
   ScanResult scan = RunAccessPointScan(m_vid.c_str(), m_pid.c_str());
   if (!scan.printerFound) {
     MessageBoxW(LoadResourceString(kTextPrinterNotConnected).c_str(), u"", MB_OK);
