@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/clr/snmp_status/network_printers.h"
 #include "tests/fuzz/machine_input.h"
@@ -22,6 +23,8 @@ bool SameList(const std::vector<NARV_SNMP_STATUS::NetworkPrinter>& a,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace NARV_SNMP_STATUS;
   UseFuzzMachine();
+  // A message for every skipped line would only slow the fuzzing down.
+  std::cerr.rdbuf(nullptr);
   WriteInputFile(NetworkListPath(), data, size);
   std::vector<NetworkPrinter> printers = ReadNetworkPrinters().value();
   WriteNetworkPrinters(printers);
