@@ -1,5 +1,7 @@
 #include "wlan/app.h"
 
+#include <iterator>
+
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window.h"
@@ -59,7 +61,7 @@ bool Cradio_wizardApp::RequiredFilesPresent() const {
 
 bool Cradio_wizardApp::TakeInstanceMutex() {
   WCHAR name[MAX_PATH + 16] = {};
-  wsprintfW(name, u"%s_%d", CurrentToolLocation().exeName.c_str(), static_cast<int>(m_language));
+  StringCchPrintfW(name, std::size(name), u"%s_%d", CurrentToolLocation().exeName.c_str(), static_cast<int>(m_language));
   m_instanceMutex.reset(CreateMutexW(nullptr, FALSE, name));
   if (m_instanceMutex.Valid() && GetLastError() == ERROR_ALREADY_EXISTS) {
     ReleaseInstanceMutex();

@@ -106,6 +106,8 @@ int CWnd::MessageBoxW(LPCWSTR text, LPCWSTR caption, UINT type) {
 
 InputResult CWnd::OnUserClick() { return InputResult::NotApplicable; }
 InputResult CWnd::OnUserType(std::u16string_view) { return InputResult::NotApplicable; }
+
+InputResult CWnd::OnUserPaste(std::u16string_view text) { return OnUserType(text); }
 InputResult CWnd::OnUserSelect(int) { return InputResult::NotApplicable; }
 
 void CWnd::OnChildNotify(int id, int code) { OnCmdMsg(id, code); }

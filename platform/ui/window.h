@@ -99,6 +99,9 @@ class CWnd : public CCmdTarget {
   // control is there, shown and enabled before calling these.
   virtual InputResult OnUserClick();
   virtual InputResult OnUserType(std::u16string_view text);
+  // A paste replaces the whole text in one change; where a control has no
+  // paste of its own it is typing.
+  virtual InputResult OnUserPaste(std::u16string_view text);
   virtual InputResult OnUserSelect(int index);
 
   // A child's notification, as WM_COMMAND brings it to the parent.

@@ -65,6 +65,15 @@ TEST_F(InstalledFinder, FindsItsBridgeWhenOnlyItsOwnFileNameOverrunsAPathBuffer)
   EXPECT_EQ(ParamFile(), "[mdns]\r\nnet_devices=VK D4710LW(192.168.1.20)\r\nnetdomain=local\r\n");
 }
 
+TEST_F(InstalledFinder, ListsThePrintersAroundAMalformedLine) {
+  std::ofstream(root.path() / "network" / "printers.txt") << "192.168.1.20 VK D4710LW\n192.168.1 lab\n10.0.0.7 office\n";
+  Install("NARV_STATUS.dll");
+
+  EXPECT_EQ(RunFinder(), 0);
+
+  EXPECT_EQ(ParamFile(), "[mdns]\r\nnet_devices=VK D4710LW(192.168.1.20);office(10.0.0.7)\r\nnetdomain=local\r\n");
+}
+
 TEST_F(InstalledFinder, DoesNothingWithTheBridgeOnlyUnderItsInstalledName) {
   Install("D4710LW_STATUS.dll");
 

@@ -54,8 +54,8 @@ TEST_F(AppStartupTest, TheStoredLanguageChoosesTheLibraryAndTheListEntry) {
   const Case cases[] = {
       {"[Other]\n", 1, u"H&Q-7485 Series WLAN工具"},
       {"[Language]\nWifiPrep=1\n", 1, u"H&Q-7485 Series WLAN工具"},
-      {"[Language]\nWifiPrep=3\n", 3, u"H&Q-7485 Series WLAN Tool"},
-      {"[Language]\nWifiPrep=7\n", 7, u"H&Q-7485 Series WLAN Tool"},
+      {"[Language]\nWifiPrep=3\n", 3, u"Средство WLAN для H&Q-7485 Series"},
+      {"[Language]\nWifiPrep=7\n", 7, u"أداة WLAN لسلسلة H&Q-7485"},
       {"[Language]\nWifiPrep=0\n", 2, u"H&Q-7485 Series WLAN Tool"},
       {"[Language]\nWifiPrep=8\n", 2, u"H&Q-7485 Series WLAN Tool"},
       {"[Language]\nWifiPrep=abc\n", 2, u"H&Q-7485 Series WLAN Tool"},
@@ -143,6 +143,7 @@ TEST_F(AppStartupTest, ChoosingAnotherLanguageRewritesDevIniAndStartsTheToolAgai
   // The new instance, in French, starts beside nothing that holds its name.
   Start([&](CDialog& dialog) { caption = dialog.GetWindowTextW(); });
   EXPECT_EQ(language, 4);
+  EXPECT_EQ(caption, u"Outil WLAN H&Q-7485 Series");
   EXPECT_EQ(tool.host.modalTemplates.size(), 2u);
 }
 

@@ -34,6 +34,12 @@ inline std::string ReadSourceFile(const std::string& relative) {
   return ReadHostFile(root / relative).value_or("");
 }
 
+// The text of a language library as the build places it beside the tool.
+inline std::string LanguageLibraryText(const std::string& language) {
+  if (language == "Chinese") return ReadSourceFile("wlan/lang/builtin.rc") + ReadSourceFile("wlan/lang/about_zh.rc");
+  return ReadSourceFile("wlan/lang/" + language + ".rc");
+}
+
 class ToolMachine {
  public:
   ToolMachine() {
@@ -42,9 +48,7 @@ class ToolMachine {
     SetToolModulePathForTesting(kToolPath);
     folder_ = root_.path() / "C" / "Tool";
     std::filesystem::create_directories(folder_);
-    std::string english = ReadSourceFile("wlan/lang/English.rc");
-    for (const char* name : kLibraries) Write(std::string(name) + ".dll", english);
-    Write("Chinese.dll", ReadSourceFile("wlan/lang/builtin.rc") + ReadSourceFile("wlan/lang/about_zh.rc"));
+    for (const char* name : kLibraries) Write(std::string(name) + ".dll", LanguageLibraryText(name));
     WriteDevIni("[Language]\nWifiPrep=2\n[DeviceList]\nD4710LW=1\n[D4710LW]\nvid=d471\npid=004D\n");
   }
   ~ToolMachine() {

@@ -3,6 +3,7 @@
 // their ids, texts and states, and reads commands, one a line, from the
 // keyboard or a script:
 //   click <id>            type <id> <text>      select <id> <item text or index>
+// ("type" enters the whole text as one change, as a paste does)
 //   check <id>            uncheck <id>          enter    escape    close
 //   sysmenu <command>     wait <milliseconds>   show     help
 // A message box shows its text and reads the answer (ok, cancel, yes, no,
@@ -25,12 +26,16 @@ class ConsoleHost : public UiHost {
 
   void RunModal(CDialog& dialog) override;
   int ShowMessageBox(const MessageBoxCall& call) override;
+  // While a command runs, a visible label's new text is shown at once, so
+  // that a long exchange is not silent.
+  void LabelChanged(const CWnd& label) override;
 
  private:
   void Execute(CDialog& dialog, const std::string& line);
   LineReader reader_;
   std::ostream& out_;
   bool echo_;
+  bool executing_ = false;
 };
 
 // The dialog as the console shows it: the title, then one visible control

@@ -10,6 +10,7 @@
 #include "platform/win/types.h"
 
 class CDialog;
+class CWnd;
 
 struct MessageBoxCall {
   HWND owner = nullptr;
@@ -24,6 +25,8 @@ class UiHost {
   // Drives the dialog until it has ended.
   virtual void RunModal(CDialog& dialog) = 0;
   virtual int ShowMessageBox(const MessageBoxCall& call) = 0;
+  // A label of a dialog took a new text.
+  virtual void LabelChanged(const CWnd& /*label*/) {}
 };
 
 // Lets `elapsedMs` of time pass for every window's timers, firing each one

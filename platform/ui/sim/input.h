@@ -11,6 +11,7 @@ class CDialog;
 
 InputResult ClickControl(CDialog& dialog, int id);
 InputResult TypeText(CDialog& dialog, int id, std::u16string_view text);
+InputResult PasteText(CDialog& dialog, int id, std::u16string_view text);
 InputResult SelectItem(CDialog& dialog, int id, int index);
 // Clicks a check box or radio button only when its state differs.
 InputResult SetChecked(CDialog& dialog, int id, bool checked);

@@ -119,6 +119,15 @@ TEST_F(DialogTest, TypingChangesTheEditOneCharacterAtATimeWithinItsLimit) {
   EXPECT_EQ(dialog.nameTexts, (std::vector<std::u16string>{u"", u"z", u"longer than four"}));
 }
 
+TEST_F(DialogTest, APasteReplacesTheTextInOneChangeWithinTheLimit) {
+  Item<CEdit>(kName).SetLimitText(4);
+  TypeText(dialog, kName, u"xy");
+  dialog.nameTexts.clear();
+  EXPECT_EQ(PasteText(dialog, kName, u"abcdef"), InputResult::Done);
+  EXPECT_EQ(dialog.nameTexts, std::vector<std::u16string>{u"abcd"});
+  EXPECT_EQ(PasteText(dialog, kLocked, u"x"), InputResult::Disabled);
+}
+
 TEST_F(DialogTest, ListSelectionNotifiesOnlyWhenTheUserSelects) {
   dialog.list->SetCurSel(1);
   EXPECT_EQ(dialog.list->GetWindowTextW(), u"beta");
