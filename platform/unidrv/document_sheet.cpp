@@ -83,6 +83,8 @@ bool DocumentSheet::BuildTree(IPrintOemUI* plugin, std::string* error) {
 }
 
 LONG DocumentSheet::Callback(WORD reason, POPTITEM current, LONG oldSel) {
+  // The public DEVMODE follows Unidrv's items before the plug-in looks.
+  WriteDriverItems(tree_, papers_, publicDM_);
   if (param_.OEMCUIPCallback == nullptr) return CPSUICB_ACTION_NONE;
   CPSUICBPARAM cb{};
   cb.cbSize = sizeof cb;
@@ -122,8 +124,6 @@ bool DocumentSheet::SetCollate(bool collate) {
 bool DocumentSheet::Apply() {
   if (closed_) return false;
   Callback(CPSUICB_REASON_APPLYNOW, nullptr, 0);
-  WriteDriverItems(std::vector<OPTITEM>(tree_.begin(), tree_.begin() + static_cast<ptrdiff_t>(driverItems_.size())),
-                   papers_, publicDM_);
   std::vector<BYTE> settings = JoinStoredDevmode(publicDM_, privateDM_);
   PRINTER_INFO_9W info{reinterpret_cast<LPDEVMODEW>(settings.data())};
   return SetPrinterW(printer_, 9, reinterpret_cast<LPBYTE>(&info), 0) != FALSE;

@@ -15,10 +15,15 @@ std::optional<std::vector<BYTE>> PluginPrivateDevmode(const DevModeRequest& devM
   }
   std::vector<BYTE> privateDM(param.cbBufSize, 0);
   param.pOEMDMOut = privateDM.data();
+  // The defaults are the driver's own, made beside its default public
+  // DEVMODE; the printer's settings come over them with the merge.
+  DEVMODEW defaultDM = publicDM;
+  param.pPublicDMIn = param.pPublicDMOut = &defaultDM;
   if (FAILED(devMode(OEMDM_DEFAULT, &param))) {
     *error = "the plug-in gave no default private DEVMODE";
     return std::nullopt;
   }
+  param.pPublicDMIn = param.pPublicDMOut = &publicDM;
   if (!storedPrivate.empty()) {
     std::vector<BYTE> stored = storedPrivate;
     stored.resize(privateDM.size(), 0);

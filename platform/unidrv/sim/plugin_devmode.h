@@ -14,8 +14,9 @@
 // A plug-in's DevMode method, whichever interface it comes through.
 using DevModeRequest = std::function<HRESULT(DWORD mode, POEMDMPARAM param)>;
 
-// The public DEVMODE is handed in and out as one; nothing (with the reason
-// in *error) when the plug-in refuses a step.
+// The defaults see a copy of the public DEVMODE, the merge the public
+// DEVMODE itself, in and out as one; nothing (with the reason in *error)
+// when the plug-in refuses a step.
 std::optional<std::vector<BYTE>> PluginPrivateDevmode(const DevModeRequest& devMode, HANDLE hPrinter,
                                                       DEVMODEW& publicDM, const std::vector<BYTE>& storedPrivate,
                                                       std::string* error);
