@@ -159,6 +159,30 @@ TEST_P(UiDevMode, ForeignRecordTakesTheFormsOfThePrinterTheTextFilesName) {
   }
 }
 
+TEST_P(UiDevMode, ThePrinterNameComesFromTheLanguagesTextFile) {
+  AddForm(u"Card", 85600, 54000);
+  ASSERT_TRUE(SpoolerAddPrinter({u"Office", u"D4710LW", u"USB001", 0, {}}));
+  ASSERT_TRUE(MapOrCreateWindowsFolder(u"C:\\Program Files (x86)\\VK\\D4710LW").has_value());
+  ASSERT_TRUE(WritePrivateProfileStringW(u"DRVDRV", u"LANGUAGE", u"2",
+                                         (std::u16string(kDataFolder) + GetParam().settingsFile).c_str()));
+  WriteUtf16File(std::u16string(kDriverFilesFolder) + GetParam().englishTextFile, u"[COMMON]\r\nPRINTER_NAME=Office\r\n");
+  std::vector<BYTE> out(OEMDEV_BUILD_SIZE, 0);
+  // The defaults read the text file; the convert's defaults then open the
+  // printer it names.
+  ASSERT_EQ(S_OK, Request(OEMDM_DEFAULT, nullptr, &out, server_));
+  std::vector<BYTE> foreign(OEMDEV_BUILD_SIZE, 0);
+  ASSERT_EQ(S_OK, Request(OEMDM_CONVERT, &foreign, &out, nullptr));
+  EXPECT_EQ(OEMDEV::Decode(out).user.last, 1);
+}
+
+TEST_P(UiDevMode, MergeStampsTheHeaderEvenWithoutAnIncomingRecord) {
+  for (DWORD mode : {OEMDM_CONVERT, OEMDM_MERGE}) {
+    std::vector<BYTE> out(OEMDEV_BUILD_SIZE, 0);
+    ASSERT_EQ(S_OK, Request(mode, nullptr, &out, server_));
+    EXPECT_EQ(OEMDEV::Decode(out).dmExtraHdr.dwSignature, mode == OEMDM_MERGE ? 0x4D534654u : 0u) << mode;
+  }
+}
+
 TEST_P(UiDevMode, UnknownModeOrNoBlockIsRefused) {
   SetLastError(0);
   EXPECT_EQ(E_FAIL, Request(5, nullptr, nullptr, nullptr));

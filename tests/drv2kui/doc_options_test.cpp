@@ -161,6 +161,11 @@ TEST_F(DocOptions, TheTwoItemsShowThePrivatePartWithTheirValuesAndHelp) {
   EXPECT_EQ(std::u16string(rotate.pOptType->pOptParam[1].pData), u"On");
   EXPECT_EQ(rotate.pOptType->pOptParam[0].IconID, 64023u);
   EXPECT_EQ(rotate.pOptType->pOptParam[1].IconID, 64024u);
+  for (const OPTITEM* item : {&image, &rotate}) {
+    EXPECT_EQ(item->pOptType->cbSize, sizeof(OPTTYPE));
+    EXPECT_EQ(item->pOIExt->cbSize, sizeof(OIEXT));
+    for (WORD i = 0; i < item->pOptType->Count; ++i) EXPECT_EQ(item->pOptType->pOptParam[i].cbSize, sizeof(OPTPARAM));
+  }
 }
 
 TEST_F(DocOptions, TheZoomPaperFollowsThePaperOnlyWhileZoomIsOff) {
@@ -206,7 +211,8 @@ TEST_F(DocOptions, CopiesRunFromOneTo999AndWrap) {
   };
   const Case cases[] = {
       {DMPUB_COPIES_COLLATE, 1000, 999, 1}, {DMPUB_COPIES_COLLATE, 1200, 500, 999},
-      {DMPUB_COPIES_COLLATE, 1000, 998, 999}, {DMPUB_COPIES_COLLATE, 1, 1, 999},
+      {DMPUB_COPIES_COLLATE, 1000, 998, 999}, {DMPUB_COPIES_COLLATE, 1200, 999, 999},
+      {DMPUB_COPIES_COLLATE, 1, 1, 999},
       {DMPUB_COPIES_COLLATE, 1, 2, 1},      {DMPUB_COPIES_COLLATE, 999, 998, 999},
       {DMPUB_COPIES_COLLATE, 500, 499, 500}, {DMPUB_ORIENTATION, 1, 1, 1},
   };
