@@ -15,24 +15,10 @@
 #include "platform/win/module.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
+#include "tests/support/dynamic_symbols.h"
 #include "tests/drv2kui/support/ui_builds.h"
 
 namespace {
-
-std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
-  std::set<std::string> names;
-  std::string command = "nm -D --defined-only '" + file.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return names;
-  char line[512];
-  while (fgets(line, sizeof line, pipe) != nullptr) {
-    std::istringstream fields(line);
-    std::string address, type, name;
-    if (fields >> address >> type >> name) names.insert(name);
-  }
-  pclose(pipe);
-  return names;
-}
 
 class UiComServer : public ::testing::TestWithParam<UiBuild> {
  protected:
