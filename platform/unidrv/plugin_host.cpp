@@ -15,6 +15,21 @@ const char* const kPrintOemUniMethods[] = {
 };
 const size_t kPrintOemUniMethodCount = std::size(kPrintOemUniMethods);
 
+HRESULT HostDriverServices::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPrintOemDriverUni)) {
+    AddRef();
+    *ppv = static_cast<IPrintOemDriverUni*>(this);
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
+// The host owns the services; the count only tells who still holds them.
+ULONG HostDriverServices::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
+ULONG HostDriverServices::Release() { return static_cast<ULONG>(InterlockedDecrement(&m_cRef)); }
+
 // A spool write through the services reaches the job's output like one
 // through the device object's DRVPROCS.
 HRESULT HostDriverServices::DrvWriteSpoolBuf(PDEVOBJ pdevobj, PVOID pBuffer, DWORD cbSize, DWORD* pdwResult) {

@@ -2,6 +2,21 @@
 
 #include "platform/win/errors.h"
 
+HRESULT HostUiDriverServices::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPrintOemDriverUI)) {
+    AddRef();
+    *ppv = static_cast<IPrintOemDriverUI*>(this);
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
+// The host owns the services; the count only tells who still holds them.
+ULONG HostUiDriverServices::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
+ULONG HostUiDriverServices::Release() { return static_cast<ULONG>(InterlockedDecrement(&m_cRef)); }
+
 HRESULT HostUiDriverServices::DrvGetDriverSetting(PVOID, PCSTR, PVOID, DWORD, PDWORD, PDWORD) { return E_NOTIMPL; }
 HRESULT HostUiDriverServices::DrvUpgradeRegistrySetting(HANDLE, PCSTR, PCSTR) { return E_NOTIMPL; }
 HRESULT HostUiDriverServices::DrvUpdateUISetting(PVOID, PVOID, DWORD, DWORD) { return E_NOTIMPL; }

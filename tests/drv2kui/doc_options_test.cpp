@@ -40,11 +40,13 @@ class DocOptions : public ::testing::Test {
     publicDM_.dmCopies = 1;
     param_.cbSize = sizeof param_;
     param_.hPrinter = server_;
-    param_.hOEMHeap = GetProcessHeap();
+    heap_ = HeapCreate(0, 0, 0);
+    param_.hOEMHeap = heap_;
     param_.pPublicDM = &publicDM_;
     param_.pOEMDM = privateDM_.data();
   }
   void TearDown() override {
+    HeapDestroy(heap_);
     ClosePrinter(server_);
     ResetTextState();
     ResetItemNames();
@@ -89,6 +91,7 @@ class DocOptions : public ::testing::Test {
 
   ScopedMachineRoot root_;
   HANDLE server_ = nullptr;
+  HANDLE heap_ = nullptr;  // Unidrv's, for the items' blocks
   std::vector<BYTE> privateDM_;
   DEVMODEW publicDM_{};
   OEMCUIPPARAM param_{};

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "platform/unidrv/oemuni.h"
-#include "platform/unidrv/sim/host_services.h"
 #include "platform/unidrv/sim/plugin_module.h"
 
 // The driver services the host publishes to a plug-in. A plug-in may keep
 // it; the host keeps it alive for as long as the plug-in's module is loaded.
-class HostDriverServices final : public HostServices<IPrintOemDriverUni, IID_IPrintOemDriverUni> {
+class HostDriverServices final : public IPrintOemDriverUni {
  public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
   HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID pdriverobj, PCSTR Feature, PVOID pOutput, DWORD cbSize,
                                                 PDWORD pcbNeeded, PDWORD pdwOptionsReturned) override;
   HRESULT STDMETHODCALLTYPE DrvWriteSpoolBuf(PDEVOBJ pdevobj, PVOID pBuffer, DWORD cbSize, DWORD* pdwResult) override;
@@ -28,6 +31,12 @@ class HostDriverServices final : public HostServices<IPrintOemDriverUni, IID_IPr
                                           RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque,
                                           POINTL* pptlBrushOrg, MIX mix) override;
   HRESULT STDMETHODCALLTYPE DrvWriteAbortBuf(PDEVOBJ pdevobj, PVOID pBuffer, DWORD cbSize, DWORD dwWait) override;
+
+  // References the plug-in holds on the services.
+  LONG References() const { return m_cRef; }
+
+ private:
+  LONG volatile m_cRef = 0;
 };
 
 // Every method of IPrintOemUni that a host may ask GetImplementedMethod

@@ -7,18 +7,26 @@
 #include <string>
 
 #include "platform/unidrv/oemui.h"
-#include "platform/unidrv/sim/host_services.h"
 #include "platform/unidrv/sim/plugin_module.h"
 
 // The driver services a UI plug-in may hold; none of them is needed by the
 // plug-ins served here, so every one declines.
-class HostUiDriverServices final : public HostServices<IPrintOemDriverUI, IID_IPrintOemDriverUI> {
+class HostUiDriverServices final : public IPrintOemDriverUI {
  public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
   HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID pci, PCSTR Feature, PVOID pOutput, DWORD cbSize,
                                                 PDWORD pcbNeeded, PDWORD pdwOptionsReturned) override;
   HRESULT STDMETHODCALLTYPE DrvUpgradeRegistrySetting(HANDLE hPrinter, PCSTR pFeature, PCSTR pOption) override;
   HRESULT STDMETHODCALLTYPE DrvUpdateUISetting(PVOID pci, PVOID pOptItem, DWORD dwPreviousSelection,
                                                DWORD dwMode) override;
+
+  // References the plug-in holds on the services.
+  LONG References() const { return m_cRef; }
+
+ private:
+  LONG volatile m_cRef = 0;
 };
 
 class UiPluginHost {
