@@ -18,4 +18,8 @@ const RenderBuildTable g_RenderBuild = {
     u"%s\\Temp\\4710-bit-rotate90.bmp",
     true,
     true,
+    {false, nullptr, u"OEMUNI:  23333send", {}},
+    nullptr,
+    nullptr,
+    true,
 };

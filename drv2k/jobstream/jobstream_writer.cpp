@@ -1,6 +1,7 @@
 #include "drv2k/jobstream/jobstream_writer.h"
 
 #include "common/debug_output.h"
+#include "drv2k/build_table.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/private_devmode.h"
 #include "drv2k/jobstream/jobstream_keywords.h"
@@ -46,7 +47,7 @@ void WriteRasterSize(PDEVOBJ pdevobj, WORD width, WORD height) {
 }  // namespace
 
 void WriteRecord(PDEVOBJ pdevobj, std::string_view text) {
-  DbgOutA("OEMUNI:  << %.*s >> \n", static_cast<int>(text.size()), text.data());
+  if (g_RenderBuild.echoesRecords) DbgOutA("OEMUNI:  << %.*s >> \n", static_cast<int>(text.size()), text.data());
   Spool(pdevobj, text.data(), text.size());
 }
 

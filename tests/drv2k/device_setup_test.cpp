@@ -292,9 +292,16 @@ TEST_F(EnablePdev, SettingsFileSwitchesSteerTheSetUp) {
   WritePrivateProfileStringW(u"HalfTone", u"Value", u"100", kSettingsFile);
   WritePrivateProfileStringW(u"HalfTone", u"Gama", u"250", kSettingsFile);
   ASSERT_NE(nullptr, Enable(&gdi));
-  EXPECT_EQ(g_BaseThresholdArray, gdi.pHTPatA);
-  EXPECT_EQ(250, gdi.ciDevice.GreenGamma);
-  EXPECT_EQ(nullptr, static_cast<POEMPDEV>(devobj.pdevOEM)->pHTPattern);
+  if (kTestedBuild.network) {
+    // Not read: level 3 keeps its curve (1.4) and the plain device gamma.
+    EXPECT_NE(g_BaseThresholdArray, gdi.pHTPatA);
+    EXPECT_EQ(static_cast<POEMPDEV>(devobj.pdevOEM)->pHTPattern, gdi.pHTPatA);
+    EXPECT_EQ(5000, gdi.ciDevice.GreenGamma);
+  } else {
+    EXPECT_EQ(g_BaseThresholdArray, gdi.pHTPatA);
+    EXPECT_EQ(250, gdi.ciDevice.GreenGamma);
+    EXPECT_EQ(nullptr, static_cast<POEMPDEV>(devobj.pdevOEM)->pHTPattern);
+  }
 }
 
 TEST_F(EnablePdev, RememberedServer2003SwitchSkipsTheProbe) {
