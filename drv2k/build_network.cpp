@@ -2,6 +2,7 @@
 #include "common/build_table.h"
 #include "common/product.h"
 #include "drv2k/build_table.h"
+#include "drv2k/flow/stored_blank_pages_data.h"
 
 const SharedBuildTable g_SharedBuild = kNetworkSharedBuild;
 

@@ -12,7 +12,7 @@
 #include "platform/win/debug.h"
 #include "platform/win/machine.h"
 #include "tests/drv2k/support/page_host.h"
-#include "tests/drv2k/support/tested_build.h"
+#include "tests/support/tested_build.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 

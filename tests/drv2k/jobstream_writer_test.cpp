@@ -4,7 +4,7 @@
 #include "drv2k/flow/test_reset.h"
 #include "platform/win/debug.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
-#include "tests/drv2k/support/tested_build.h"
+#include "tests/support/tested_build.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The network build's stored blank pages are what JBIG-KIT writes for an
 // all-white page of each size at its default parameters.
-#include "drv2k/flow/stored_blank_pages.h"
+#include "drv2k/flow/stored_blank_pages_data.h"
 
 #include <gtest/gtest.h>
 

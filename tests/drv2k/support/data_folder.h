@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/win/files.h"
-#include "tests/drv2k/support/tested_build.h"
+#include "tests/support/tested_build.h"
 
 constexpr char16_t kDataFolder[] = u"C:\\Program Files (x86)\\VK\\D4710LW";
 inline constexpr const char16_t* kSettingsFile = kTestedBuild.settingsFile;
