@@ -1,0 +1,36 @@
+#include "platform/gdi/sim/bitmap_resources.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "platform/gdi/bitmap_resources_store.h"
+
+namespace {
+
+struct Store {
+  std::mutex lock;
+  std::map<std::pair<HINSTANCE, UINT>, BitmapPicture> pictures;
+};
+
+Store& Pictures() {
+  static Store store;
+  return store;
+}
+
+}  // namespace
+
+void RegisterBitmapResource(HINSTANCE module, UINT id, BitmapPicture picture) {
+  Store& store = Pictures();
+  std::lock_guard guard(store.lock);
+  store.pictures[{module, id}] = std::move(picture);
+}
+
+std::optional<BitmapPicture> FindBitmapResource(HINSTANCE module, UINT id) {
+  Store& store = Pictures();
+  std::lock_guard guard(store.lock);
+  auto it = store.pictures.find({module, id});
+  if (it == store.pictures.end()) return std::nullopt;
+  return it->second;
+}
