@@ -89,7 +89,9 @@ std::mutex& FontLock() {
 
 const LoadedFace* OpenFace(const FaceFile& file) {
   static FT_Library library = nullptr;
-  static std::map<std::pair<std::string, int>, LoadedFace> faces;
+  // Kept for the whole process, never destroyed: faces stay open for every
+  // later call, including calls from other static destructors.
+  static auto& faces = *new std::map<std::pair<std::string, int>, LoadedFace>;
   if (file.path.empty()) return nullptr;
   auto key = std::make_pair(file.path, file.index);
   auto found = faces.find(key);
