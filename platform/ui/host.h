@@ -1,5 +1,5 @@
 // The host that stands in for the screen and the user: it runs modal dialogs
-// and answers message boxes. Tests install a scripted host, a program the
+// and answers message boxes and the font chooser. Tests install a scripted host, a program the
 // console front end; with none installed a modal dialog ends at once with
 // IDCANCEL and a message box takes its default button.
 #pragma once
@@ -10,6 +10,7 @@
 #include "platform/win/types.h"
 
 class CDialog;
+struct CHOOSEFONTW;
 
 struct MessageBoxCall {
   HWND owner = nullptr;
@@ -24,6 +25,9 @@ class UiHost {
   // Drives the dialog until it has ended.
   virtual void RunModal(CDialog& dialog) = 0;
   virtual int ShowMessageBox(const MessageBoxCall& call) = 0;
+  // The font chooser: true when the user chose, with the record's LOGFONTW,
+  // point size and colour set. A host without a chooser cancels.
+  virtual bool ChooseFont(CHOOSEFONTW& request);
 };
 
 // Answers the previous host; null restores the default.
