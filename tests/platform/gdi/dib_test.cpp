@@ -59,6 +59,18 @@ TEST(DibSection, StoresRowsBottomUpIn4ByteAlignedBlueGreenRed) {
   DeleteDC(probe);
 }
 
+TEST(DibSection, RowsArePaddedToFourBytes) {
+  const std::pair<LONG, LONG> widths[] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {7, 24}};
+  for (auto [width, rowBytes] : widths) {
+    BITMAPINFO info = Info(width, 2);
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    BITMAP described{};
+    ASSERT_NE(GetObjectW(bitmap, sizeof(described), &described), 0);
+    EXPECT_EQ(described.bmWidthBytes, rowBytes) << width;
+    DeleteObject(bitmap);
+  }
+}
+
 TEST(DibSection, TopDownWhenTheHeightIsNegative) {
   HDC dc = CreateCompatibleDC(nullptr);
   BITMAPINFO info = Info(2, -2);
@@ -192,23 +204,25 @@ TEST(Stretch, EnlargesByRepeatingAndReducesBySamplingPixelCentres) {
 
 TEST(BitmapResource, LoadsTheRegisteredPictureAndAnswersNullForOthers) {
   HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7A000);
-  RegisterBitmapResource(module, 328, BitmapPicture{2, 1, {kRed, kBlue}});
+  constexpr COLORREF kGreen = RGB(0, 255, 0);
+  RegisterBitmapResource(module, 328, BitmapPicture{2, 2, {kRed, kBlue, kGreen, kWhite}});
   HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(328));
   ASSERT_NE(bitmap, nullptr);
   BITMAP described{};
   ASSERT_NE(GetObjectW(bitmap, sizeof(described), &described), 0);
   EXPECT_EQ(described.bmWidth, 2);
-  EXPECT_EQ(described.bmHeight, 1);
+  EXPECT_EQ(described.bmHeight, 2);
   EXPECT_EQ(described.bmBits, nullptr);
 
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  Canvas canvas(4, 2);
-  ASSERT_TRUE(StretchBlt(canvas.Dc(), 0, 0, 4, 2, memory, 0, 0, 2, 1, SRCCOPY));
+  Canvas canvas(4, 4);
+  ASSERT_TRUE(StretchBlt(canvas.Dc(), 0, 0, 4, 4, memory, 0, 0, 2, 2, SRCCOPY));
   EXPECT_EQ(canvas.At(0, 0), kRed);
   EXPECT_EQ(canvas.At(1, 1), kRed);
-  EXPECT_EQ(canvas.At(2, 0), kBlue);
   EXPECT_EQ(canvas.At(3, 1), kBlue);
+  EXPECT_EQ(canvas.At(0, 3), kGreen);
+  EXPECT_EQ(canvas.At(3, 3), kWhite);
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);

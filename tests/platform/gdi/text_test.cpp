@@ -3,6 +3,7 @@
 // mode, and scripts drawn from fallback faces and shaped.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/gdi/dc.h"
@@ -87,12 +88,15 @@ TEST(TextPlacement, OtherAlignmentsMoveTheBoxAroundThePoint) {
 }
 
 TEST(FontMetrics, PositiveHeightIsTheCellNegativeTheCharacterAndWidthTheAverage) {
+  // Liberation Sans, which draws "Arial": 2048 units per em, a cell of
+  // 1854 units above the base line and 434 below.
   const LONG heights[] = {9, 15, 60, 222, 390, 585};
   for (LONG height : heights) {
     TEXTMETRICW m = MetricsOf(MakeFont(u"Arial", height));
     EXPECT_EQ(m.tmHeight, height);
-    EXPECT_EQ(m.tmAscent + m.tmDescent, height);
-    EXPECT_GT(m.tmAscent, m.tmDescent);
+    EXPECT_EQ(m.tmAscent, std::lround(height * 1854.0 / 2288.0)) << height;
+    EXPECT_EQ(m.tmDescent, height - m.tmAscent);
+    EXPECT_EQ(m.tmInternalLeading, height - std::lround(height * 2048.0 / 2288.0)) << height;
     TEXTMETRICW em = MetricsOf(MakeFont(u"Arial", -height));
     EXPECT_NEAR(em.tmHeight - em.tmInternalLeading, height, 1) << height;
   }
@@ -158,17 +162,21 @@ TEST(FontStyle, BoldWidthUnderlineAndStrikeOutChangeTheInk) {
   }
   EXPECT_TRUE(crossesTheGap);
 
-  // Italic leans the capitals: the top row's ink moves right of the bottom row's.
-  LOGFONTW italic = regularFont;
-  italic.lfItalic = 1;
-  Drawing slanted(italic, u"I", TA_CENTER | TA_BASELINE);
-  RECT slant = InkBox(slanted.canvas);
-  auto firstInk = [&](LONG y) {
-    for (LONG x = 0; x < kSize; ++x)
-      if (slanted.canvas.At(x, y) != kWhite) return x;
-    return kSize;
-  };
-  EXPECT_GT(firstInk(slant.top + 1), firstInk(slant.bottom - 2) + 4);
+  // Italic leans the capitals: the top row's ink moves right of the bottom
+  // row's, with the face's italic file or, where it has none, slanted.
+  const std::pair<const char16_t*, const char*> faces[] = {{u"Arial", "Arial"}, {u"MS Shell Dlg", "MS Shell Dlg"}};
+  for (auto [face, name] : faces) {
+    LOGFONTW italic = MakeFont(face, kCell);
+    italic.lfItalic = 1;
+    Drawing slanted(italic, u"I", TA_CENTER | TA_BASELINE);
+    RECT slant = InkBox(slanted.canvas);
+    auto firstInk = [&](LONG y) {
+      for (LONG x = 0; x < kSize; ++x)
+        if (slanted.canvas.At(x, y) != kWhite) return x;
+      return kSize;
+    };
+    EXPECT_GT(firstInk(slant.top + 1), firstInk(slant.bottom - 2) + 4) << name;
+  }
 }
 
 TEST(TextBackground, OpaqueFillsTheTextBoxWithTheBackgroundColour) {
@@ -246,6 +254,21 @@ TEST(TextScripts, ArabicIsJoinedAndRunsRightToLeft) {
   for (LONG x = ink.left; x < ink.right; ++x)
     if (word.canvas.At(x, tallTop) != kWhite) leftmostTall = std::min(leftmostTall, x);
   EXPECT_GT(leftmostTall, Middle(ink.left, ink.right));
+
+  // A right-to-left line keeps its first run at the right end, also when a
+  // later run comes from another face: alef ends the line drawn right-aligned
+  // exactly where it stands alone.
+  Drawing line(font, u"ا水", TA_RIGHT | TA_TOP);
+  Drawing alef(font, u"ا", TA_RIGHT | TA_TOP);
+  int alefInk = 0;
+  for (LONG y = 0; y < kSize; ++y) {
+    for (LONG x = 0; x < kSize; ++x) {
+      if (alef.canvas.At(x, y) == kWhite) continue;
+      ++alefInk;
+      EXPECT_EQ(line.canvas.At(x, y), alef.canvas.At(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_GT(alefInk, 100);
 }
 
 TEST(TextFaces, UnknownFaceNamesStillDraw) {
