@@ -14,7 +14,7 @@ constexpr DWORD SRCCOPY = 0x00CC0020;
 // offset must be null and 0.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 
-constexpr LPCWSTR MAKEINTRESOURCEW(UINT id) {
+inline LPCWSTR MAKEINTRESOURCEW(UINT id) {
   return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(id)));
 }
 // A bitmap resource of the module by number (MAKEINTRESOURCEW); null with

@@ -49,7 +49,7 @@ Band LineBand(double topAboveBase, double thickness, double scale) {
 
 LONG Round(double v) { return static_cast<LONG>(std::lround(v)); }
 
-double Pixels(LONG requested) { return std::min(std::fabs(double(requested)), kLargestPixels); }
+double PixelSize(LONG requested) { return std::min(std::fabs(double(requested)), kLargestPixels); }
 
 TEXTMETRICW Metrics(const LOGFONTW& font, const LoadedFace& loaded, const Design& d, const RealFont& real) {
   FT_Face face = loaded.face;
@@ -127,17 +127,17 @@ std::optional<RealFont> RealizeFont(const LOGFONTW& font) {
   real.slanted = italic && !face->italic;
   double cell = d.winAscent + d.winDescent;
   if (font.lfHeight < 0) {
-    real.emY = Pixels(font.lfHeight);
+    real.emY = PixelSize(font.lfHeight);
     real.ascent = Round(d.winAscent * real.emY / d.unitsPerEm);
     real.descent = Round(d.winDescent * real.emY / d.unitsPerEm);
   } else {
     // A positive height is the whole cell, ascent and descent together.
-    double height = font.lfHeight > 0 ? std::round(Pixels(font.lfHeight)) : kDefaultCellHeight;
+    double height = font.lfHeight > 0 ? std::round(PixelSize(font.lfHeight)) : kDefaultCellHeight;
     real.emY = height * d.unitsPerEm / cell;
     real.ascent = Round(d.winAscent * real.emY / d.unitsPerEm);
     real.descent = static_cast<LONG>(height) - real.ascent;
   }
-  real.emX = font.lfWidth != 0 ? Pixels(font.lfWidth) * d.unitsPerEm / d.averageWidth : real.emY;
+  real.emX = font.lfWidth != 0 ? PixelSize(font.lfWidth) * d.unitsPerEm / d.averageWidth : real.emY;
   real.angle = (font.lfEscapement % 3600) * std::numbers::pi / 1800.0;
   double scale = real.emY / d.unitsPerEm;
   // FreeType gives the underline's centre; the band starts half its
