@@ -87,8 +87,13 @@ std::mutex& FontLock() {
   return lock;
 }
 
-const LoadedFace* OpenFace(const FaceFile& file) {
+FT_Library FontLibrary() {
   static FT_Library library = nullptr;
+  if (!library && FT_Init_FreeType(&library) != 0) library = nullptr;
+  return library;
+}
+
+const LoadedFace* OpenFace(const FaceFile& file) {
   // Kept for the whole process, never destroyed: faces stay open for every
   // later call, including calls from other static destructors.
   static auto& faces = *new std::map<std::pair<std::string, int>, LoadedFace>;
@@ -97,9 +102,9 @@ const LoadedFace* OpenFace(const FaceFile& file) {
   auto found = faces.find(key);
   if (found != faces.end()) return found->second.face ? &found->second : nullptr;
   LoadedFace& loaded = faces[key];
-  if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
+  FT_Library library = FontLibrary();
   FT_Face face = nullptr;
-  if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
+  if (!library || FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
   if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
     FT_Done_Face(face);
     return nullptr;
@@ -138,6 +143,8 @@ std::optional<RealFont> RealizeFont(const LOGFONTW& font) {
     real.descent = static_cast<LONG>(height) - real.ascent;
   }
   real.emX = font.lfWidth != 0 ? PixelSize(font.lfWidth) * d.unitsPerEm / d.averageWidth : real.emY;
+  real.emX = std::min(real.emX, kLargestPixels);
+  real.emY = std::min(real.emY, kLargestPixels);
   real.angle = (font.lfEscapement % 3600) * std::numbers::pi / 1800.0;
   double scale = real.emY / d.unitsPerEm;
   // FreeType gives the underline's centre; the band starts half its

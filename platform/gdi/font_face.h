@@ -21,6 +21,8 @@ struct LoadedFace {
 };
 
 std::mutex& FontLock();
+// Null when FreeType cannot start.
+FT_Library FontLibrary();
 // Null when the file cannot be opened or holds no scalable face.
 const LoadedFace* OpenFace(const FaceFile& file);
 bool HasGlyph(const LoadedFace& face, char32_t c);

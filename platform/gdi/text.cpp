@@ -7,6 +7,8 @@
 #include "platform/gdi/text_layout.h"
 #include "platform/win/errors.h"
 
+#include FT_OUTLINE_H
+
 namespace {
 
 // Slant of an upright face drawn as italic.
@@ -71,35 +73,46 @@ void FillBox(Pixels& pixels, const Placement& at, double u0, double v0, double u
 
 FT_Fixed Fixed16(double v) { return static_cast<FT_Fixed>(std::lround(v * 65536)); }
 
+struct SpanTarget {
+  Pixels* pixels;
+  COLORREF color;
+};
+
+// FreeType's scan lines count upward from the picture's bottom edge.
+void BlendSpans(int y, int count, const FT_Span* spans, void* user) {
+  auto* target = static_cast<SpanTarget*>(user);
+  LONG row = target->pixels->Height() - 1 - y;
+  for (int k = 0; k < count; ++k) {
+    for (int x = spans[k].x; x < spans[k].x + spans[k].len; ++x) {
+      target->pixels->Blend(x, row, target->color, spans[k].coverage);
+    }
+  }
+}
+
+// The glyph's outline is placed on the picture and filled there, clipped to
+// it: a glyph larger than the picture costs no more than the picture.
 void DrawGlyph(Pixels& pixels, const RealFont& font, const Placement& at, const PlacedGlyph& glyph, COLORREF color) {
   FT_Face face = glyph.face->face;
   double gx, gy;
   at.ToDevice(glyph.u, glyph.v, gx, gy);
-  double ix = std::floor(gx), iy = std::floor(gy);
   double slant = font.slanted ? kSlant : 0;
   // FreeType's y axis points up: turn counter-clockwise after the slant.
   FT_Matrix matrix{Fixed16(at.cosine), Fixed16(slant * at.cosine - at.sine), Fixed16(at.sine),
                    Fixed16(slant * at.sine + at.cosine)};
-  FT_Vector delta{std::lround((gx - ix) * 64), std::lround(-(gy - iy) * 64)};
-  FT_Set_Char_Size(face, std::lround(font.emX * 64), std::lround(font.emY * 64), 72, 72);
-  FT_Set_Transform(face, &matrix, &delta);
-  bool drawn = FT_Load_Glyph(face, glyph.glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-               FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+  FT_Vector origin{std::lround(gx * 64), std::lround((pixels.Height() - gy) * 64)};
+  if (FT_Set_Char_Size(face, std::lround(font.emX * 64), std::lround(font.emY * 64), 72, 72) != 0) return;
+  FT_Set_Transform(face, &matrix, &origin);
+  bool loaded = FT_Load_Glyph(face, glyph.glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+                face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
   FT_Set_Transform(face, nullptr, nullptr);
-  if (!drawn) return;
-  const FT_Bitmap& bitmap = face->glyph->bitmap;
-  double left = ix + face->glyph->bitmap_left;
-  double top = iy - face->glyph->bitmap_top;
-  for (unsigned r = 0; r < bitmap.rows; ++r) {
-    double py = top + r;
-    if (py < 0 || py >= pixels.Height()) continue;
-    const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch;
-    for (unsigned c = 0; c < bitmap.width; ++c) {
-      double px = left + c;
-      if (row[c] == 0 || px < 0 || px >= pixels.Width()) continue;
-      pixels.Blend(static_cast<LONG>(px), static_cast<LONG>(py), color, row[c]);
-    }
-  }
+  if (!loaded) return;
+  SpanTarget target{&pixels, color};
+  FT_Raster_Params params{};
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = BlendSpans;
+  params.user = &target;
+  params.clip_box = {0, 0, pixels.Width(), pixels.Height()};
+  FT_Outline_Render(FontLibrary(), &face->glyph->outline, &params);
 }
 
 void DrawLine(Pixels& pixels, const Placement& at, double width, const std::optional<Band>& band, COLORREF color) {

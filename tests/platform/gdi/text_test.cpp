@@ -277,3 +277,23 @@ TEST(TextFaces, UnknownFaceNamesStillDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextFaces, ExtremeSizesDrawClippedToThePicture) {
+  struct Case {
+    LONG height, width;
+  };
+  const Case cases[] = {{INT32_MIN, 0}, {INT32_MAX, INT32_MAX}, {1, 1}, {-1, INT32_MIN}, {30000, 0}};
+  for (const Case& c : cases) {
+    Canvas canvas(50, 50);
+    canvas.UseFont(MakeFont(u"Arial", c.height, c.width));
+    SetBkMode(canvas.Dc(), TRANSPARENT);
+    EXPECT_TRUE(TextOutW(canvas.Dc(), 25, 0, u"W", 1)) << c.height;
+    TEXTMETRICW metrics{};
+    EXPECT_TRUE(GetTextMetricsW(canvas.Dc(), &metrics)) << c.height;
+    EXPECT_GT(metrics.tmHeight, 0) << c.height;
+  }
+}
+
+}  // namespace
