@@ -2,7 +2,6 @@
 
 #include <map>
 #include <mutex>
-#include <optional>
 #include <utility>
 
 #include "platform/gdi/bitmap_resources_store.h"
@@ -21,10 +20,10 @@ Store& Pictures() {
 
 }  // namespace
 
-void RegisterBitmapResource(HINSTANCE module, UINT id, BitmapPicture picture) {
+void RegisterBitmapResource(HINSTANCE module, UINT id, LONG width, LONG height, std::vector<COLORREF> pixels) {
   Store& store = Pictures();
   std::lock_guard guard(store.lock);
-  store.pictures[{module, id}] = std::move(picture);
+  store.pictures[{module, id}] = BitmapPicture{width, height, std::move(pixels)};
 }
 
 std::optional<BitmapPicture> FindBitmapResource(HINSTANCE module, UINT id) {

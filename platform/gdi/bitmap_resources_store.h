@@ -2,7 +2,14 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
-#include "platform/gdi/sim/bitmap_resources.h"
+#include "platform/win/types.h"
+
+struct BitmapPicture {
+  LONG width = 0;
+  LONG height = 0;
+  std::vector<COLORREF> pixels;  // top row first
+};
 
 std::optional<BitmapPicture> FindBitmapResource(HINSTANCE module, UINT id);

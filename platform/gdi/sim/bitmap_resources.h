@@ -6,11 +6,6 @@
 
 #include "platform/win/types.h"
 
-struct BitmapPicture {
-  LONG width = 0;
-  LONG height = 0;
-  std::vector<COLORREF> pixels;  // width × height, top row first
-};
-
-// Replaces any picture registered under the same module and number.
-void RegisterBitmapResource(HINSTANCE module, UINT id, BitmapPicture picture);
+// `pixels` holds width × height colours, top row first; missing ones are
+// black. Replaces any picture registered under the same module and number.
+void RegisterBitmapResource(HINSTANCE module, UINT id, LONG width, LONG height, std::vector<COLORREF> pixels);

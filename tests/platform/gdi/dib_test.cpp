@@ -205,7 +205,7 @@ TEST(Stretch, EnlargesByRepeatingAndReducesBySamplingPixelCentres) {
 TEST(BitmapResource, LoadsTheRegisteredPictureAndAnswersNullForOthers) {
   HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7A000);
   constexpr COLORREF kGreen = RGB(0, 255, 0);
-  RegisterBitmapResource(module, 328, BitmapPicture{2, 2, {kRed, kBlue, kGreen, kWhite}});
+  RegisterBitmapResource(module, 328, 2, 2, {kRed, kBlue, kGreen, kWhite});
   HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(328));
   ASSERT_NE(bitmap, nullptr);
   BITMAP described{};
