@@ -1,6 +1,6 @@
 #include "platform/ui/choose_font.h"
 
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
 
 BOOL ChooseFontW(LPCHOOSEFONTW request) {
   if (!request || request->lStructSize != sizeof(CHOOSEFONTW) || !request->lpLogFont) return FALSE;

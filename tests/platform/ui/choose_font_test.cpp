@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/choose_font.h"
-#include "platform/ui/scripted_host.h"
+#include "platform/ui/sim/scripted_host.h"
 #include "platform/win/strings.h"
 
 namespace {
