@@ -9,7 +9,7 @@
 #include "tests/support/tested_build.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

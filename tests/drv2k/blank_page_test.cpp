@@ -8,9 +8,10 @@
 
 #include "drv2k/flow/job_state.h"
 #include "platform/spooler/jobs.h"
-#include "platform/spooler/spooler_admin.h"
-#include "platform/win/debug.h"
-#include "platform/win/machine.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
+#include "platform/win/sim/debug_capture.h"
+#include "platform/win/sim/machine.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tests/support/tested_build.h"
 #include "tools/decode-jobstream/job_pages.h"

@@ -17,13 +17,14 @@
 #include "drv2k/com/enable.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/test_reset.h"
-#include "platform/win/debug.h"
 #include "platform/win/files.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/debug_capture.h"
+#include "platform/win/sim/system_settings.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
 #include "platform/win/sysinfo.h"
-#include "platform/win/testing.h"
 #include "tests/drv2k/support/data_folder.h"
 
 namespace {
