@@ -19,6 +19,7 @@ const RenderBuildTable g_RenderBuild = {
     u"%s\\Temp\\4710net-bit-rotate90.bmp",
     false,
     false,
+    u"    Color Print, output: 4710net-Color.bmp",
     {true, u"OEMUNI:  23333send1111", nullptr, kNetworkBlankPages},
     u"OEMUNI:  Totalpages %d.\r\n",
     u"OEMUNI:  <<< pGdiInfo >>> Brightness %d\r\n",

@@ -36,6 +36,7 @@ struct RenderBuildTable {
   const char16_t* debugBitRotatedFormat;
   bool readsHalftoneSwitches;  // the [HalfTone] keys of the settings file
   bool logsSelect;             // the print log's select value and its "ImageManage" line
+  const char16_t* colorPageLogLine;  // the print log's line on the colour page's debug copy
   BlankPageRule blankPage;
   // Debug output that only one build has (null or false: not written).
   const char16_t* totalPagesLine;     // the job total settled at the document's end

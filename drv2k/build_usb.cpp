@@ -18,6 +18,7 @@ const RenderBuildTable g_RenderBuild = {
     u"%s\\Temp\\4710-bit-rotate90.bmp",
     true,
     true,
+    u"    Color Print, output: 4710-Color.bmp",
     {false, nullptr, u"OEMUNI:  23333send", {}},
     nullptr,
     nullptr,

@@ -159,6 +159,11 @@ TEST_F(ImageManageTest, ThePagesSettingsGoToThePrintLog) {
       "Scale 0, PrintLayout 0, NupPages 1, Poster 0" +
       ForBuild<std::string>(", select 3\r\n", "\r\n"));
   ASSERT_NE(settings, std::string::npos) << log;
+  EXPECT_NE(log.find(ForBuild<std::string>("=    Color Print, output: 4710-Color.bmp\r\n",
+                                           "=    Color Print, output: 4710net-Color.bmp\r\n"),
+                     settings),
+            std::string::npos)
+      << log;
   if (kTestedBuild.network) {
     EXPECT_EQ(start, std::string::npos) << log;
   } else {
