@@ -79,11 +79,14 @@ void WritePageEnd(PDEVOBJ pdevobj, DWORD count, USHORT lastWidth, USHORT lastHei
 }
 
 INT Send_JBIG_File(SURFOBJ* pso, WORD paperIndex, WORD /*zoomPaperIndex*/, WORD width, WORD height) {
-  const PDEVOBJ pdevobj = DevObjOf(pso);
-  WritePageHead(pdevobj, paperIndex, TRUE, width, height);
-  WriteRasterData(pdevobj, static_cast<const BYTE*>(pso->pvBits), pso->cjBits);
-  WritePageEnd(pdevobj, pso->cjBits, width, height);
+  WriteUnbandedPage(DevObjOf(pso), paperIndex, width, height, {static_cast<const BYTE*>(pso->pvBits), pso->cjBits});
   return 0;
+}
+
+void WriteUnbandedPage(PDEVOBJ pdevobj, WORD paperIndex, WORD width, WORD height, std::span<const BYTE> jbig) {
+  WritePageHead(pdevobj, paperIndex, TRUE, width, height);
+  WriteRasterData(pdevobj, jbig.data(), static_cast<DWORD>(jbig.size()));
+  WritePageEnd(pdevobj, static_cast<DWORD>(jbig.size()), width, height);
 }
 
 void WriteBlankPage(PDEVOBJ pdevobj, USHORT width, USHORT height, std::span<const BYTE> jbig) {

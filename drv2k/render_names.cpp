@@ -10,6 +10,12 @@ const RenderBuildNames g_RenderNames = {
     u"%s\\Temp\\RedelseFile-%d.jbg",
     u"%s\\Temp\\4710-Color.bmp",
     u"%s\\Temp\\blankJbig-%d.jbg",
+    u"%s\\Temp\\USBJbig-%d.jbg",
+    u"%s\\Temp\\USBbmp-%d.bmp",
+    u"%s\\Temp\\4710-bit.bmp",
+    u"%s\\Temp\\4710-bit-rotate90.bmp",
+    u"    Output 6230-bit.bmp",
+    u"    Rotate 90, output 4710-bit-rotate90.bmp",
 };
 
 std::u16string TempFilePath(const char16_t* format, int number) {

@@ -15,6 +15,16 @@ struct RenderBuildNames {
   const char16_t* pageJbigFormat;
   const char16_t* debugCopyFormat;  // "%s" only
   const char16_t* blankJbigFormat;  // the manual-duplex blank page, "%d" always 0
+  // Temp-folder files of an unbanded page: its JBIG file and, while the job
+  // keeps its files, the copy of the surface ("%d" the page counter) and two
+  // debug pictures ("%s" only).
+  const char16_t* unbandedJbigFormat;
+  const char16_t* surfaceCopyFormat;
+  const char16_t* bitPictureFormat;
+  const char16_t* rotatedPictureFormat;
+  // The print log's lines naming the two debug pictures.
+  const char16_t* bitPictureLogLine;
+  const char16_t* rotatedPictureLogLine;
 };
 extern const RenderBuildNames g_RenderNames;
 
