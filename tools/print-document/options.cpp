@@ -16,7 +16,7 @@ const char kPrintDocumentUsage[] =
     "  --duplex none|long|short\n"
     "  --band-rows N    rows (columns when landscape) of each band\n"
     "  --unbanded       render each page whole, halftoned by the host, and send it unbanded\n"
-    "  --manual-duplex  manual duplex: an odd job gets a blank last page\n"
+    "  --manual-duplex  manual duplex: a blank even page ends the job when due\n"
     "  --root DIR       the simulated machine's root folder\n"
     "  --printer NAME   take the printer's stored settings\n"
     "  --network        use the network build of the render plug-in\n"
