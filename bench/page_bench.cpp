@@ -10,10 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "drv2k/dllentry.h"
-#include "drv2k/halftone_band.h"
-#include "drv2k/jbig_encode.h"
-#include "drv2k/threshold_matrix.h"
+#include "common/product.h"
+#include "drv2k/band/halftone_band.h"
+#include "drv2k/band/threshold_matrix.h"
+#include "drv2k/com/dllentry.h"
+#include "drv2k/jobstream/jbig_encode.h"
 #include "platform/unidrv/plugin_host.h"
 #include "platform/unidrv/print_job.h"
 #include "platform/unidrv/surface.h"
@@ -97,7 +98,7 @@ void PrintThroughPlugin(benchmark::State& state, const std::vector<BYTE>& rgb, L
   plugin->PublishDriverInterface(static_cast<IPrintOemDriverUni*>(&services));
 
   PrintJobSetup setup;
-  setup.printerName = u"D4710LW";
+  setup.printerName = kModelName;
   setup.devmode = DefaultDevmode(setup.printerName);
   setup.unbanded = unbanded;
   size_t spooled = 0;

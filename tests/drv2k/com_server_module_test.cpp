@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/dllentry.h"
+#include "drv2k/com/dllentry.h"
 #include "platform/unidrv/plugin_host.h"
 #include "platform/win/errors.h"
 #include "platform/win/machine.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/dllentry.h"
-#include "drv2k/oem_uni.h"
+#include "drv2k/com/dllentry.h"
+#include "drv2k/com/oem_uni.h"
 #include "platform/unidrv/plugin_host.h"
 #include "platform/win/debug.h"
 #include "platform/win/errors.h"

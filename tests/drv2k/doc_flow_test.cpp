@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/doc_flow.h"
-#include "drv2k/job_state.h"
-#include "drv2k/job_totals.h"
+#include "drv2k/flow/doc_flow.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/job_totals.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
 #include "tests/drv2k/support/page_host.h"

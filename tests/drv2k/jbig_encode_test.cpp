@@ -1,4 +1,4 @@
-#include "drv2k/jbig_encode.h"
+#include "drv2k/jobstream/jbig_encode.h"
 
 #include "platform/win/debug.h"
 #include "platform/win/machine.h"

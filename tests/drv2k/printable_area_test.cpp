@@ -1,7 +1,7 @@
 // The printable page of each paper at the job's resolution.
 #include <gtest/gtest.h>
 
-#include "drv2k/printable_area.h"
+#include "drv2k/page/printable_area.h"
 
 namespace {
 

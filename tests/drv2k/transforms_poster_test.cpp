@@ -1,7 +1,7 @@
 // Poster tiles: which part of the page each tile covers, in which order the
 // tiles come for each orientation, and that a tile never takes in the row
 // padding of its source.
-#include "drv2k/transforms_poster.h"
+#include "drv2k/page/transforms_poster.h"
 
 #include <gtest/gtest.h>
 

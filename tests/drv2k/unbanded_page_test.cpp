@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/job_state.h"
-#include "drv2k/private_devmode.h"
-#include "drv2k/unbanded_page.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/private_devmode.h"
+#include "drv2k/page/unbanded_page.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tests/drv2k/support/watermark_files.h"
 #include "tools/decode-jobstream/job_pages.h"

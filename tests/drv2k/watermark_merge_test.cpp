@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/job_state.h"
-#include "drv2k/watermark_merge.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/test_reset.h"
+#include "drv2k/page/watermark_merge.h"
 #include "platform/win/testing.h"
 #include "tests/drv2k/support/data_folder.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
@@ -33,13 +34,13 @@ class WatermarkMergeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateDataFolder();
-    ResetJobStateForTests();
+    ResetRenderStateForTests();
     device.devmode.dmPaperSize = DMPAPER_A4;
     oem.wm.printing = 1;
     device.SetPrivateDevmode(oem);
     surface.dhpdev = reinterpret_cast<DHPDEV>(&device.devobj);
   }
-  void TearDown() override { ResetJobStateForTests(); }
+  void TearDown() override { ResetRenderStateForTests(); }
 
   void SetWatermark(BYTE printing, BYTE firstonly) {
     oem.wm.printing = printing;

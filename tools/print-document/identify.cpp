@@ -3,7 +3,7 @@
 #include <iomanip>
 #include <string>
 
-#include "drv2k/dllentry.h"
+#include "common/product.h"
 #include "platform/unidrv/plugin_host.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"

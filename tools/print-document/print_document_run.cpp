@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "drv2k/dllentry.h"
+#include "common/product.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
 #include "platform/spooler/winspool.h"
@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr char16_t kModelName[] = u"D4710LW";
-constexpr char16_t kPluginFile[] = u"D4710LW_DRV.dll";
-constexpr char16_t kNetworkPluginFile[] = u"D4710LWN_DRV.dll";
 
 // A job on a printer's queue for as long as the document prints; the spooler
 // takes it off once printed, whether the print succeeded or not.
@@ -49,7 +46,7 @@ std::u16string BesideProgram(std::u16string_view file) {
 
 std::u16string PluginPath(const PrintOptions& options) {
   if (options.plugin) return HostPathToWindows(std::filesystem::absolute(*options.plugin));
-  return BesideProgram(options.network ? kNetworkPluginFile : kPluginFile);
+  return BesideProgram(options.network ? kNetworkRenderPluginFile : kRenderPluginFile);
 }
 
 bool PresentOnMachine(const std::u16string& windowsPath) {
