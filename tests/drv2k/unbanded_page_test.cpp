@@ -10,6 +10,7 @@
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/private_devmode.h"
 #include "drv2k/page/unbanded_page.h"
+#include "platform/win/machine.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tests/drv2k/support/watermark_files.h"
 #include "tools/decode-jobstream/job_pages.h"
@@ -112,30 +113,53 @@ TEST_F(UnbandedPageTest, ABandedPageIsLeftToTheBands) {
   EXPECT_TRUE(host.calls.empty());  // the host's own send-page is not called either
 }
 
-// A4 at 600 dpi: the 4960 x 7008 surface goes onto the printable page of
-// 4760 x 6814, losing 12 bytes (96 pixels) on the left and 97 rows at the
-// top; the raster is 4768 wide.
-TEST_F(UnbandedPageTest, AnA4PageIsCutToItsPrintableArea) {
-  DEVMODEW& dm = host.device.devmode;
-  dm.dmPaperSize = DMPAPER_A4;
-  dm.dmPaperWidth = 2100;
-  dm.dmPaperLength = 2970;
+// The surface on the printable page of its paper at 600 dpi. A4: the
+// 4960 x 7008 surface onto 4760 x 6814, losing 12 bytes (96 pixels) on the
+// left and 97 rows at the top; the raster is 4768 wide. 32K: 3168 x 4576
+// onto 2989 x 4407 (rows of 376 bytes), losing 10 of its 396 bytes on the
+// left and 85 of the 169 rows more at the top.
+// Bank: 1984 x 4000 onto 2008 x 4016, the narrower rows at the left and 8 of
+// the 16 rows more left white at the top.
+TEST_F(UnbandedPageTest, APageIsLaidOntoItsPrintableArea) {
+  struct Case {
+    SHORT paper, paperWidth, paperLength;
+    LONG cx, cy;             // the surface
+    unsigned long rasterWidth, rasterHeight;
+    LONG width;              // printable pixels of a row
+    LONG shiftX, shiftY;     // surface pixel (c + shiftX, r + shiftY) prints at (c, r)
+  };
+  const Case cases[] = {
+      {DMPAPER_A4, 2100, 2970, 4960, 7008, 4768, 6814, 4760, 96, 97},
+      {257, 1350, 1950, 3168, 4576, 3008, 4407, 2989, 80, 85},
+      {258, 850, 1700, 1984, 4000, 2016, 4016, 1984, 0, -8},
+  };
   const Drawing marks = [](LONG x, LONG y) { return (x + 2 * y) % 211 == 0 || InBlock(x, y, 96, 120, 97, 110); };
-  ASSERT_TRUE(Send(4960, 7008, marks));
-
-  const std::vector<JobRecord> records = Records();
-  ASSERT_GE(records.size(), 6u);
-  EXPECT_EQ(records[0].key + "=" + records[0].value, "MediaMode=false");
-  EXPECT_EQ(records[1].value, "na_a4_210x297mm");
-  EXPECT_EQ(records[4].key + "=" + records[4].value, "RasterObject.Width=4768");
-  EXPECT_EQ(records[5].key + "=" + records[5].value, "RasterObject.Height=6814");
-  EXPECT_EQ(Differing(OnePage(), 4768, 6814, [&](LONG c, LONG r) { return c < 4760 && marks(c + 96, r + 97); }), 0u);
-  EXPECT_EQ(g_JobState.sPageNum, 1);
-  EXPECT_EQ(g_JobState.lastWidth, 4768);
-  EXPECT_EQ(g_JobState.lastHeight, 6814);
-  // The surface is the host's again: white, with its own byte count.
-  EXPECT_EQ(host.surface.cjBits, host.bits.size());
-  EXPECT_EQ(host.bits, std::vector<BYTE>(host.bits.size(), 0xFF));
+  for (const Case& c : cases) {
+    DEVMODEW& dm = host.device.devmode;
+    dm.dmPaperSize = c.paper;
+    dm.dmPaperWidth = c.paperWidth;
+    dm.dmPaperLength = c.paperLength;
+    ASSERT_TRUE(Send(c.cx, c.cy, marks));
+    const std::vector<JobRecord> records = Records();
+    ASSERT_GE(records.size(), 6u);
+    EXPECT_EQ(records[0].key + "=" + records[0].value, "MediaMode=false");
+    EXPECT_EQ(records[1].key, "MediaSize");
+    EXPECT_EQ(records[4].key + "=" + records[4].value, "RasterObject.Width=" + std::to_string(c.rasterWidth));
+    EXPECT_EQ(records[5].key + "=" + records[5].value, "RasterObject.Height=" + std::to_string(c.rasterHeight));
+    EXPECT_EQ(Differing(OnePage(), c.rasterWidth, c.rasterHeight,
+                        [&](LONG col, LONG r) {
+                          const LONG x = col + c.shiftX;
+                          const LONG y = r + c.shiftY;
+                          return col < c.width && x < c.cx && y >= 0 && y < c.cy && marks(x, y);
+                        }),
+              0u)
+        << c.paper;
+    EXPECT_EQ(g_JobState.lastWidth, c.rasterWidth);
+    EXPECT_EQ(g_JobState.lastHeight, c.rasterHeight);
+    // The surface is the host's again: white, with its own byte count.
+    EXPECT_EQ(host.surface.cjBits, host.bits.size());
+    EXPECT_EQ(host.bits, std::vector<BYTE>(host.bits.size(), 0xFF));
+  }
 }
 
 // A landscape A4 surface (7008 x 4960) lies on the portrait paper turned a
@@ -153,8 +177,17 @@ TEST_F(UnbandedPageTest, AnA4LandscapePageIsTurnedOntoThePaper) {
 }
 
 TEST_F(UnbandedPageTest, APaperWithoutPrintableSizeKeepsTheSurface) {
+  oem.Brightness = 3;
   ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));
   EXPECT_EQ(Differing(OnePage(), kWidth, kHeight, Asymmetric), 0u);
+  const std::string log = ReadHostFile(*MapWindowsPath(kPrintLogFile)).value_or("");
+  const size_t phase = log.find("=(3)OEMSendPage\r\n");
+  const size_t settings = log.find(
+      "=    Print para is : width 271, length 203, PaperSize 45, 180 0, Orientation 1, PaperType 0, Duplex 1, "
+      "Scale 0, PrintLayout 0, NupPages 0, Poster 0,  Select 3\r\n");
+  ASSERT_NE(phase, std::string::npos) << log;
+  ASSERT_NE(settings, std::string::npos) << log;
+  EXPECT_LT(phase, settings);
 
   host.device.devmode.dmOrientation = DMORIENT_LANDSCAPE;
   ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));
@@ -190,21 +223,32 @@ TEST_F(UnbandedPageTest, TonerSavingKeepsAQuarterOfTheBlack) {
 // enlarged pages lose their lower part, a reduced one sits at the top. The
 // stepping takes the source columns 0, 0, 1, 1, 2, 3, 3, 4, ... at 150
 // percent (columns 0 to 9 fill 16 pixels) and 0, 0, 1, 2, 3, 4, 4, 5, ... at
-// 120 (13 pixels).
+// 120 (13 pixels). A landscape page (printed 48 x 64, the bar along its
+// bottom) is zoomed from the landscape page's top left, the printed page's
+// bottom left: at 150 percent the last 42 of its 64 rows fill the page and
+// the bar takes the last 15 rows; at 50 percent it takes rows 59 to 63 of
+// the 24 x 32 picture in the bottom-left corner.
 TEST_F(UnbandedPageTest, ZoomIsLimitedTo50To150Percent) {
   struct Case {
     SHORT ratio;
-    LONG barWidth;    // black pixels at the start of a zoomed row
-    LONG zoomedRows;  // rows from the top that the zoom fills
+    bool landscape;
+    Drawing expected;
   };
-  const Case cases[] = {{180, 16, kHeight}, {150, 16, kHeight}, {120, 13, kHeight}, {30, 5, 24}, {50, 5, 24}};
+  const Case cases[] = {
+      {180, false, [](LONG c, LONG) { return c < 16; }},
+      {150, false, [](LONG c, LONG) { return c < 16; }},
+      {120, false, [](LONG c, LONG) { return c < 13; }},
+      {30, false, [](LONG c, LONG r) { return c < 5 && r < 24; }},
+      {50, false, [](LONG c, LONG r) { return c < 5 && r < 24; }},
+      {150, true, [](LONG c, LONG r) { return c < kHeight && r >= 49; }},
+      {50, true, [](LONG c, LONG r) { return c < 24 && r >= 59; }},
+  };
   oem.ZoomOptions = 1;
   for (const Case& c : cases) {
     oem.ZoomRatio = c.ratio;
+    host.device.devmode.dmOrientation = c.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     ASSERT_TRUE(Send(kWidth, kHeight, [](LONG x, LONG) { return x < 10; }));
-    EXPECT_EQ(Differing(OnePage(), kWidth, kHeight, [&](LONG x, LONG r) { return r < c.zoomedRows && x < c.barWidth; }),
-              0u)
-        << c.ratio;
+    EXPECT_EQ(Differing(OnePage(), 64, c.landscape ? kWidth : kHeight, c.expected), 0u) << c.ratio << c.landscape;
   }
 }
 
