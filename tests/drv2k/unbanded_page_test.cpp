@@ -3,6 +3,7 @@
 // watermarked, read back from the job stream with JBIG-KIT.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -334,6 +335,55 @@ TEST_F(UnbandedPageTest, WatermarkLiesUprightOnThePage) {
   WriteWatermarkFile(u"WaterMarkHA4.bmp", kWidth, kHeight, rows);
   ASSERT_TRUE(Send(kWidth, kHeight, Nothing));
   EXPECT_EQ(Differing(OnePage(), 64, kWidth, [](LONG c, LONG r) { return c == kHeight - 1 && r == 0; }), 0u);
+}
+
+bool Exists(const char16_t* path) { return std::filesystem::exists(*MapWindowsPath(path)); }
+
+std::vector<BYTE> HostFile(const char16_t* path) {
+  const std::string bytes = ReadHostFile(*MapWindowsPath(path)).value_or("");
+  return {bytes.begin(), bytes.end()};
+}
+
+// With the job's files kept, the page's JBIG file stays and the surface is
+// written out as it goes on (after the pattern replacement), and once more
+// flipped top to bottom; a landscape page also leaves its turned picture.
+// Without, the JBIG file goes.
+TEST_F(UnbandedPageTest, KeptFilesStayInTheTempFolder) {
+  ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));
+  EXPECT_FALSE(Exists(u"C:\\Windows\\Temp\\USBJbig-0.jbg"));
+  EXPECT_FALSE(Exists(u"C:\\Windows\\Temp\\USBbmp-0.bmp"));
+
+  SetProfileValue(kSettingsFile, u"DRVDRV", u"SAVEFILE", u"1");
+  std::u16string name = u"kept";
+  ASSERT_TRUE(OEMStartDoc(&host.surface, name.data(), 0));
+  ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));  // the job's second page
+  EXPECT_TRUE(Exists(u"C:\\Windows\\Temp\\USBJbig-1.jbg"));
+  // "BM", size 8 x 48 + 62, offset 62; info 40, 64 x 48, 1 plane, 1 bit,
+  // image 384 bytes, 2 colours; palette black, white.
+  std::vector<BYTE> header = {'B', 'M', 0xBE, 0x01, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,
+                              40, 0, 0, 0, 64, 0, 0, 0, 48, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0x80, 0x01, 0, 0,
+                              0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,
+                              0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
+  std::vector<BYTE> copy = header;
+  std::vector<BYTE> flipped = header;
+  for (LONG y = 0; y < kHeight; ++y) {
+    for (LONG byte = 0; byte < 8; ++byte) {
+      BYTE top = 0xFF, bottom = 0xFF;
+      for (LONG bit = 0; bit < 8; ++bit) {
+        if (Asymmetric(byte * 8 + bit, y)) top &= static_cast<BYTE>(~(0x80 >> bit));
+        if (Asymmetric(byte * 8 + bit, kHeight - 1 - y)) bottom &= static_cast<BYTE>(~(0x80 >> bit));
+      }
+      copy.push_back(top);
+      flipped.push_back(bottom);
+    }
+  }
+  EXPECT_EQ(HostFile(u"C:\\Windows\\Temp\\USBbmp-1.bmp"), copy);
+  EXPECT_EQ(HostFile(u"C:\\Windows\\Temp\\4710-bit.bmp"), flipped);
+  EXPECT_FALSE(Exists(u"C:\\Windows\\Temp\\4710-bit-rotate90.bmp"));
+
+  host.device.devmode.dmOrientation = DMORIENT_LANDSCAPE;
+  ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));
+  EXPECT_TRUE(Exists(u"C:\\Windows\\Temp\\4710-bit-rotate90.bmp"));
 }
 
 }  // namespace
