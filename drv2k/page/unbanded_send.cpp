@@ -32,15 +32,7 @@ std::vector<BYTE> PrinterRows(const WorkPage& page) {
 bool SaveBitmap(const UnbandedPage& page, WorkPage& finished, std::vector<BYTE>& jbig, bool& inSurface) {
   inSurface = false;
   if (TestJobTurns()) Image_head2back(finished.data(), finished.width, finished.height);
-  PageHeaders headers = page.headers;
-  const DWORD image = static_cast<DWORD>(finished.rowLength) * static_cast<DWORD>(finished.height);
-  headers.file.bfOffBits = 62;
-  headers.file.bfSize = image + 62;
-  headers.info.biWidth = finished.width;
-  headers.info.biHeight = finished.height;
-  headers.info.biSizeImage = image;
-  headers.palette[0] = 0x000000;
-  headers.palette[1] = 0xFFFFFF;
+  const PageHeaders headers = OneBitSurfaceHeaders(finished.width, finished.height);
 
   const std::vector<BYTE> rows = PrinterRows(finished);
   const std::u16string path = TempFilePath(g_RenderBuild.unbandedJbigFormat, g_JobState.sPageNum);

@@ -308,11 +308,17 @@ TEST_F(UnbandedPageTest, JbigLargerThanTheSurfaceIsSentWhole) {
   EXPECT_EQ(Differing(OnePage(), kWidth, kHeight, drawn), 0u);
 }
 
-TEST_F(UnbandedPageTest, ASurfaceWithoutOneBitPageIsNotSent) {
+// A surface without a one-bit page, and a page whose JBIG file cannot be
+// made (a folder stands in its place), fail the hook and send nothing.
+TEST_F(UnbandedPageTest, APageThatCannotBeMadeIsNotSent) {
   host.device.SetPrivateDevmode(oem);
   host.SetBand(kWidth, kHeight, BMF_24BPP, 0x00);
   host.surface.iType = STYPE_BITMAP;
   EXPECT_FALSE(OEMSendPage(&host.surface));
+  EXPECT_TRUE(host.device.writes.empty());
+
+  CreateDirectoryW(u"C:\\Windows\\Temp\\USBJbig-0.jbg", nullptr);
+  EXPECT_FALSE(Send(kWidth, kHeight, Asymmetric));
   EXPECT_TRUE(host.device.writes.empty());
   EXPECT_EQ(g_JobState.sPageNum, 0);
 }
