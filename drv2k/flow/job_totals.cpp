@@ -4,36 +4,15 @@
 #include <span>
 
 #include "common/debug_output.h"
-#include "common/spooler_buffer.h"
 #include "drv2k/build_table.h"
 #include "drv2k/flow/job_state.h"
+#include "platform/holders/printer_holder.h"
+#include "platform/holders/spooler_buffer.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/strings.h"
 
 namespace {
-
-// Closes the printer when the query is done with it.
-class PrinterHandleOwner {
- public:
-  PrinterHandleOwner() = default;
-  ~PrinterHandleOwner() { Close(); }
-  PrinterHandleOwner(const PrinterHandleOwner&) = delete;
-  PrinterHandleOwner& operator=(const PrinterHandleOwner&) = delete;
-
-  bool Open(LPWSTR name) {
-    Close();
-    return OpenPrinterW(name, &handle_, nullptr) != FALSE;
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  void Close() {
-    if (handle_ != nullptr) ClosePrinter(handle_);
-    handle_ = nullptr;
-  }
-  HANDLE handle_ = nullptr;
-};
 
 std::optional<std::vector<BYTE>> LocalPrinters(DWORD& count) {
   count = 0;
@@ -52,14 +31,14 @@ std::optional<std::vector<BYTE>> LocalPrinters(DWORD& count) {
 }
 
 // Opens every printer of this build's model in turn and keeps the last one.
-bool OpenLastModelPrinter(PrinterHandleOwner& printer) {
+bool OpenLastModelPrinter(PrinterHolder& printer) {
   DWORD count = 0;
   const auto buffer = LocalPrinters(count);
   if (!buffer) return false;
   const std::span infos(reinterpret_cast<const PRINTER_INFO_2W*>(buffer->data()), count);
   for (const PRINTER_INFO_2W& info : infos) {
     if (WideView(info.pDriverName) != g_RenderBuild.driverName) continue;
-    if (!printer.Open(info.pPrinterName)) {
+    if (!OpenPrinterW(info.pPrinterName, printer.put(), nullptr)) {
       DBGMSG(DBG_WARNING, DLLTEXT("OpenPrinter err.\r\n"));
       return false;
     }
@@ -84,7 +63,7 @@ DWORD PagesOfJob(std::span<const JOB_INFO_2W> jobs, DWORD documentJobId) {
 }  // namespace
 
 DWORD GetJobTotalPages() {
-  PrinterHandleOwner printer;
+  PrinterHolder printer;
   if (!OpenLastModelPrinter(printer)) return 0;
   std::vector<BYTE> jobs;
   DWORD count = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/oemdev.h"
-#include "platform/unidrv/devmode.h"
+#include "platform/gdi/devmode.h"
 #include "platform/win/types.h"
 
 // The print log's line of the page's settings, then INFO "JOB" and the

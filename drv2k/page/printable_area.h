@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/unidrv/devmode.h"
+#include "platform/gdi/devmode.h"
 #include "platform/win/types.h"
 
 struct PrintableArea {

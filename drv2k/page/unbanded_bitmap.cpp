@@ -1,7 +1,8 @@
 #include "drv2k/page/unbanded_bitmap.h"
 
 #include "common/le_bytes.h"
-#include "drv2k/jobstream/file_handle.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 #include "drv2k/page/transforms_bits.h"
 
 namespace {
@@ -67,6 +68,6 @@ std::vector<BYTE> EncodePageHeaders(const PageHeaders& h) {
 
 void WritePicture(const std::u16string& path, const PageHeaders& headers, std::span<const BYTE> rows) {
   if (path.empty()) return;
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.Valid() && WriteAll(file.get(), EncodePageHeaders(headers))) WriteAll(file.get(), rows);
 }

@@ -6,7 +6,8 @@
 #include "common/debug_output.h"
 #include "common/le_bytes.h"
 #include "common/settings_file.h"
-#include "drv2k/jobstream/file_handle.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/private_devmode.h"
 #include "drv2k/page/transforms_bits.h"
@@ -44,7 +45,7 @@ const char16_t* PaperPart(SHORT dmPaperSize, WatermarkShape shape) {
 std::optional<std::vector<BYTE>> ReadWatermarkRows(const std::u16string& name, int width, int height) {
   const std::u16string path = DataFolderFilePath(name);
   if (path.empty()) return std::nullopt;
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+  HandleHolder file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   std::vector<BYTE> header(kHeaderBytes);
   if (!file.Valid() || !ReadAll(file.get(), header)) return std::nullopt;

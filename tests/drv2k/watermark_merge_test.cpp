@@ -9,7 +9,7 @@
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/test_reset.h"
 #include "drv2k/page/watermark_merge.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 #include "tests/drv2k/support/data_folder.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 #include "tests/drv2k/support/watermark_files.h"

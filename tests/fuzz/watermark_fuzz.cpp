@@ -8,7 +8,7 @@
 
 #include "common/oemdev.h"
 #include "drv2k/page/watermark_merge.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/machine.h"
 #include "tests/fuzz/machine_input.h"
 
 namespace {
