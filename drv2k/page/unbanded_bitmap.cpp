@@ -1,9 +1,9 @@
 #include "drv2k/page/unbanded_bitmap.h"
 
 #include "common/le_bytes.h"
+#include "drv2k/page/transforms_bits.h"
 #include "platform/holders/file_io.h"
 #include "platform/holders/holder.h"
-#include "drv2k/page/transforms_bits.h"
 
 namespace {
 

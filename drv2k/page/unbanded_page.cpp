@@ -1,23 +1,22 @@
 #include "drv2k/page/unbanded_page.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "common/debug_output.h"
 #include "common/oemdev.h"
 #include "common/paper_table.h"
 #include "drv2k/band/band_capture.h"
+#include "drv2k/build_table.h"
+#include "drv2k/com/enable.h"
 #include "drv2k/flow/current_page.h"
 #include "drv2k/flow/doc_flow.h"
-#include "drv2k/com/enable.h"
-#include "drv2k/page/image_processing.h"
 #include "drv2k/flow/job_state.h"
-#include "drv2k/page/page_settings.h"
 #include "drv2k/flow/print_log.h"
 #include "drv2k/flow/private_devmode.h"
-#include "drv2k/build_table.h"
 #include "drv2k/flow/temp_files.h"
+#include "drv2k/page/image_processing.h"
+#include "drv2k/page/page_settings.h"
 #include "drv2k/page/replace_pattern.h"
 #include "drv2k/page/transforms_rotate.h"
 #include "drv2k/page/watermark_merge.h"

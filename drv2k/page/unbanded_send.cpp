@@ -4,13 +4,13 @@
 #include <string>
 
 #include "common/debug_output.h"
+#include "drv2k/build_table.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/temp_files.h"
 #include "drv2k/jobstream/jbig_encode.h"
 #include "drv2k/jobstream/jbig_read.h"
-#include "drv2k/flow/job_state.h"
 #include "drv2k/jobstream/jobstream_writer.h"
 #include "drv2k/page/page_settings.h"
-#include "drv2k/build_table.h"
-#include "drv2k/flow/temp_files.h"
 #include "drv2k/page/transforms_rotate.h"
 #include "platform/win/strings.h"
 

@@ -6,12 +6,12 @@
 #include "common/debug_output.h"
 #include "common/le_bytes.h"
 #include "common/settings_file.h"
-#include "platform/holders/file_io.h"
-#include "platform/holders/holder.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/private_devmode.h"
 #include "drv2k/page/transforms_bits.h"
 #include "drv2k/page/transforms_rotate.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 
 namespace {
 
