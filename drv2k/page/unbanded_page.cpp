@@ -105,6 +105,6 @@ BOOL SendUnbandedPage(SURFOBJ* pso) {
   }
   // The surface is the host's again, white for its next page.
   pso->cjBits = page.capacity;
-  FillSurfaceWhite(pso, PaddedRowLength(pso->sizlBitmap.cx) * static_cast<size_t>(std::max<LONG>(pso->sizlBitmap.cy, 0)));
+  ClearImageBuffer(pso);
   return sent;
 }
