@@ -292,6 +292,16 @@ TEST_F(UnbandedPageTest, PosterTilesAreEachAPage) {
     EXPECT_TRUE(half.Black(0, 0) && half.Black(kWidth - 1, 0));
     EXPECT_FALSE(half.Black(0, kHeight - 1) || half.Black(kWidth - 1, kHeight - 1));
   }
+
+  // Two tiles of a landscape page (printed 48 x 64, its bottom half black
+  // from the landscape's left half): turned the other way, the left half of
+  // the turned page first, which is white; the right half is all black.
+  host.device.devmode.dmOrientation = DMORIENT_LANDSCAPE;
+  ASSERT_TRUE(Send(kWidth, kHeight, [](LONG x, LONG) { return x < 32; }));
+  const std::vector<BilevelImage> landscape = Pages();
+  ASSERT_EQ(landscape.size(), 2u);
+  EXPECT_EQ(Differing(landscape[0], 64, kWidth, Nothing), 0u);
+  EXPECT_EQ(Differing(landscape[1], 64, kWidth, [](LONG c, LONG) { return c < kHeight; }), 0u);
 }
 
 // A page whose JBIG bytes outgrow the surface's memory (noise does not
