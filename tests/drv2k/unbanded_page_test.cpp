@@ -256,18 +256,26 @@ TEST_F(UnbandedPageTest, ZoomIsLimitedTo50To150Percent) {
 
 // Oversize paper is zoomed onto A4; a ratio left at 100 becomes the ratio
 // that fits A3's printable page onto A4's: min(4760 / 6776, 6814 / 9680) = 70.
+// The job's later pages, whose record has the zoom on already, go onto A4
+// as well.
 TEST_F(UnbandedPageTest, OversizePaperFitsOntoA4) {
   DEVMODEW& dm = host.device.devmode;
   dm.dmPaperSize = DMPAPER_A3;
   dm.dmPaperWidth = 2970;
   dm.dmPaperLength = 4200;
   ASSERT_TRUE(Send(7008, 9920, Nothing));
-  const OEMDEV after = ReadPrivateDevmode(&host.device.devobj);
-  EXPECT_EQ(after.ZoomOptions, 1);
-  EXPECT_EQ(after.ZoomRatio, 70);
-  const BilevelImage page = OnePage();
+  oem = ReadPrivateDevmode(&host.device.devobj);
+  EXPECT_EQ(oem.ZoomOptions, 1);
+  EXPECT_EQ(oem.ZoomRatio, 70);
+  BilevelImage page = OnePage();
   EXPECT_EQ(page.width, 4768u);
   EXPECT_EQ(page.height, 6814u);
+
+  ASSERT_TRUE(Send(7008, 9920, Nothing));
+  page = OnePage();
+  EXPECT_EQ(page.width, 4768u);
+  EXPECT_EQ(page.height, 6814u);
+  EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomRatio, 70);
 }
 
 // Four tiles: upper left, upper right, lower left, lower right of a portrait
