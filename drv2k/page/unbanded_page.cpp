@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kLastPaperIndex = 45;
 constexpr int kLastZoomPaperIndex = 44;
+constexpr int kZoomPaperA4 = 0;
 
 bool Banding(SURFOBJ* pso) {
   const PDEVOBJ pdevobj = DevObjOf(pso);
@@ -94,6 +95,9 @@ BOOL SendUnbandedPage(SURFOBJ* pso) {
   int layout = page.oem.PrintLayout;
   int nup = NupPagesCount(page.oem.NupPages);
   GetCurrentPage(pso, page.oem, &page.paper, &page.zoomPaper, &layout, &nup);
+  // The printer is told A4 for such a page, so every page of the job goes
+  // onto A4, not only the one that switched the zoom on.
+  if (page.oem.ZoomOptions != 0 && IsOversizePage(dm, page.paper)) page.zoomPaper = kZoomPaperA4;
   page.paper = std::min(page.paper, kLastPaperIndex);
   if (page.zoomPaper > kLastZoomPaperIndex) page.zoomPaper = kLastPaperIndex;
 
