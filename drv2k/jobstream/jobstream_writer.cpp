@@ -96,6 +96,13 @@ void WriteBlankPage(PDEVOBJ pdevobj, const OEMDEV& oem, USHORT width, USHORT hei
   WriteRecord(pdevobj, "RasterObject.Compression=JBIG;");
   WriteRasterSize(pdevobj, width, height);
   WriteRecord(pdevobj, "RasterObject.Planes=000000,1P0000;RasterObject.BitsPerPixel=1;");
-  WriteDataRecord(pdevobj, jbig);
+  // The whole image in one record, its prefix echoed as it is put together.
+  const std::vector<BYTE> record = DataRecord(jbig);
+  const int prefixLength = static_cast<int>(record.size() - jbig.size() - 1);
+  DbgOutA("OEMUNI:  << szCommand=%.*s >> \n", prefixLength, reinterpret_cast<const char*>(record.data()));
+  DbgOutA("OEMUNI:  << szCommand len=%d >> \n", prefixLength);
+  DbgOutA("OEMUNI:  << szBuffer+dwLen >> \n");
+  DbgOutA("OEMUNI:  << szBuffer+szCommand >> \n");
+  Spool(pdevobj, record.data(), record.size());
   WriteKeyword(pdevobj, kEventEndOfPage);
 }
