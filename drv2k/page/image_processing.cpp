@@ -61,13 +61,8 @@ void CopyOntoTarget(const BYTE* surface, size_t surfaceRow, int surfaceRows, Wor
 }
 
 void WriteRotatedPicture(const UnbandedPage& page, const WorkPage& source) {
-  PageHeaders headers;
-  headers.file = {0x4D42, static_cast<DWORD>(source.bits.size()) + 62, 0, 0, 62};
-  headers.info.biSize = 40;
-  headers.info.biWidth = page.headers.info.biHeight;
-  headers.info.biHeight = page.headers.info.biWidth;
-  headers.info.biPlanes = 1;
-  headers.info.biBitCount = 1;
+  PageHeaders headers = BareOneBitHeaders(page.headers.info.biHeight, page.headers.info.biWidth,
+                                          static_cast<DWORD>(source.bits.size()));
   std::copy(std::begin(page.headers.palette), std::end(page.headers.palette), headers.palette);
   WritePicture(TempFilePath(g_RenderBuild.debugBitRotatedFormat), headers, source.bits);
 }

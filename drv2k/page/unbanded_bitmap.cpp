@@ -30,6 +30,17 @@ PageHeaders SurfaceHeaders(LONG width, LONG height, WORD bitCount, DWORD rowLeng
 
 }  // namespace
 
+PageHeaders BareOneBitHeaders(LONG width, LONG height, DWORD imageBytes) {
+  PageHeaders h;
+  h.file = {kBitmapType, imageBytes + kOneBitOffset, 0, 0, kOneBitOffset};
+  h.info.biSize = kInfoHeaderBytes;
+  h.info.biWidth = width;
+  h.info.biHeight = height;
+  h.info.biPlanes = 1;
+  h.info.biBitCount = 1;
+  return h;
+}
+
 PageHeaders OneBitSurfaceHeaders(LONG width, LONG height) {
   PageHeaders h = SurfaceHeaders(width, height, 1, static_cast<DWORD>(PaddedRowLength(width)), kOneBitOffset);
   h.info.biClrUsed = h.info.biClrImportant = 2;

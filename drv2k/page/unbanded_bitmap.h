@@ -19,6 +19,10 @@ struct PageHeaders {
 // bits, entry 0 black and entry 1 white.
 PageHeaders OneBitSurfaceHeaders(LONG width, LONG height);
 
+// Type "BM", imageBytes of rows after the 62 header bytes, 1 plane of 1
+// bit; every other field and the palette 0.
+PageHeaders BareOneBitHeaders(LONG width, LONG height, DWORD imageBytes);
+
 // The headers of a 24-bit surface (rows padded to 4 bytes, no palette).
 PageHeaders ColourSurfaceHeaders(LONG width, LONG height);
 

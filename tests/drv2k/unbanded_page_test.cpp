@@ -408,7 +408,16 @@ TEST_F(UnbandedPageTest, KeptFilesStayInTheTempFolder) {
 
   host.device.devmode.dmOrientation = DMORIENT_LANDSCAPE;
   ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));
-  EXPECT_TRUE(Exists(u"C:\\Windows\\Temp\\4710-bit-rotate90.bmp"));
+  // The turned page, 48 x 64 in rows of 8 bytes: "BM", size 64 x 8 + 62,
+  // offset 62; info 40, width 48, height 64, 1 plane, 1 bit, the rest 0;
+  // the surface's palette.
+  const std::vector<BYTE> turned = HostFile(u"C:\\Windows\\Temp\\4710-bit-rotate90.bmp");
+  std::vector<BYTE> turnedHeader = {'B', 'M', 0x3E, 0x02, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 48, 0, 0, 0,
+                                    64, 0, 0, 0, 1, 0, 1, 0};
+  turnedHeader.resize(54, 0);
+  turnedHeader.insert(turnedHeader.end(), {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0});
+  ASSERT_EQ(turned.size(), 62u + 64 * 8);
+  EXPECT_EQ(std::vector<BYTE>(turned.begin(), turned.begin() + 62), turnedHeader);
 }
 
 }  // namespace
