@@ -1,7 +1,6 @@
 #include "drv2k/page/image_processing.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "common/debug_output.h"
 #include "common/oemdev.h"
@@ -20,18 +19,9 @@
 
 namespace {
 
-constexpr int kLastPaperIndex = 45;
-constexpr int kFirstIndexWithoutSize = 27;
 constexpr int kMinZoomRatio = 50;
 constexpr int kMaxZoomRatio = 150;
 constexpr auto kWhite = PixelConvention::Unbanded;
-
-// The printable page of a paper index; nothing for the papers that keep
-// the surface's size.
-std::optional<SIZEL> PaperPage(int index, const DEVMODEW& dm) {
-  if (index == kLastPaperIndex || index >= kFirstIndexWithoutSize) return std::nullopt;
-  return PrintableAreaAt(index, dm);
-}
 
 // The surface's width x height, turned for a landscape page.
 SIZEL SurfacePage(const UnbandedPage& page, LONG width, LONG height) {
@@ -138,7 +128,7 @@ WorkPage LoadBitmapImage(const UnbandedPage& page, const BYTE* surfaceBits) {
   const LONG bw = page.headers.info.biWidth;
   const LONG bh = page.headers.info.biHeight;
   const size_t surfaceRow = PaddedRowLength(bw);
-  const SIZEL size = PaperPage(page.paper, *page.pdevobj->pPublicDM).value_or(SurfacePage(page, bw, bh));
+  const SIZEL size = PrintableAreaAt(page.paper, *page.pdevobj->pPublicDM).value_or(SurfacePage(page, bw, bh));
   WorkPage source = WorkPage::White(size.cx, size.cy);
   if (!page.landscape) {
     CopyOntoTarget(surfaceBits, surfaceRow, bh, source);
@@ -155,7 +145,7 @@ WorkPage LoadBitmapImage(const UnbandedPage& page, const BYTE* surfaceBits) {
 
 WorkPage LoadImageDst(const UnbandedPage& page) {
   const SIZEL surface = page.pso->sizlBitmap;
-  const SIZEL size = PaperPage(page.zoomPaper, *page.pdevobj->pPublicDM)
+  const SIZEL size = PrintableAreaAt(page.zoomPaper, *page.pdevobj->pPublicDM)
                          .value_or(SurfacePage(page, surface.cx, surface.cy));
   return WorkPage::White(size.cx, size.cy);
 }
