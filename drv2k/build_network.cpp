@@ -17,6 +17,8 @@ const RenderBuildTable g_RenderBuild = {
     u"%s\\Temp\\4710net-Color.bmp",
     u"%s\\Temp\\4710net-bit.bmp",
     u"%s\\Temp\\4710net-bit-rotate90.bmp",
+    u"    Output 4710net-bit.bmp",
+    u"    Rotate 90, output 4710net-bit-rotate90.bmp",
     false,
     false,
     u"    Color Print, output: 4710net-Color.bmp",

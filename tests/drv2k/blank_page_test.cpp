@@ -153,7 +153,8 @@ TEST_F(BlankPage, FollowsAnOddManualDuplexJobWithTheBuildsWhitePage) {
 }
 
 // The network build traces the settled total and the manual-duplex check;
-// the USB build only the page that is due.
+// the USB build only the page that is due, and it echoes the page's records
+// (the data record by its prefix), which the network build never does.
 TEST_F(BlankPage, DecisionIsTracedAsTheBuildDoes) {
   struct DebugCase {
     const char* name;
@@ -170,10 +171,19 @@ TEST_F(BlankPage, DecisionIsTracedAsTheBuildDoes) {
     DebugCapture capture;
     EndJob(1, c.written, 1);
     std::vector<std::string> decision;
-    for (const std::string& line : capture.Lines())
+    int dataPrefixEchoes = 0, echoes = 0;
+    for (const std::string& line : capture.Lines()) {
       if (line.find("Totalpages ") != std::string::npos || line.find("23333send") != std::string::npos)
         decision.push_back(line);
+      echoes += line.rfind("OEMUNI:  << ", 0) == 0;
+      dataPrefixEchoes += line.rfind("OEMUNI:  << szCommand=RasterObject.Data#", 0) == 0;
+    }
     EXPECT_EQ(decision, ForBuild(c.usb, c.network));
+    const bool due = !c.usb.empty();
+    EXPECT_EQ(dataPrefixEchoes, ForBuild(due ? 1 : 0, 0));
+    if (kTestedBuild.network) {
+      EXPECT_EQ(echoes, 0);
+    }
   }
 }
 
