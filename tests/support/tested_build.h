@@ -16,15 +16,22 @@ struct TestedBuild {
   const char16_t* pageBitmapStem;       // banded page bitmap, before its number
   const char16_t* pageJbigStem;         // banded page, encoded, before its number
   const char16_t* debugColorFile;       // debug copy of the colour page
+  const char16_t* unbandedJbigStem;     // unbanded page, encoded, before its number
+  const char16_t* unbandedBitmapStem;   // unbanded page bitmap, before its number
+  const char16_t* debugBitFile;         // debug copy of the one-bit page
+  const char16_t* debugBitRotatedFile;  // and of the turned one
 };
 
 inline constexpr TestedBuild kTestedBuilds[] = {
     {"USB", false, u"C:\\Program Files (x86)\\VK\\D4710LW\\D4710LW_SMD.DAT",
-     u"C:\\Program Files (x86)\\VK\\D4710LW\\USB.log", u"D4710LW", u"TempRedelseFile-", u"RedelseFile-", u"C:\\Windows\\Temp\\4710-Color.bmp"},
+     u"C:\\Program Files (x86)\\VK\\D4710LW\\USB.log", u"D4710LW", u"TempRedelseFile-", u"RedelseFile-",
+     u"C:\\Windows\\Temp\\4710-Color.bmp", u"USBJbig-", u"USBbmp-", u"C:\\Windows\\Temp\\4710-bit.bmp",
+     u"C:\\Windows\\Temp\\4710-bit-rotate90.bmp"},
     {"network", true, u"C:\\Program Files (x86)\\VK\\D4710LW\\D4710LWN_SMD.DAT",
      u"C:\\Program Files (x86)\\VK\\D4710LW\\NET.log", u"D4710LW_NET",
      u"NicTempRedelseFile-", u"NicRedelseFile-",
-     u"C:\\Windows\\Temp\\4710net-Color.bmp"},
+     u"C:\\Windows\\Temp\\4710net-Color.bmp", u"NETJbig-", u"NETbmp-", u"C:\\Windows\\Temp\\4710net-bit.bmp",
+     u"C:\\Windows\\Temp\\4710net-bit-rotate90.bmp"},
 };
 
 inline constexpr const TestedBuild& kTestedBuild = kTestedBuilds[D47_TESTED_BUILD];
