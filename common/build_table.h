@@ -12,6 +12,8 @@ struct SharedBuildTable {
   // A paper 2099 wide and 1480 long is A5 landscape; without the rule it is
   // matched like any other unknown size.
   bool a5LandscapeAt2099;
+  // Debug line for every table code that the paper lookup compares; null: none.
+  const char16_t* paperCodeLine;
 };
 
 inline constexpr SharedBuildTable kUsbSharedBuild = {
@@ -20,6 +22,7 @@ inline constexpr SharedBuildTable kUsbSharedBuild = {
     u"D4710LW_RES_",
     u"Quenmar T8830",
     true,
+    nullptr,
 };
 
 inline constexpr SharedBuildTable kNetworkSharedBuild = {
@@ -28,6 +31,7 @@ inline constexpr SharedBuildTable kNetworkSharedBuild = {
     u"D4710LWN_RES_",
     u"Quenmar RTX6650BW_NET MONITOR",
     false,
+    u"OEMUNI:  GetPaperSizeDM2Index:%d\r\n",
 };
 
 // The network build of the UI plug-in names its letterhead otherwise.

@@ -16,6 +16,13 @@ const RenderBuildTable g_RenderBuild = {
     u"%s\\Temp\\4710-Color.bmp",
     u"%s\\Temp\\4710-bit.bmp",
     u"%s\\Temp\\4710-bit-rotate90.bmp",
+    u"    Output 6230-bit.bmp",
+    u"    Rotate 90, output 4710-bit-rotate90.bmp",
     true,
+    true,
+    u"    Color Print, output: 4710-Color.bmp",
+    {false, nullptr, u"OEMUNI:  23333send", {}},
+    nullptr,
+    nullptr,
     true,
 };

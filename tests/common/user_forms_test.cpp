@@ -6,6 +6,7 @@
 
 #include "common/paper_table.h"
 #include "common/text_units.h"
+#include "tests/support/tested_build.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
 #include "platform/win/sim/testing.h"
