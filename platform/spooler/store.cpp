@@ -1,9 +1,5 @@
 #include "platform/spooler/store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +8,7 @@
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/machine.h"
+#include "platform/win/state_lock.h"
 #include "platform/win/strings.h"
 #include "platform/win/text_lines.h"
 
@@ -130,27 +127,6 @@ std::string FormsText(const std::vector<StoredForm>& forms) {
   return out.str();
 }
 
-// Serialises changes between the processes that share the machine.
-class StateLock {
- public:
-  explicit StateLock(const fs::path& folder)
-      : fd_(::open((folder / "spooler.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~StateLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  StateLock(const StateLock&) = delete;
-  StateLock& operator=(const StateLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
 SpoolerState LoadFrom(const fs::path& folder) {
   SpoolerState state;
   for (const auto& r : ReadRecords(folder / "printers.txt", "Printer")) state.printers.push_back(PrinterFrom(r));
@@ -168,7 +144,7 @@ SpoolerState LoadSpoolerState() {
 BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change) {
   auto folder = StateFolder();
   if (!folder) return FailWith(ERROR_PATH_NOT_FOUND);
-  StateLock lock(*folder);
+  StateLock lock(*folder, "spooler");
   if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
   SpoolerState state = LoadFrom(*folder);
   if (!change(state)) return FALSE;
