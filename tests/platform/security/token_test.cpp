@@ -4,6 +4,8 @@
 #include "platform/win/handles.h"
 #include "platform/win/security/sim/security_sim.h"
 #include "platform/win/security/token.h"
+#include "platform/win/files.h"
+#include "platform/win/services/sim/services_sim.h"
 #include "platform/win/testing.h"
 
 namespace {
@@ -60,6 +62,27 @@ TEST_F(Token, EnablingNeedsTheAdjustRightAndAHeldPrivilege) {
 TEST_F(Token, OnlyTheRunningProcessHasAToken) {
   HANDLE token = nullptr;
   EXPECT_FALSE(OpenProcessToken(reinterpret_cast<HANDLE>(0x1234), TOKEN_QUERY, &token));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Token, RestartNeedsTheShutdownPrivilegeAndBootsTheMachine) {
+  EXPECT_FALSE(ExitWindowsEx(EWX_REBOOT | EWX_FORCE, SHTDN_REASON_MAJOR_HARDWARE));
+  EXPECT_EQ(GetLastError(), ERROR_PRIVILEGE_NOT_HELD);
+  EXPECT_TRUE(RestartLog().empty());
+
+  PutService({u"Spooler", u"Print Spooler", SERVICE_AUTO_START, SERVICE_STOPPED, {}, {}, 0});
+  PutService({u"Manual", u"", SERVICE_DEMAND_START, SERVICE_RUNNING, {}, {}, 0});
+  const std::string link = "[ShellLink]\nTarget=C:\\VK\\monitor.exe\nArguments=-q\n";
+  ASSERT_TRUE(WriteFileAtomically(
+      root_.path() / "C/ProgramData/Microsoft/Windows/Start Menu/Programs/Startup/Monitor.lnk", link));
+  ASSERT_TRUE(EnablePrivilege(TOKEN_ADJUST_PRIVILEGES, SE_SHUTDOWN_NAME));
+  ASSERT_TRUE(ExitWindowsEx(EWX_REBOOT | EWX_FORCE, SHTDN_REASON_MAJOR_HARDWARE));
+  EXPECT_EQ(RestartLog(), (std::vector<std::string>{"restart flags=0x6 reason=0x00010000", "start C:\\VK\\monitor.exe -q"}));
+  EXPECT_TRUE(ServiceRunning(u"Spooler"));
+  EXPECT_FALSE(ServiceRunning(u"Manual"));
 }
 
 }  // namespace
