@@ -3,6 +3,7 @@
 
 void ResetResourcesForTesting();
 void ResetTimersForTesting();
+void ResetMessagesForTesting();
 void ResetStartedProcessesForTesting();
 // All of the above, plus the application object and the host.
 void ResetUiForTesting();

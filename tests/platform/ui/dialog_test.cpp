@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/win/clock.h"
+
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/input.h"
@@ -184,6 +186,7 @@ TEST_F(DialogTest, EnterClicksTheDefaultButtonAndEscapeCancels) {
 }
 
 TEST_F(DialogTest, TimersFireForEveryPeriodThatEnds) {
+  VirtualClock clock;
   dialog.SetTimer(1, 100);
   dialog.SetTimer(2, 250);
   AdvanceTimers(99);
