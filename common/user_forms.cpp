@@ -9,6 +9,7 @@
 #include "common/paper_table.h"
 #include "common/settings_file.h"
 #include "common/spooler_buffer.h"
+#include "common/text_files.h"
 #include "common/text_units.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
@@ -61,14 +62,8 @@ int Get_CustomPaperSize(OEMDEV& record, HANDLE hPrinter) {
 }
 
 BOOL GetString_UserDefinedSize(LPWSTR text) {
-  WCHAR directory[MAX_PATH] = {};
-  DWORD needed = 0;
-  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(directory), sizeof directory,
-                                  &needed)) {
-    directory[0] = u'\0';
-  }
-  std::u16string path = std::u16string(WideView(directory)) + u"\\3\\" + g_BuildFileNames.textFile;
-  GetPrivateProfileStringW(u"SETDRV", u"PAPER_USERDEFINED", kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
+  const std::u16string path = DriverFilePath(g_BuildFileNames.textFile);
+  GetPrivateProfileStringW(SECTION_SETDRV, KEY_PAPER_USERDEFINED, kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
                            path.c_str());
   return TRUE;
 }

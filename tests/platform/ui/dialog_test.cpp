@@ -48,6 +48,21 @@ TEST_F(DialogTest, TheTemplateMakesEachControlWithItsStartState) {
   EXPECT_EQ(dialog.GetDefID(), kApply);
 }
 
+TEST_F(DialogTest, ControlTextsByTheDialogsHandleAreCutToTheBuffer) {
+  const HWND hwnd = dialog.GetSafeHwnd();
+  EXPECT_EQ(GetDlgItem(hwnd, kLabel), dialog.GetDlgItem(kLabel)->GetSafeHwnd());
+  EXPECT_EQ(GetDlgItem(hwnd, 999), nullptr);
+  WCHAR text[6] = {u'x', u'x', u'x', u'x', u'x', u'x'};
+  EXPECT_EQ(GetDlgItemTextW(hwnd, kLabel, text, 6), 5u);
+  EXPECT_EQ(std::u16string(text), u"Plain");
+  EXPECT_EQ(GetDlgItemTextW(hwnd, 999, text, 6), 0u);
+  EXPECT_EQ(text[0], u'\0');
+  EXPECT_TRUE(SetDlgItemTextW(hwnd, kLabel, u"New"));
+  EXPECT_EQ(dialog.GetDlgItemTextW(kLabel), u"New");
+  EXPECT_FALSE(SetDlgItemTextW(hwnd, 999, u"New"));
+  EXPECT_EQ(GetDlgItem(dialog.GetDlgItem(kLabel)->GetSafeHwnd(), kLabel), nullptr) << "a control is no dialog";
+}
+
 TEST_F(DialogTest, UserActionsReachOnlyShownEnabledControls) {
   EXPECT_EQ(ClickControl(dialog, 999), InputResult::NoSuchControl);
   EXPECT_EQ(ClickControl(dialog, kHiddenButton), InputResult::Hidden);
