@@ -1,6 +1,5 @@
 #include "setup/install_texts.h"
 
-#include "platform/win/module.h"
 #include "platform/win/profile.h"
 #include "platform/win/sysinfo.h"
 #include "setup/program_folder.h"
@@ -38,12 +37,16 @@ const char16_t* InstallTextSection(int language) {
 }
 
 void LoadInstallTexts(InstallTextTable& table, LPCWSTR section) {
+  const auto folder = ProgramFolder();
+  LoadInstallTextsFrom(table, section, folder ? *folder + kLanguageFile : std::u16string());
+}
+
+void LoadInstallTextsFrom(InstallTextTable& table, LPCWSTR section, const std::u16string& file) {
   // A path that does not fit reads as no file: every slot empty.
-  const std::u16string path = ProgramFolder().value_or(u"") + kLanguageFile;
-  const bool fits = path.size() < MAX_PATH && path.size() > std::size(kLanguageFile) - 1;
+  const bool fits = !file.empty() && file.size() < MAX_PATH;
   for (int id = 0; id < kInstallTextCount; ++id) {
     table[id][0] = 0;
-    if (fits) GetPrivateProfileStringW(section, kKeys[id], u"", table[id], kInstallTextChars, path.c_str());
+    if (fits) GetPrivateProfileStringW(section, kKeys[id], u"", table[id], kInstallTextChars, file.c_str());
   }
 }
 

@@ -6,6 +6,8 @@
 #include "common/language_number.h"
 #include "platform/win/types.h"
 
+#include <string>
+
 // Slots in the order of the language file's keys.
 enum InstallTextId : int {
   IT_wel, IT_sel, IT_ins, IT_fin, IT_restart, IT_localpfail, IT_clring, IT_ipfindering, IT_localpxp,
@@ -37,6 +39,9 @@ const char16_t* InstallTextSection(int language);
 // is cut to 259 characters). A missing file, section or key empties the
 // slot, so a reload replaces all 67.
 void LoadInstallTexts(InstallTextTable& table, LPCWSTR section);
+// The same from a named file; a path of MAX_PATH characters or more reads as
+// no file.
+void LoadInstallTextsFrom(InstallTextTable& table, LPCWSTR section, const std::u16string& file);
 // Loads the section of a language into g_InstallTexts and records it.
 void LoadInstallLanguage(int language);
 // The first language, from the system default locale; an unknown locale

@@ -20,6 +20,10 @@ struct ViewCase {
   const char16_t* programFiles;
 };
 
+void PrintTo(const ViewCase& c, std::ostream* out) {
+  *out << (c.view32 ? "32-bit" : "64-bit") << " program on processor " << c.nativeArchitecture;
+}
+
 class ProcessView : public ::testing::TestWithParam<ViewCase> {
  protected:
   ~ProcessView() override { SetProcess32BitView(false); }
