@@ -97,7 +97,7 @@ BOOL PeekMessageW(LPMSG msg, HWND, UINT, UINT, UINT remove) {
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
   if (count != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return 0xFFFFFFFF;  // WAIT_FAILED
+    return WAIT_FAILED;
   }
   Queue& q = TheQueue();
   std::unique_lock lock(q.mutex);

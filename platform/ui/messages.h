@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win/errors.h"
+#include "platform/win/sync.h"
 #include "platform/win/types.h"
 
 constexpr UINT WM_NULL = 0x0000;
@@ -16,7 +17,6 @@ constexpr UINT WM_USER = 0x0400;
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr DWORD QS_ALLINPUT = 0x04FF;
-constexpr DWORD WAIT_OBJECT_0 = 0;
 
 struct MSG {
   HWND hwnd;

@@ -45,7 +45,7 @@ SERVICE_STATUS StatusOf(const ServiceRecord& s) {
 // Moves the service towards target: at once, or through its pending state.
 void Begin(ServiceRecord& s, DWORD pending, DWORD target) {
   if (s.script.pendingMs == 0) {
-    s.state = target == SERVICE_STOPPED && s.script.stopComesBack ? SERVICE_RUNNING : target;
+    s.state = target == SERVICE_STOPPED ? StopOutcome(s) : target;
     return;
   }
   s.state = pending;

@@ -56,11 +56,21 @@ ServiceRecord ServiceFrom(const TextRecord& record) {
   return s;
 }
 
+}  // namespace
+
+DWORD StopOutcome(ServiceRecord& s) {
+  if (!s.script.stopComesBack) return SERVICE_STOPPED;
+  s.script.stopComesBack = false;
+  return SERVICE_RUNNING;
+}
+
+namespace {
+
 // A pending state whose time is over has become its final state.
 void Settle(ServiceRecord& s, uint64_t now) {
   const bool pending = s.state == SERVICE_START_PENDING || s.state == SERVICE_STOP_PENDING;
   if (!pending || now - s.pendingSince < s.script.pendingMs) return;
-  s.state = s.state == SERVICE_START_PENDING || s.script.stopComesBack ? SERVICE_RUNNING : SERVICE_STOPPED;
+  s.state = s.state == SERVICE_START_PENDING ? SERVICE_RUNNING : StopOutcome(s);
 }
 
 std::optional<fs::path> StoreFolder() { return MapOrCreateWindowsFolder(kStoreFolder); }
