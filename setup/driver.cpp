@@ -3,7 +3,7 @@
 #include "platform/ui/messages.h"
 #include "platform/win/clock.h"
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
+#include "platform/win/files.h"
 #include "platform/win/strings.h"
 
 int g_SettingIsChinese = 1;

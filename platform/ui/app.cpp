@@ -1,7 +1,7 @@
 #include "platform/ui/app.h"
 
-#include "platform/ui/host.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/testing.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -34,7 +34,6 @@ void ResetUiForTesting() {
   ResetResourcesForTesting();
   ResetTimersForTesting();
   ResetMessagesForTesting();
-  ResetStartedProcessesForTesting();
   SetUiHost(nullptr);
   g_app = nullptr;
 }

@@ -4,8 +4,9 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/ui/timer_queue.h"
+#include "platform/ui/sim/timer_queue.h"
 #include "platform/win/clock.h"
+#include "platform/win/sim/clock.h"
 #include "platform/win/errors.h"
 
 namespace {

@@ -5,8 +5,9 @@
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/testing.h"
-#include "platform/ui/timer_queue.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/testing.h"
+#include "platform/ui/sim/timer_queue.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -111,6 +112,8 @@ int CWnd::MessageBoxW(LPCWSTR text, LPCWSTR caption, UINT type) {
 
 InputResult CWnd::OnUserClick() { return InputResult::NotApplicable; }
 InputResult CWnd::OnUserType(std::u16string_view) { return InputResult::NotApplicable; }
+
+InputResult CWnd::OnUserPaste(std::u16string_view text) { return OnUserType(text); }
 InputResult CWnd::OnUserSelect(int) { return InputResult::NotApplicable; }
 
 void CWnd::OnChildNotify(int id, int code) { OnCmdMsg(id, code); }

@@ -89,7 +89,7 @@ class CWnd : public CCmdTarget {
   void Invalidate(BOOL erase = TRUE);
 
   // Timers fall due on the platform clock: the message queue brings them
-  // as WM_TIMER, and AdvanceTimers fires them while a host lets time pass.
+  // as WM_TIMER, and a host lets them fire while it waits (sim/host.h).
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
   BOOL KillTimer(UINT_PTR id);
   virtual void OnTimer(UINT_PTR id);
@@ -100,6 +100,9 @@ class CWnd : public CCmdTarget {
   // control is there, shown and enabled before calling these.
   virtual InputResult OnUserClick();
   virtual InputResult OnUserType(std::u16string_view text);
+  // A paste replaces the whole text in one change; where a control has no
+  // paste of its own it is typing.
+  virtual InputResult OnUserPaste(std::u16string_view text);
   virtual InputResult OnUserSelect(int index);
 
   // A message dispatched or sent to the window, other than WM_TIMER.
@@ -124,7 +127,3 @@ class CWnd : public CCmdTarget {
   BOOL visible_;
   CWnd* focus_ = nullptr;
 };
-
-// Lets `elapsedMs` pass on the platform clock, then fires every window's
-// timer once for every period that ended, in the order they fell due.
-void AdvanceTimers(DWORD elapsedMs);

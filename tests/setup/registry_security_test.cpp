@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/registry/sim/registry_sim.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 #include "setup/print_driver.h"
 
 namespace {

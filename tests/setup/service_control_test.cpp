@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/testing.h"
 #include "platform/win/clock.h"
+#include "platform/win/sim/clock.h"
 #include "platform/win/services/sim/services_sim.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 #include "setup/driver.h"
 
 namespace {

@@ -1,10 +1,11 @@
 #include "platform/win/clock.h"
 #include "platform/win/errors.h"
 #include "platform/win/handles.h"
+#include "platform/win/sim/kernel_objects.h"
 #include "platform/win/services/services.h"
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
+#include "platform/win/sim/text_lines.h"
 
 #include <algorithm>
 #include <cstring>

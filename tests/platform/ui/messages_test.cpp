@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "platform/ui/messages.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/testing.h"
 #include "platform/ui/window.h"
 #include "platform/win/clock.h"
+#include "platform/win/sim/clock.h"
 #include "platform/win/errors.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include "platform/win/module.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/sim/process_view.h"
+#include "platform/win/sim/system_settings.h"
 #include "platform/win/sysinfo.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 
