@@ -6,7 +6,10 @@
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/sync.h"
+#include "platform/ui/resources.h"
+#include "setup/install_sheet.h"
 #include "setup/print_driver.h"
+#include "setup/setup_resources.h"
 #include "setup/program_folder.h"
 
 namespace {
@@ -17,6 +20,7 @@ constexpr char16_t kDotNetValue[] = u"30319";
 constexpr char16_t kDotNetInstaller[] = u"\\print\\file\\dotNetFx40_Full_x86_x64.exe";
 constexpr char16_t kDotNetParameters[] = u" /passive /norestart";
 constexpr DWORD ICC_ALL_CLASSES = 0xFF;
+constexpr char16_t kSheetTitle[] = u"D4710LW Driver installer";
 
 }  // namespace
 
@@ -30,6 +34,12 @@ BOOL CpkgSetupApp::InitInstance() {
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_ALL_CLASSES};
   InitCommonControlsEx(&controls);
   CWinApp::InitInstance();
+  RegisterProgramResources(SetupResourceText());
+  CInstallSheet sheet(kSheetTitle, nullptr, 0);
+  sheet.m_psh.dwFlags |= PSH_WIZARD;
+  m_pMainWnd = &sheet;
+  sheet.DoModal();
+  m_pMainWnd = nullptr;
   return FALSE;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/win/registry/registry.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
+#include "platform/win/sim/system_settings.h"
 #include "platform/win/strings.h"
 #include "setup/model_profile.h"
 #include "platform/win/sim/testing.h"
@@ -27,13 +29,19 @@ const fs::path kPackage = BinDir().parent_path() / "package";
 
 class SetupProgram : public ::testing::Test {
  protected:
-  // Runs Setup.exe from another working directory; answers its exit code.
-  int RunSetup() {
-    const std::string command =
-        "cd '" + root_.path().string() + "' && '" + (kPackage / "Setup.exe").string() + "' < /dev/null > /dev/null 2>&1";
+  // Runs Setup.exe from another working directory with a script of the
+  // user's actions; answers its exit code and keeps what it showed.
+  int RunSetup(const std::string& script = "") {
+    std::ofstream(root_.path() / "script.txt", std::ios::binary) << script;
+    const std::string command = "cd '" + root_.path().string() + "' && '" + (kPackage / "Setup.exe").string() +
+                                "' < script.txt > shown.txt 2>&1";
     const int status = std::system(command.c_str());
+    shown_ = ReadHostFile(root_.path() / "shown.txt").value_or("");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  bool Shows(const std::string& text) const { return shown_.find(text) != std::string::npos; }
+
+  std::string shown_;
 
   ScopedMachineRoot root_;
 };
@@ -73,6 +81,39 @@ TEST_F(SetupProgram, ASecondInstanceEndsAtOnce) {
   ASSERT_TRUE(first.Valid());
   EXPECT_EQ(RunSetup(), 0);
   EXPECT_TRUE(CommandLog().empty());
+}
+
+struct LocaleCase {
+  LCID locale;
+  const char* welcome;
+  const char* languageRow;  // the language combo box as shown
+  const char* next;
+};
+
+TEST_F(SetupProgram, FirstPageSpeaksTheSystemLanguageOrNone) {
+  const LocaleCase cases[] = {
+      {0x0409, "\"  Welcome\"", "[1050]  list      \"English\"  items: 0=", "\"Next >\""},
+      {2052, "\"  \xE6\xAC\xA2\xE8\xBF\x8E\"", "[1050]  list      \"\xE7\xAE\x80", "\"\xE4\xB8\x8B"},
+      {1025, "[1046]  label     \"\"", "[1050]  list      \"\"  items: 0=", "[12324] button    \"\""},
+  };
+  for (const LocaleCase& c : cases) {
+    SetSimulatedLocale(c.locale);
+    ASSERT_EQ(RunSetup("escape\n"), 0);
+    EXPECT_TRUE(Shows(c.welcome)) << c.locale << shown_;
+    EXPECT_TRUE(Shows(c.languageRow)) << c.locale << shown_;
+    EXPECT_TRUE(Shows(c.next)) << c.locale << shown_;
+  }
+  EXPECT_TRUE(Shows("[12323] button")) << shown_;
+  EXPECT_TRUE(Shows("(disabled)")) << shown_;  // Back: page 1 offers Next only
+  EXPECT_FALSE(Shows("[9]")) << shown_;        // no Help
+  EXPECT_FALSE(Shows("[1040]")) << shown_;
+  EXPECT_FALSE(Shows("== closed")) << shown_;  // Cancel ended the process
+}
+
+TEST_F(SetupProgram, PickingALanguageReloadsTheCaptions) {
+  ASSERT_EQ(RunSetup("select 1050 3\n"), 0);
+  EXPECT_TRUE(Shows("[1049]  label     \"  Terminer\"")) << shown_;
+  EXPECT_TRUE(Shows("\"Suivant >\"")) << shown_;
 }
 
 TEST(SetupPackage, HoldsEveryFileTheDriverManagerCopies) {
