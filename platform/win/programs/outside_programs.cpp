@@ -13,29 +13,6 @@ namespace {
 
 constexpr DWORD kTaskkillNotFound = 128;
 
-// Words of a parameter text, split at blanks and tabs outside quotes.
-std::vector<std::u16string> Words(std::u16string_view text) {
-  std::vector<std::u16string> words;
-  std::u16string word;
-  bool quoted = false;
-  bool any = false;
-  for (char16_t c : text) {
-    if (c == u'"') {
-      quoted = !quoted;
-      any = true;
-    } else if ((c == u' ' || c == u'\t') && !quoted) {
-      if (any) words.push_back(word);
-      word.clear();
-      any = false;
-    } else {
-      word += c;
-      any = true;
-    }
-  }
-  if (any) words.push_back(word);
-  return words;
-}
-
 // The .NET 4 redistributable: the runtime's registry value and folder.
 DWORD InstallDotNet4(const StartedProcess&) {
   HKEY key = nullptr;
@@ -52,7 +29,7 @@ DWORD InstallDotNet4(const StartedProcess&) {
 
 // taskkill /f /im NAME ends every process of that image.
 DWORD KillByImage(const StartedProcess& start) {
-  const auto words = Words(start.parameters);
+  const auto words = SplitParameters(start.parameters);
   size_t ended = 0;
   for (size_t i = 0; i + 1 < words.size(); ++i) {
     if (EqualsNoCase(words[i], u"/im")) ended += EndRunningProcessesNamed(words[i + 1]);
