@@ -291,18 +291,6 @@ using LPPROPSHEETPAGEW = PROPSHEETPAGEW*;
 
 inline LPCWSTR MAKEINTRESOURCEW(WORD id) { return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(id)); }
 
-// Dialog messages and property-sheet notifications of a page.
-constexpr UINT WM_NOTIFY = 0x004E;
-constexpr UINT WM_INITDIALOG = 0x0110;
-constexpr UINT WM_COMMAND = 0x0111;
-constexpr UINT PSM_CHANGED = 0x0400 + 104;
-constexpr int PSN_SETACTIVE = -200;
-constexpr int PSN_KILLACTIVE = -201;
-constexpr int PSN_APPLY = -202;
-constexpr int PSN_RESET = -203;
-constexpr int PSN_HELP = -205;
-constexpr int DWLP_MSGRESULT = 0;
-
 // ---- The interfaces ----
 
 // QueryColorProfile: the device's profile, kept as a file on disk.
