@@ -41,11 +41,26 @@ TEST(ToneTable, WorkedValuesOfOneChannel) {
 }
 
 TEST(ToneTable, EachChannelGoesThroughTheCurveOnItsOwn) {
-  // 0x00BBGGRR: red 0x80, green 0x00, blue 0x80 at brightness 50.
-  EXPECT_EQ(WaterMarkToneColor(0x00800080, 50), 0x00D699D6u);
-  EXPECT_EQ(WaterMarkToneColor(0x00008000, 75), 0x0036BD36u);
+  // 0x00BBGGRR: red 0x80 alone at brightness 50, blue 0x80 alone at 75.
+  EXPECT_EQ(WaterMarkToneColor(0x00000080, 50), 0x009999D6u);
+  EXPECT_EQ(WaterMarkToneColor(0x00800000, 75), 0x00BD3636u);
   // White stays white at every brightness; the top is never lightened past it.
   EXPECT_EQ(WaterMarkToneColor(0x00FFFFFF, 0), 0x00FFFFFFu);
+}
+
+TEST(ToneTable, ALevelHalfwayBetweenTwoTargetsKeepsTheOneFoundFirst) {
+  // Worked by hand from the running sums a[i] = (i + 1)(100 y0 + half) +
+  // step i (i + 1) / 2 (hundredths, then cut to whole counts).
+  // Slope 22: y0 = -25, step 219, half 109; a[29] = 235, a[30] = 277, both
+  // 21 from c[0] = 256: the search upward keeps 30.
+  // Slope 3: a[173] = 42361, a[174] = 42631, both 135 from c[165] = 42496:
+  // the search downward keeps 173.
+  std::array<BYTE, 256> table = Identity();
+  MakeToneTable(table.data(), 256, 0, 22);
+  EXPECT_EQ(table[0], 30);
+  table = Identity();
+  MakeToneTable(table.data(), 256, 0, 3);
+  EXPECT_EQ(table[165], 173);
 }
 
 TEST(ToneTable, MapsOnlyTheCountedBytesWhateverTheirValues) {

@@ -4,6 +4,7 @@
 // build with their names, sizes and text origins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,11 +196,55 @@ TEST(WaterMarkBitmaps, AWriterThatFailsSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(DataFolderNames(), std::vector<std::string>{"WaterMarkSmall.bmp"});
 }
 
+// The files in the order the dialog writes them: the first 16 by both
+// builds, the rest by the USB build only.
+constexpr WaterMarkOrder T = WaterMarkOrder::Turned;
+constexpr WaterMarkOrder M = WaterMarkOrder::Mirrored;
+constexpr WaterMarkFile kFiles[] = {
+    {u"WaterMarkVA4.bmp", 4960, 7008, 2386, 3436, T, false},
+    {u"WaterMarkVB5.bmp", 4288, 6048, 2000, 2800, T, false},
+    {u"WaterMarkV16K.bmp", 4576, 6368, 2200, 3000, T, false},
+    {u"WaterMarkVA5.bmp", 3488, 4960, 1600, 2266, T, false},
+    {u"WaterMarkV32K.bmp", 3168, 4576, 1480, 2180, T, false},
+    {u"WaterMarkVA6.bmp", 2464, 3488, 1200, 1700, T, false},
+    {u"WaterMarkVB6.bmp", 3008, 4288, 1400, 2000, T, false},
+    {u"WaterMarkVLETTER.bmp", 5088, 6592, 2500, 3300, T, false},
+    {u"WaterMarkHA4.bmp", 7008, 4960, 3436, 2386, M, false},
+    {u"WaterMarkHB5.bmp", 6048, 4288, 2800, 2000, M, false},
+    {u"WaterMarkH16K.bmp", 6368, 4576, 3000, 2200, M, false},
+    {u"WaterMarkHA5.bmp", 4960, 3488, 2266, 1600, M, false},
+    {u"WaterMarkH32K.bmp", 4576, 3168, 2180, 1480, M, false},
+    {u"WaterMarkHA6.bmp", 3488, 2464, 2000, 1000, M, false},  // not the transpose (1700, 1200)
+    {u"WaterMarkHB6.bmp", 4288, 3008, 2000, 1400, M, false},
+    {u"WaterMarkHLETTER.bmp", 6592, 5088, 3300, 2500, M, false},
+    {u"WaterMarkVBank.bmp", 1984, 4000, 968, 977, T, true},
+    {u"WaterMarkHBank.bmp", 4000, 1984, 977, 968, M, true},
+    {u"WaterMarkA4_1200.bmp", 9920, 14144, 4772, 6872, T, true},
+    {u"WaterMarkB5_1200.bmp", 8576, 12272, 4000, 5600, T, true},
+    {u"WaterMarkC16K_1200.bmp", 9152, 12760, 4400, 6000, T, true},
+    {u"WaterMarkVA5_1200.bmp", 6976, 9920, 3200, 4532, T, true},
+    {u"WaterMarkV32K_1200.bmp", 6336, 9152, 2960, 4360, T, true},
+    {u"WaterMarkVA6_1200.bmp", 4928, 6976, 2400, 3400, T, true},
+    {u"WaterMarkVB6_1200.bmp", 6016, 8576, 2800, 4000, T, true},
+    {u"WaterMarkVLETTER_1200.bmp", 10176, 13184, 5000, 6600, T, true},
+    {u"WaterMarkVBank_1200.bmp", 3968, 8000, 1936, 1954, T, true},
+};
+
+// The names of the build's files, sorted as the folder lists them.
+std::vector<std::string> NamesOf(WaterMarkBuild build) {
+  std::vector<std::string> names;
+  for (const WaterMarkFile& file : kFiles)
+    if (build == WaterMarkBuild::Usb || !file.usbOnly) names.push_back(Utf8(file.name));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Each file of the build lies in the data folder with its exact size and
-// the upright capital at its own origin.
+// the upright capital, at the same cell height in every file, hanging from
+// its own origin.
 void ExpectWrittenFiles(WaterMarkBuild build) {
-  for (const WaterMarkFile& file : g_WaterMarkFiles) {
-    if (!WrittenBy(file, build)) continue;
+  for (const WaterMarkFile& file : kFiles) {
+    if (build == WaterMarkBuild::Network && file.usbOnly) continue;
     const std::optional<std::string> bytes = WaterMarkBytes(file.name);
     ASSERT_TRUE(bytes.has_value()) << Utf8(file.name);
     EXPECT_EQ(bytes->size(), FileSize(file)) << Utf8(file.name);
@@ -212,16 +257,7 @@ TEST(WaterMarkBuilds, TheUsbBuildWritesAllTwentySevenFilesWithItsProgressLines) 
   const OEMDEV dev = UprightI();
   DebugCapture debug;
   EXPECT_EQ(SaveWaterMarkFiles(0, &dev, WaterMarkBuild::Usb), 27);
-  EXPECT_EQ(DataFolderNames(),
-            (std::vector<std::string>{
-                "WaterMarkA4_1200.bmp",   "WaterMarkB5_1200.bmp",  "WaterMarkC16K_1200.bmp",    "WaterMarkH16K.bmp",
-                "WaterMarkH32K.bmp",      "WaterMarkHA4.bmp",      "WaterMarkHA5.bmp",          "WaterMarkHA6.bmp",
-                "WaterMarkHB5.bmp",       "WaterMarkHB6.bmp",      "WaterMarkHBank.bmp",        "WaterMarkHLETTER.bmp",
-                "WaterMarkV16K.bmp",      "WaterMarkV32K.bmp",     "WaterMarkV32K_1200.bmp",    "WaterMarkVA4.bmp",
-                "WaterMarkVA5.bmp",       "WaterMarkVA5_1200.bmp", "WaterMarkVA6.bmp",          "WaterMarkVA6_1200.bmp",
-                "WaterMarkVB5.bmp",       "WaterMarkVB6.bmp",      "WaterMarkVB6_1200.bmp",     "WaterMarkVBank.bmp",
-                "WaterMarkVBank_1200.bmp", "WaterMarkVLETTER.bmp", "WaterMarkVLETTER_1200.bmp",
-            }));
+  EXPECT_EQ(DataFolderNames(), NamesOf(WaterMarkBuild::Usb));
   EXPECT_EQ(WaterMarkBytes(u"WaterMarkVA4.bmp")->size(), 4345022u);
   ExpectWrittenFiles(WaterMarkBuild::Usb);
 
@@ -242,21 +278,17 @@ TEST(WaterMarkBuilds, TheUsbBuildWritesAllTwentySevenFilesWithItsProgressLines) 
 TEST(WaterMarkBuilds, TheNetworkBuildWritesTheSixteen600DpiFilesAndLeavesTheOthers) {
   WaterMarkMachine machine;
   const std::string usbBuildFile = "written by the USB build";
-  for (const char16_t* name : {u"WaterMarkVBank.bmp", u"WaterMarkHBank.bmp", u"WaterMarkA4_1200.bmp"})
+  const std::vector<const char16_t*> usbOnly = {u"WaterMarkVBank.bmp", u"WaterMarkHBank.bmp", u"WaterMarkA4_1200.bmp"};
+  for (const char16_t* name : usbOnly)
     ASSERT_TRUE(WriteFileAtomically(*MapWindowsPath(WaterMarkPath(name)), usbBuildFile));
   const OEMDEV dev = UprightI();
   DebugCapture debug;
   EXPECT_EQ(SaveWaterMarkFiles(0, &dev, WaterMarkBuild::Network), 16);
-  EXPECT_EQ(DataFolderNames(),
-            (std::vector<std::string>{
-                "WaterMarkA4_1200.bmp", "WaterMarkH16K.bmp", "WaterMarkH32K.bmp", "WaterMarkHA4.bmp",
-                "WaterMarkHA5.bmp", "WaterMarkHA6.bmp", "WaterMarkHB5.bmp", "WaterMarkHB6.bmp", "WaterMarkHBank.bmp",
-                "WaterMarkHLETTER.bmp", "WaterMarkV16K.bmp", "WaterMarkV32K.bmp", "WaterMarkVA4.bmp",
-                "WaterMarkVA5.bmp", "WaterMarkVA6.bmp", "WaterMarkVB5.bmp", "WaterMarkVB6.bmp", "WaterMarkVBank.bmp",
-                "WaterMarkVLETTER.bmp",
-            }));
-  for (const char16_t* name : {u"WaterMarkVBank.bmp", u"WaterMarkHBank.bmp", u"WaterMarkA4_1200.bmp"})
-    EXPECT_EQ(WaterMarkBytes(name), usbBuildFile) << Utf8(name);
+  std::vector<std::string> expectedNames = NamesOf(WaterMarkBuild::Network);
+  for (const char16_t* name : usbOnly) expectedNames.push_back(Utf8(name));
+  std::sort(expectedNames.begin(), expectedNames.end());
+  EXPECT_EQ(DataFolderNames(), expectedNames);
+  for (const char16_t* name : usbOnly) EXPECT_EQ(WaterMarkBytes(name), usbBuildFile) << Utf8(name);
   ExpectWrittenFiles(WaterMarkBuild::Network);
   for (const std::string& line : debug.Lines()) EXPECT_NE(line.rfind("Watermark ", 0), 0u) << line;
 }

@@ -74,7 +74,8 @@ TEST(WaterMarkPrint, TheFirstPageIsTheA4FileUprightAndTheSecondStaysWhite) {
     ASSERT_EQ(page.image.height, 7008u);
   }
 
-  const DrawnPicture watermark = ReadPicture(g_WaterMarkFiles[0]);
+  const DrawnPicture watermark =
+      ReadPicture({u"WaterMarkVA4.bmp", 4960, 7008, 2386, 3436, WaterMarkOrder::Turned, false});
   ASSERT_GT(watermark.InkBox().right, 0);
   size_t differing = 0, blackOnSecond = 0;
   for (LONG y = 0; y < 7008; ++y)
