@@ -1,10 +1,9 @@
 // The watermark from the dialog's file to the printed page: a blank A4
-// document printed at 600 dpi on a printer with the watermark on, through
+// document printed at 600 dpi on a printer whose stored settings (the
+// factory defaults) have the watermark on for the first page only, through
 // the render plug-in, decoded as the printer would.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +12,7 @@
 #include "platform/spooler/sim/spooler_admin.h"
 #include "tests/drv2kui/support/watermark_folder.h"
 #include "tests/tools/support/pdf_of_pages.h"
+#include "tests/tools/support/stored_devmode.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 #include "tools/print-document/job_settings.h"
@@ -26,19 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The printer's stored settings: A4, the factory defaults with the
-// watermark on, on the first page only.
-std::vector<BYTE> StoredSettings(const OEMDEV& record) {
-  DEVMODEW dm = DefaultDevmode(u"Office");
-  std::vector<BYTE> priv = record.Encode();
-  SetOEMDevHeader(priv);
-  dm.dmDriverExtra = static_cast<WORD>(priv.size());
-  std::vector<BYTE> bytes(sizeof dm + priv.size());
-  std::memcpy(bytes.data(), &dm, sizeof dm);
-  std::copy(priv.begin(), priv.end(), bytes.begin() + sizeof dm);
-  return bytes;
-}
-
 std::vector<BYTE> ReadHost(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -51,7 +38,8 @@ TEST(WaterMarkPrint, TheFirstPageIsTheA4FileUprightAndTheSecondStaysWhite) {
   record.wm.printing = 1;
   record.wm.firstonly = 1;
   ASSERT_EQ(SaveWaterMarkVA4(0, &record), 1);
-  ASSERT_TRUE(SpoolerAddPrinter({u"Office", u"D4710LW", u"USB001", 0, StoredSettings(record)}));
+  ASSERT_TRUE(
+      SpoolerAddPrinter({u"Office", u"D4710LW", u"USB001", 0, StoredDevmodeBytes(DefaultDevmode(u"Office"), record)}));
 
   const fs::path input = machine.root.path() / "blank.pdf";
   const fs::path output = machine.root.path() / "job.prn";

@@ -21,6 +21,7 @@
 #include "platform/win/strings.h"
 #include "platform/win/sim/testing.h"
 #include "tests/tools/support/pdf_of_pages.h"
+#include "tests/tools/support/stored_devmode.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 
@@ -248,13 +249,7 @@ std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT or
   record.Resolution = 600;
   record.ZoomRatio = 100;
   record.TopMargin = topMargin;
-  std::vector<BYTE> priv = record.Encode();
-  SetOEMDevHeader(priv);
-  dm.dmDriverExtra = static_cast<WORD>(priv.size());
-  std::vector<BYTE> bytes(sizeof dm + priv.size());
-  std::memcpy(bytes.data(), &dm, sizeof dm);
-  std::copy(priv.begin(), priv.end(), bytes.begin() + sizeof dm);
-  return bytes;
+  return StoredDevmodeBytes(dm, record);
 }
 
 // The printer's stored settings apply, and the command line's choices go
