@@ -31,6 +31,18 @@ BITMAPINFO SurfaceInfo(const WaterMarkFile& file) {
   return info;
 }
 
+// Whitens the whole surface selected into dc and draws the text once with
+// the top middle of its box on the file's origin.
+bool PaintText(HDC dc, HBRUSH white, const WaterMarkFile& file, std::u16string_view text, COLORREF color) {
+  const RECT all{0, 0, file.width, file.height};
+  FillRect(dc, &all, white);
+  SetBkColor(dc, kWhite);
+  SetBkMode(dc, OPAQUE);
+  SetTextColor(dc, color);
+  SetTextAlign(dc, TA_CENTER | TA_TOP);
+  return TextOutW(dc, file.x, file.y, text.data(), static_cast<int>(text.size()));
+}
+
 // The halving of the font height rounds down, also below 0.
 LONG HalfRoundedDown(LONG value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
 
@@ -77,16 +89,8 @@ std::optional<std::vector<BYTE>> DrawWaterMarkImage(const WaterMarkFile& file, c
   SelectionHolder fontSelected(dc.get(), font.get());
   if (!surfaceSelected.Valid() || !fontSelected.Valid()) return std::nullopt;
 
-  const RECT all{0, 0, file.width, file.height};
-  FillRect(dc.get(), &all, white.get());
-  SetBkColor(dc.get(), kWhite);
-  SetBkMode(dc.get(), OPAQUE);
-  SetTextColor(dc.get(), color);
-  SetTextAlign(dc.get(), TA_CENTER | TA_TOP);
-  const std::u16string_view text = FieldText(wm.text);
-  if (!TextOutW(dc.get(), file.x, file.y, text.data(), static_cast<int>(text.size()))) return std::nullopt;
-
-  ReduceWaterMark(std::span(static_cast<const BYTE*>(bits), WaterMarkSurfaceBytes(file.width, file.height)), file.width, file.height, file.order,
-                  *image);
+  if (!PaintText(dc.get(), white.get(), file, FieldText(wm.text), color)) return std::nullopt;
+  const std::span<const BYTE> pixels(static_cast<const BYTE*>(bits), WaterMarkSurfaceBytes(file.width, file.height));
+  ReduceWaterMark(pixels, file.width, file.height, file.order, *image);
   return image;
 }

@@ -43,4 +43,6 @@ const std::array<WaterMarkFile, WATERMARK_FILE_COUNT> g_WaterMarkFiles = {{
     {u"WaterMarkVBank_1200.bmp", 3968, 8000, 1936, 1954, T, kUsb},
 }};
 
-bool WrittenBy(const WaterMarkFile& file, WaterMarkBuild build) { return build == WaterMarkBuild::Usb || !file.usbOnly; }
+bool WrittenBy(const WaterMarkFile& file, WaterMarkBuild build) {
+  return build == WaterMarkBuild::Usb || !file.usbOnly;
+}
