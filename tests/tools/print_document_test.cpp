@@ -141,11 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PixelCase>& info) { return "Case" + std::to_string(info.index); });
 
 // A one-page PDF of side x side points whose content stream is content,
-// with the cross-reference offsets it needs.
-std::string PdfOfOnePage(int side, const std::string& content) {
+// with the cross-reference offsets it needs. Its page tree claims
+// claimedPages pages.
+std::string PdfOfOnePage(int side, const std::string& content, int claimedPages = 1) {
   const std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count " + std::to_string(claimedPages) + " >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(side) + " " + std::to_string(side) +
           "] /Contents 4 0 R >>",
       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
@@ -249,6 +250,18 @@ INSTANTIATE_TEST_SUITE_P(Duplex, TwoPageJob,
                                            SequenceCase{"long", {"Event=OddPage", "Event=EvenPage"}}),
                          [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.duplex; });
 
+// The driver makes no copies itself, so the document is printed N times
+// over (black and white only, so that the halftone screen's phase, which
+// runs on from page to page, does not show).
+TEST_F(PrintDocument, CopiesRepeatTheDocument) {
+  const fs::path input = WritePnm('4', 300, 200, Marks);
+  ASSERT_EQ(Run({"--copies", "3", input.string(), "-o", Output()}), 0) << err_.str();
+  const std::vector<std::vector<uint8_t>> rasters = PageRasters(Records());
+  ASSERT_EQ(rasters.size(), 3u);
+  EXPECT_EQ(rasters[1], rasters[0]);
+  EXPECT_EQ(rasters[2], rasters[0]);
+}
+
 // A printer's stored DEVMODE: the public part with the private part after it.
 std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT orientation, SHORT topMargin) {
   DEVMODEW dm{};
@@ -329,12 +342,86 @@ TEST_P(PrintErrors, SayWhatIsWrongInOneLine) {
   EXPECT_FALSE(fs::exists(Output()));
 }
 
-// A job that fails before it starts writing leaves an older file of the
-// same name alone.
-TEST_F(PrintDocument, FailureBeforeTheJobKeepsAnOlderOutputFile) {
-  std::ofstream(Output(), std::ios::binary) << "older job";
-  EXPECT_EQ(Run({"no-such-file.pdf", "-o", Output()}), 1);
-  EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+// A job that fails, before it starts writing or after its first page,
+// leaves an older file of the same name alone and no file of its own.
+TEST_F(PrintDocument, FailedJobKeepsAnOlderOutputFile) {
+  const fs::path secondPageMissing = File("missing-page.pdf");
+  std::ofstream(secondPageMissing, std::ios::binary) << PdfOfOnePage(200, "0 g 0 0 72 72 re f", 2);
+  struct Case {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"no-such-file.pdf", "cannot read no-such-file.pdf"},
+      {secondPageMissing.string(), "page 2 cannot be rendered"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(Output(), std::ios::binary) << "older job";
+    EXPECT_EQ(Run({c.input, "-o", Output()}), 1) << c.input;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'})) << c.input;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root_.path()))
+      EXPECT_EQ(entry.path().filename().string().find("job.prn."), std::string::npos) << entry.path();
+  }
+}
+
+// What a path holds: a folder's names, or a file's bytes and permissions.
+std::string Snapshot(const fs::path& path) {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::exists(status)) return "missing";
+  std::string shot = std::to_string(static_cast<int>(status.permissions())) + ":";
+  if (fs::is_directory(status)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(path)) shot += entry.path().filename().string() + "/";
+    return shot;
+  }
+  std::vector<uint8_t> bytes = ReadAll(path);
+  return shot + std::string(bytes.begin(), bytes.end());
+}
+
+// Outputs that cannot take a job and a machine root that is a file: the
+// run fails with one line naming the path, and every path stays as it was.
+TEST_F(PrintDocument, RefusedOutputOrRootLeavesEveryPathAsItWas) {
+  const fs::path input = WritePnm('4', 64, 64, Marks);
+  const fs::path folder = File("folder"), readOnly = File("read-only.prn"), link = File("link.pbm"),
+                 rootFile = File("root-file");
+  fs::create_directory(folder);
+  std::ofstream(folder / "kept", std::ios::binary) << "kept";
+  std::ofstream(readOnly, std::ios::binary) << "the user's job";
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_hard_link(input, link);
+  std::ofstream(rootFile, std::ios::binary) << "not a folder";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{input.string(), "-o", folder.string()}, "cannot write " + folder.string() + ": it is a folder"},
+      {{input.string(), "-o", readOnly.string()}, "cannot write " + readOnly.string() + ": the file is read-only"},
+      {{input.string(), "-o", input.string()}, "the output " + input.string() + " is the input file"},
+      {{input.string(), "-o", link.string()}, "the output " + link.string() + " is the input file"},
+      {{"--root", rootFile.string(), input.string(), "-o", Output()},
+       "the machine root " + rootFile.string() + " is not a folder"},
+  };
+  const std::vector<fs::path> paths = {root_.path(), input, folder, readOnly, rootFile, Output()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> before;
+    for (const fs::path& path : paths) before.push_back(Snapshot(path));
+    EXPECT_EQ(Run(c.args), 1);
+    EXPECT_EQ(err_.str(), "print-document: " + c.message + (c.message.ends_with("input file") ? "; name another output\n" : "\n"));
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(Snapshot(paths[i]), before[i]) << paths[i];
+  }
+}
+
+// A root that does not exist yet is made a fresh machine, and the user is told.
+TEST_F(PrintDocument, MissingRootIsMadeAndNamed) {
+  const fs::path input = WritePnm('4', 64, 64, Marks);
+  const fs::path fresh = File("fresh-machine");
+  ASSERT_EQ(Run({"--root", fresh.string(), input.string(), "-o", Output()}), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "print-document: the machine root " + fresh.string() +
+                            " does not exist; a fresh machine is made there\n");
+  EXPECT_TRUE(fs::is_directory(fresh));
+  EXPECT_EQ(Run({"--root", fresh.string(), input.string(), "-o", Output()}), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

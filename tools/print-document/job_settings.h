@@ -24,5 +24,10 @@ DEVMODEW DefaultDevmode(const std::u16string& deviceName);
 
 void ApplyOptions(const PrintOptions& options, DEVMODEW& devmode);
 
+// The driver does not make copies itself, so the application prints the
+// document as many times as the DEVMODE asks (at least once) and tells the
+// driver one copy. Answers the number of times.
+int TakeCopies(DEVMODEW& devmode);
+
 // The choices the plug-in's private part carries too: resolution and copies.
 void ApplyToPrivate(const DEVMODEW& devmode, std::span<BYTE> privateDM);

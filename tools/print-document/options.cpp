@@ -12,7 +12,7 @@ const char kPrintDocumentUsage[] =
     "  --paper NAME     A4 (default), A3, A5, A6, B4, B5, B6, Letter, Legal, Executive, ...\n"
     "  --landscape      landscape orientation\n"
     "  --dpi 600|1200   resolution (default 600)\n"
-    "  --copies N       copies, 1 to 999 (default 1)\n"
+    "  --copies N       print the document N times, 1 to 999 (default 1)\n"
     "  --duplex none|long|short\n"
     "  --band-rows N    rows (columns when landscape) of each band\n"
     "  --root DIR       the simulated machine's root folder\n"

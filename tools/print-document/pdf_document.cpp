@@ -9,6 +9,17 @@
 
 namespace {
 
+// The printable part of the page; null when memory runs out.
+std::shared_ptr<poppler::image> Render(poppler::page& page, LONG dpi, SIZEL printable) {
+  poppler::page_renderer renderer;
+  renderer.set_image_format(poppler::image::format_bgr24);
+  try {
+    return std::make_shared<poppler::image>(renderer.render_page(&page, dpi, dpi, 0, 0, printable.cx, printable.cy));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 class PdfDocument final : public Document {
  public:
   explicit PdfDocument(std::unique_ptr<poppler::document> document) : document_(std::move(document)) {}
@@ -19,13 +30,17 @@ class PdfDocument final : public Document {
   // would not fit in memory whole.
   std::optional<Raster> RenderPage(int n, LONG dpi, SIZEL printable, std::string* error) const override {
     std::unique_ptr<poppler::page> page(document_->create_page(n));
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_bgr24);
-    auto image = page != nullptr ? std::make_shared<poppler::image>(renderer.render_page(
-                                       page.get(), dpi, dpi, 0, 0, printable.cx, printable.cy))
-                                 : nullptr;
-    if (image == nullptr || !image->is_valid()) {
+    if (page == nullptr) {
       *error = "page " + std::to_string(n + 1) + " cannot be rendered";
+      return std::nullopt;
+    }
+    std::shared_ptr<poppler::image> image = Render(*page, dpi, printable);
+    // poppler answers an image without pixels, or an empty one, when it
+    // cannot allocate the page.
+    if (image == nullptr || !image->is_valid() || image->const_data() == nullptr || image->width() <= 0 ||
+        image->height() <= 0) {
+      *error = "page " + std::to_string(n + 1) + " cannot be rendered: not enough memory for " +
+               std::to_string(printable.cx) + " x " + std::to_string(printable.cy) + " dots";
       return std::nullopt;
     }
     Raster raster;
