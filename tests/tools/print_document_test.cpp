@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -262,6 +266,68 @@ TEST_F(PrintDocument, CopiesRepeatTheDocument) {
   EXPECT_EQ(rasters[2], rasters[0]);
 }
 
+// Pages rendered ahead on any number of threads reach the plug-in in the
+// same order with the same pixels: the job stream does not change.
+TEST_F(PrintDocument, JobStreamIsTheSameForAnyNumberOfRenderingThreads) {
+  const std::string input = SourceFile("tests/fixtures/sample.pdf");
+  ASSERT_EQ(Run({"--jobs", "1", "--copies", "3", input, "-o", Output()}), 0) << err_.str();
+  const std::vector<uint8_t> sequential = ReadAll(Output());
+  ASSERT_EQ(PageRasters(Records()).size(), 6u);
+  for (const char* jobs : {"2", "5", "16"}) {
+    ASSERT_EQ(Run({"--jobs", jobs, "--copies", "3", input, "-o", Output()}), 0) << err_.str();
+    EXPECT_TRUE(ReadAll(Output()) == sequential) << "--jobs " << jobs;
+  }
+}
+
+// Progress names the page and the rate, and --quiet silences it.
+TEST_F(PrintDocument, ProgressShowsPagesAndRateUnlessQuiet) {
+  const std::string input = SourceFile("tests/fixtures/sample.pdf");
+  std::ostringstream progress;
+  ASSERT_EQ(Run({input, "-o", Output()}, &progress), 0) << err_.str();
+  EXPECT_NE(progress.str().find("\rpage 1 of 2"), std::string::npos) << progress.str();
+  EXPECT_NE(progress.str().find("\rpage 2 of 2, "), std::string::npos) << progress.str();
+  EXPECT_NE(progress.str().find(" pages/s"), std::string::npos) << progress.str();
+  std::ostringstream quiet;
+  ASSERT_EQ(Run({"--quiet", input, "-o", Output()}, &quiet), 0) << err_.str();
+  EXPECT_EQ(quiet.str(), "");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A page that does not fit in the memory left fails the job with a clear
+// message; the older output stays. Run in a child process whose address
+// space is limited to what it already uses and a little more.
+TEST_F(PrintDocument, PageWithoutMemoryFailsCleanly) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+  std::ofstream(Output(), std::ios::binary) << "older job";
+  const fs::path message = File("message.txt");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (96 << 20);
+    const rlimit address{limit, limit};
+    setrlimit(RLIMIT_AS, &address);
+    // A4 at 1200 dpi: a page of more than 400 MB.
+    int status = Run({"--jobs", "2", "--dpi", "1200", SourceFile("tests/fixtures/sample.pdf"), "-o", Output()});
+    std::ofstream(message) << err_.str();
+    _exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::vector<uint8_t> text = ReadAll(message);
+  EXPECT_EQ(std::string(text.begin(), text.end()),
+            "print-document: page 1 cannot be rendered: not enough memory\n");
+  EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+}
+
 // A printer's stored DEVMODE: the public part with the private part after it.
 std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT orientation, SHORT topMargin) {
   DEVMODEW dm{};
@@ -435,6 +501,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DamagedPdf", {"INPUT", "-o", "JOB"}, "%PDF-1.4\ngarbage", 1, "not a readable PDF"},
         ErrorCase{"UnknownPaper", {"--paper", "A9", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2, "unknown paper"},
         ErrorCase{"WrongDpi", {"--dpi", "300", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2, "600 or 1200"},
+        ErrorCase{"WrongJobs", {"--jobs", "0", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2, "1 to 1024"},
         ErrorCase{"NoOutput", {"INPUT"}, "P4\n8 1\n\x01", 2, "-o JOB.prn"},
         ErrorCase{"PluginMissing", {"--plugin", "/no/such/plugin.dll", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
                   "cannot load"},

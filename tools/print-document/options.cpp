@@ -1,6 +1,8 @@
 #include "tools/print-document/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <thread>
 
 #include "platform/unidrv/devmode.h"
 
@@ -19,6 +21,8 @@ const char kPrintDocumentUsage[] =
     "  --printer NAME   take the printer's stored settings\n"
     "  --network        use the network build of the render plug-in\n"
     "  --plugin FILE    the render plug-in to load (default: beside this program)\n"
+    "  --jobs N         threads rendering pages ahead, 1 to 1024 (default: the processors)\n"
+    "  --quiet          no progress on the terminal\n"
     "  --identify       print the plug-in's signature, version and methods\n"
     "  --help           this text\n";
 
@@ -63,6 +67,10 @@ bool TakeValue(PrintOptions& options, const std::string& name, const std::string
     std::optional<LONG> rows = Integer(value, 1, 1 << 16);
     if (!rows) return wrong("a number from 1 to 65536");
     options.bandRows = *rows;
+  } else if (name == "--jobs") {
+    std::optional<LONG> jobs = Integer(value, 1, 1024);
+    if (!jobs) return wrong("a number from 1 to 1024");
+    options.jobs = static_cast<int>(*jobs);
   } else if (name == "--root") {
     options.root = value;
   } else if (name == "--printer") {
@@ -78,7 +86,7 @@ bool TakeValue(PrintOptions& options, const std::string& name, const std::string
 
 bool TakesValue(const std::string& arg) {
   for (const char* name : {"-o", "--paper", "--dpi", "--copies", "--duplex", "--band-rows", "--root", "--printer",
-                           "--plugin"})
+                           "--plugin", "--jobs"})
     if (arg == name) return true;
   return false;
 }
@@ -97,6 +105,8 @@ std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, s
       options.landscape = true;
     } else if (arg == "--network") {
       options.network = true;
+    } else if (arg == "--quiet") {
+      options.quiet = true;
     } else if (TakesValue(arg)) {
       if (i + 1 == args.size()) {
         *error = arg + " needs a value";
@@ -113,6 +123,7 @@ std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, s
       return std::nullopt;
     }
   }
+  if (options.jobs == 0) options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (!options.help && !options.identify && (options.input.empty() || options.output.empty())) {
     *error = "an input file and -o JOB.prn are needed";
     return std::nullopt;

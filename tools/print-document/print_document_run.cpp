@@ -1,5 +1,7 @@
 #include "tools/print-document/print_document_run.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "drv2k/dllentry.h"
@@ -16,6 +18,7 @@
 #include "tools/print-document/identify.h"
 #include "tools/print-document/job_output.h"
 #include "tools/print-document/job_settings.h"
+#include "tools/print-document/render_ahead.h"
 
 namespace {
 
@@ -102,13 +105,23 @@ PrintJobSetup JobSetup(const PrintOptions& options, int* copies) {
   return setup;
 }
 
-void PrintPages(const Document& document, int copies, PrintJob& job, LONG dpi, SIZEL printable,
+// "page n of m, p pages/s" over the previous line, on a terminal.
+void ShowProgress(std::ostream& progress, int n, int pages, std::chrono::steady_clock::time_point start) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char rate[32] = "";
+  if (n > 1 && seconds > 0) std::snprintf(rate, sizeof rate, ", %.1f pages/s", (n - 1) / seconds);
+  progress << "\rpage " << n << " of " << pages << rate << std::flush;
+}
+
+void PrintPages(const Document& document, int copies, int jobs, PrintJob& job, LONG dpi, SIZEL printable,
                 std::ostream* progress) {
-  int pages = document.PageCount() * copies;
+  const int pages = document.PageCount() * copies;
+  const auto start = std::chrono::steady_clock::now();
+  RenderAhead rendered(document, jobs, pages, dpi, printable);
   for (int n = 0; n < pages; ++n) {
-    if (progress != nullptr && pages > 1) *progress << "\rpage " << n + 1 << " of " << pages << std::flush;
+    if (progress != nullptr && pages > 1) ShowProgress(*progress, n + 1, pages, start);
     std::string error;
-    std::optional<Raster> raster = document.RenderPage(n % document.PageCount(), dpi, printable, &error);
+    std::optional<Raster> raster = rendered.Next(&error);
     if (!raster) throw Failure{error};
     RasterPage page(std::move(*raster));
     if (!job.PrintPage(page)) throw Failure{"the plug-in failed page " + std::to_string(n + 1)};
@@ -156,7 +169,7 @@ void Print(const PrintOptions& options, std::ostream* progress) {
     if (job == nullptr) throw Failure{error};
     if (!job->StartDoc(documentName, queued.id() != 0 ? queued.id() : 1))
       throw Failure{"the plug-in refused to start the document"};
-    PrintPages(*document, copies, *job, dpi, printable, progress);
+    PrintPages(*document, copies, options.jobs, *job, dpi, printable, progress);
     if (!job->EndDoc()) throw Failure{"the plug-in refused to end the document"};
   }
   if (!output->Commit(&error)) throw Failure{error};
@@ -190,7 +203,7 @@ int RunPrintDocument(const std::vector<std::string>& args, std::ostream& out, st
   }
   if (options->identify) return IdentifyPlugin(PluginPath(*options), out, err);
   try {
-    Print(*options, progress);
+    Print(*options, options->quiet ? nullptr : progress);
     return 0;
   } catch (const Failure& failure) {
     err << "print-document: " << failure.message << '\n';
