@@ -10,6 +10,7 @@ packages=(
   libpoppler-cpp-dev poppler-utils
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   netpbm
+  ghostscript nettle-dev time  # the whole-document benchmark: Ghostscript, a real manual, peak memory
 )
 
 missing=()
