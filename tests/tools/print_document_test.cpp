@@ -20,7 +20,9 @@
 #include "common/oemdev.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
+#include "platform/win/machine.h"
 #include "platform/win/testing.h"
+#include "tests/drv2k/support/data_folder.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 
@@ -255,15 +257,28 @@ INSTANTIATE_TEST_SUITE_P(Duplex, TwoPageJob,
                          [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.duplex; });
 
 // The driver makes no copies itself, so the document is printed N times
-// over (black and white only, so that the halftone screen's phase, which
-// runs on from page to page, does not show).
+// over and the driver is told one copy (black and white only, so that the
+// halftone screen's phase, which runs on from page to page, does not show).
+// The job's page count on the queue counts every copy: a duplex job of
+// three pages ends on an odd page.
 TEST_F(PrintDocument, CopiesRepeatTheDocument) {
+  CreateDataFolder();
+  ASSERT_TRUE(SpoolerAddPrinter({u"Office", u"D4710LW", u"USB001", 0, {}}));
   const fs::path input = WritePnm('4', 300, 200, Marks);
-  ASSERT_EQ(Run({"--copies", "3", input.string(), "-o", Output()}), 0) << err_.str();
-  const std::vector<std::vector<uint8_t>> rasters = PageRasters(Records());
+  ASSERT_EQ(Run({"--printer", "Office", "--duplex", "long", "--copies", "3", input.string(), "-o", Output()}), 0)
+      << err_.str();
+  const std::vector<JobRecord> records = Records();
+  const std::vector<std::vector<uint8_t>> rasters = PageRasters(records);
   ASSERT_EQ(rasters.size(), 3u);
   EXPECT_EQ(rasters[1], rasters[0]);
   EXPECT_EQ(rasters[2], rasters[0]);
+  std::vector<std::string> events;
+  for (const JobRecord& record : records)
+    if (record.key == "Event") events.push_back(record.value);
+  EXPECT_EQ(events, (std::vector<std::string>{"OddPage", "EndOfPage", "EvenPage", "EndOfPage", "OddPage", "EndOfPage",
+                                              "EndOfJob"}));
+  const std::string settings = ReadHostFile(*MapWindowsPath(kSettingsFile)).value_or("");
+  EXPECT_NE(settings.find("\r\nCopies=1\r\n"), std::string::npos) << settings;
 }
 
 // Pages rendered ahead on any number of threads reach the plug-in in the
