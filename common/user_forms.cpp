@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "common/build_table.h"
 #include "common/paper_table.h"
 #include "common/settings_file.h"
-#include "common/spooler_buffer.h"
+#include "common/text_files.h"
 #include "common/text_units.h"
+#include "platform/holders/spooler_buffer.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
@@ -61,14 +63,8 @@ int Get_CustomPaperSize(OEMDEV& record, HANDLE hPrinter) {
 }
 
 BOOL GetString_UserDefinedSize(LPWSTR text) {
-  WCHAR directory[MAX_PATH] = {};
-  DWORD needed = 0;
-  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(directory), sizeof directory,
-                                  &needed)) {
-    directory[0] = u'\0';
-  }
-  std::u16string path = std::u16string(WideView(directory)) + u"\\3\\" + g_BuildFileNames.textFile;
-  GetPrivateProfileStringW(u"SETDRV", u"PAPER_USERDEFINED", kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
+  const std::u16string path = DriverFilePath(g_SharedBuild.textFile);
+  GetPrivateProfileStringW(SECTION_SETDRV, KEY_PAPER_USERDEFINED, kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
                            path.c_str());
   return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/dialog.h"
 
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
+#include "platform/win/strings.h"
 
 BOOL CMenu::AppendMenuW(UINT flags, UINT_PTR id, LPCWSTR text) {
   items_.push_back({flags, id, text ? std::u16string(text) : std::u16string()});
@@ -140,4 +141,33 @@ HICON LoadIconW(HINSTANCE module, UINT id) {
   if (!found) return nullptr;
   auto it = found->icons.find(id);
   return it == found->icons.end() ? nullptr : reinterpret_cast<HICON>(const_cast<std::u16string*>(&it->second));
+}
+
+namespace {
+
+CWnd* DialogItem(HWND dialog, int id) {
+  auto* window = dynamic_cast<CDialog*>(reinterpret_cast<CWnd*>(dialog));
+  return window ? window->GetDlgItem(id) : nullptr;
+}
+
+}  // namespace
+
+HWND GetDlgItem(HWND dialog, int id) {
+  CWnd* control = DialogItem(dialog, id);
+  return control ? control->GetSafeHwnd() : nullptr;
+}
+
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int size) {
+  if (text == nullptr || size <= 0) return 0;
+  CWnd* control = DialogItem(dialog, id);
+  const std::u16string current = control ? control->GetWindowTextW() : std::u16string();
+  CopyTerminated(std::u16string_view(current), text, static_cast<size_t>(size));
+  return static_cast<UINT>(std::u16string_view(text).size());
+}
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+  CWnd* control = DialogItem(dialog, id);
+  if (!control) return FALSE;
+  control->SetWindowTextW(text ? std::u16string_view(text) : std::u16string_view());
+  return TRUE;
 }

@@ -115,3 +115,12 @@ void DDX_Control(CDataExchange* pDX, int id, T*& member) {
 
 // An icon of the current resource module; null when it has none of that id.
 HICON LoadIconW(HINSTANCE module, UINT id);
+
+// The platform's calls on a dialog window by its handle, for dialog
+// procedures that hold an HWND rather than a class of the library.
+// Null when the window is no dialog or has no control of that id.
+HWND GetDlgItem(HWND dialog, int id);
+// Copies the control's text, cut to size - 1 units and terminated; answers
+// the units copied, 0 (with an empty buffer) without such a control.
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int size);
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);

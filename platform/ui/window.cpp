@@ -1,10 +1,11 @@
 #include "platform/ui/window.h"
 
-#include <algorithm>
-
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/testing.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -105,6 +106,8 @@ int CWnd::MessageBoxW(LPCWSTR text, LPCWSTR caption, UINT type) {
 
 InputResult CWnd::OnUserClick() { return InputResult::NotApplicable; }
 InputResult CWnd::OnUserType(std::u16string_view) { return InputResult::NotApplicable; }
+
+InputResult CWnd::OnUserPaste(std::u16string_view text) { return OnUserType(text); }
 InputResult CWnd::OnUserSelect(int) { return InputResult::NotApplicable; }
 
 void CWnd::OnChildNotify(int id, int code) { OnCmdMsg(id, code); }

@@ -68,6 +68,14 @@ BOOL HeapFree(HANDLE, DWORD, LPVOID memory) {
   return TRUE;
 }
 
+SIZE_T HeapSize(HANDLE, DWORD, LPCVOID memory) {
+  if (memory == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return static_cast<SIZE_T>(-1);
+  }
+  return static_cast<const Header*>(memory)[-1].size;
+}
+
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) { return Allocate(bytes, (flags & LMEM_ZEROINIT) != 0); }
 
 HLOCAL LocalFree(HLOCAL memory) {

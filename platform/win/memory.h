@@ -24,6 +24,8 @@ LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
 // HEAP_ZERO_MEMORY clears the bytes a growing block gains.
 LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes);
 BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID memory);
+// The block's size in bytes; (SIZE_T)-1 for a null block.
+SIZE_T HeapSize(HANDLE heap, DWORD flags, LPCVOID memory);
 
 // Moveable blocks are fixed here; the handle is the block's address.
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);

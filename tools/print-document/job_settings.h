@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/unidrv/devmode.h"
+#include "platform/gdi/devmode.h"
 #include "tools/print-document/options.h"
 
 struct StoredDevmode {
@@ -29,5 +29,6 @@ void ApplyOptions(const PrintOptions& options, DEVMODEW& devmode);
 // driver one copy. Answers the number of times.
 int TakeCopies(DEVMODEW& devmode);
 
-// The choices the plug-in's private part carries too: resolution and copies.
-void ApplyToPrivate(const DEVMODEW& devmode, std::span<BYTE> privateDM);
+// The choices the plug-in's private part carries too: resolution and copies,
+// and manual duplex when asked for (else the stored setting stays).
+void ApplyToPrivate(const DEVMODEW& devmode, bool manualDuplex, std::span<BYTE> privateDM);

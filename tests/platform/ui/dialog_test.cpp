@@ -2,10 +2,11 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/scripted_host.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/input.h"
+#include "platform/ui/sim/scripted_host.h"
+#include "platform/ui/sim/testing.h"
 #include "tests/platform/ui/support/test_dialog.h"
 
 namespace {
@@ -44,6 +45,21 @@ TEST_F(DialogTest, TheTemplateMakesEachControlWithItsStartState) {
   EXPECT_TRUE(Item<CIPAddressCtrl>(kAddress).IsBlank());
   EXPECT_NE(dialog.GetSystemMenu(FALSE), nullptr);
   EXPECT_EQ(dialog.GetDefID(), kApply);
+}
+
+TEST_F(DialogTest, ControlTextsByTheDialogsHandleAreCutToTheBuffer) {
+  const HWND hwnd = dialog.GetSafeHwnd();
+  EXPECT_EQ(GetDlgItem(hwnd, kLabel), dialog.GetDlgItem(kLabel)->GetSafeHwnd());
+  EXPECT_EQ(GetDlgItem(hwnd, 999), nullptr);
+  WCHAR text[6] = {u'x', u'x', u'x', u'x', u'x', u'x'};
+  EXPECT_EQ(GetDlgItemTextW(hwnd, kLabel, text, 6), 5u);
+  EXPECT_EQ(std::u16string(text), u"Plain");
+  EXPECT_EQ(GetDlgItemTextW(hwnd, 999, text, 6), 0u);
+  EXPECT_EQ(text[0], u'\0');
+  EXPECT_TRUE(SetDlgItemTextW(hwnd, kLabel, u"New"));
+  EXPECT_EQ(dialog.GetDlgItemTextW(kLabel), u"New");
+  EXPECT_FALSE(SetDlgItemTextW(hwnd, 999, u"New"));
+  EXPECT_EQ(GetDlgItem(dialog.GetDlgItem(kLabel)->GetSafeHwnd(), kLabel), nullptr) << "a control is no dialog";
 }
 
 TEST_F(DialogTest, UserActionsReachOnlyShownEnabledControls) {
@@ -101,6 +117,15 @@ TEST_F(DialogTest, TypingChangesTheEditOneCharacterAtATimeWithinItsLimit) {
   TypeText(dialog, kName, u"z");
   dialog.SetDlgItemTextW(kName, u"longer than four");
   EXPECT_EQ(dialog.nameTexts, (std::vector<std::u16string>{u"", u"z", u"longer than four"}));
+}
+
+TEST_F(DialogTest, APasteReplacesTheTextInOneChangeWithinTheLimit) {
+  Item<CEdit>(kName).SetLimitText(4);
+  TypeText(dialog, kName, u"xy");
+  dialog.nameTexts.clear();
+  EXPECT_EQ(PasteText(dialog, kName, u"abcdef"), InputResult::Done);
+  EXPECT_EQ(dialog.nameTexts, std::vector<std::u16string>{u"abcd"});
+  EXPECT_EQ(PasteText(dialog, kLocked, u"x"), InputResult::Disabled);
 }
 
 TEST_F(DialogTest, ListSelectionNotifiesOnlyWhenTheUserSelects) {

@@ -21,6 +21,8 @@ TEST(Memory, ZeroedBlocksAndGrowingReallocationsClearWhatTheyAdd) {
   EXPECT_TRUE(std::all_of(block + 64, block + 4096, [](unsigned char b) { return b == 0; }));
   block = static_cast<unsigned char*>(HeapReAlloc(heap, HEAP_ZERO_MEMORY, block, 16));
   EXPECT_EQ(block[15], 0xAB);
+  EXPECT_EQ(HeapSize(heap, 0, block), 16u);
+  EXPECT_EQ(HeapSize(heap, 0, nullptr), static_cast<SIZE_T>(-1));
   EXPECT_EQ(HeapReAlloc(heap, HEAP_REALLOC_IN_PLACE_ONLY, block, 1 << 20), nullptr);
   EXPECT_TRUE(HeapFree(heap, 0, block));
   EXPECT_TRUE(HeapFree(heap, 0, nullptr));
