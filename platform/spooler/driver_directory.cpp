@@ -1,4 +1,5 @@
 #include "platform/spooler/info_buffer.h"
+#include "platform/spooler/handles.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
@@ -14,6 +15,7 @@ constexpr char16_t kEnvironment[] = u"Windows x64";
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
                                 LPDWORD pcbNeeded) {
   if (!WideView(pName).empty()) return FailWith(ERROR_INVALID_NAME);
+  if (!SpoolerAnswers()) return FALSE;
   std::u16string_view environment = WideView(pEnvironment);
   if (!environment.empty() && !EqualsNoCase(environment, kEnvironment)) return FailWith(ERROR_INVALID_ENVIRONMENT);
   if (Level != 1) return FailWith(ERROR_INVALID_LEVEL);
