@@ -82,7 +82,7 @@ void AddModels(const InfFile& inf, const std::u16string& manufacturer, const std
     const auto entry = InfKeyValue(line);
     if (!entry) continue;
     std::vector<std::u16string> fields = InfFields(entry->second);
-    if (fields.size() < 2 || fields[0].empty()) continue;
+    if (entry->first.empty() || fields.size() < 2 || fields[0].empty() || fields[1].empty()) continue;
     InfDriver driver{InfExpand(inf, Unquoted(entry->first)), manufacturer, InstallSectionFor(inf, fields[0]),
                      fields[1], {}};
     for (size_t i = 2; i < fields.size(); ++i) {

@@ -27,7 +27,9 @@ std::optional<fs::path> HardwareFile() {
 }
 
 std::u16string Lower(std::u16string text) {
-  for (char16_t& c : text) c = FoldCase(c);
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
   return text;
 }
 
