@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "drv2k/halftone_band.h"
-#include "drv2k/threshold_matrix.h"
+#include "drv2k/band/halftone_band.h"
+#include "drv2k/band/threshold_matrix.h"
 
 namespace {
 

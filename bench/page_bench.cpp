@@ -9,14 +9,15 @@
 #include <optional>
 #include <string>
 
-#include "drv2k/dllentry.h"
-#include "drv2k/halftone_band.h"
-#include "drv2k/jbig_encode.h"
-#include "drv2k/threshold_matrix.h"
-#include "platform/unidrv/plugin_host.h"
-#include "platform/unidrv/print_job.h"
-#include "platform/unidrv/surface.h"
-#include "platform/win/testing.h"
+#include "common/product.h"
+#include "drv2k/band/halftone_band.h"
+#include "drv2k/band/threshold_matrix.h"
+#include "drv2k/com/dllentry.h"
+#include "drv2k/jobstream/jbig_encode.h"
+#include "platform/unidrv/sim/plugin_host.h"
+#include "platform/unidrv/sim/print_job.h"
+#include "platform/unidrv/sim/surface.h"
+#include "platform/win/sim/testing.h"
 #include "tools/print-document/document.h"
 #include "tools/print-document/job_settings.h"
 
@@ -97,7 +98,7 @@ void BM_TextPageThroughPlugin(benchmark::State& state) {
   plugin->PublishDriverInterface(static_cast<IPrintOemDriverUni*>(&services));
 
   PrintJobSetup setup;
-  setup.printerName = u"D4710LW";
+  setup.printerName = kModelName;
   setup.devmode = DefaultDevmode(setup.printerName);
   size_t spooled = 0;
   std::string error;

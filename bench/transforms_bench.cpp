@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "drv2k/transforms_poster.h"
-#include "drv2k/transforms_rotate.h"
-#include "drv2k/transforms_zoom.h"
+#include "drv2k/page/transforms_poster.h"
+#include "drv2k/page/transforms_rotate.h"
+#include "drv2k/page/transforms_zoom.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "common/oemdev_settings.h"
 
+#include "common/build_table.h"
 #include "common/text_units.h"
 
 namespace {
@@ -19,7 +20,7 @@ void SetSharedDefaults(PRINTINGOPTIONS& o, std::u16string_view text, SHORT fonts
   o.strikeout = 0;
 }
 
-void SetLetterheadDefaults(PRINTINGOPTIONS& lh) { SetSharedDefaults(lh, u"Quenmar T8830", 10, RGB(0, 0, 0)); }
+void SetLetterheadDefaults(PRINTINGOPTIONS& lh) { SetSharedDefaults(lh, g_SharedBuild.letterheadText, 10, RGB(0, 0, 0)); }
 
 void SetWatermarkDefaults(PRINTINGOPTIONS& wm) {
   SetSharedDefaults(wm, u"Confidential", 72, RGB(0x80, 0x80, 0x80));

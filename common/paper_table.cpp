@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "common/build_table.h"
 #include "common/debug_output.h"
 #include "common/oemdev.h"
 
@@ -35,6 +36,7 @@ struct SizeRule {
   SHORT w1, l1, w2, l2;
   int index;
   SHORT setPaperSize;  // 0: dmPaperSize stays
+  bool onlyWithA5At2099 = false;  // a rule of the builds that have it
 };
 
 constexpr SizeRule kSizeRules[] = {
@@ -43,7 +45,7 @@ constexpr SizeRule kSizeRules[] = {
     {2159, 3302, 0, 0, 8, 0},
     {2159, 2794, 0, 0, 5, DMPAPER_LETTER},
     {2099, 3299, 0, 0, 11, 0},
-    {2099, 1480, 0, 0, V_A5H, 0},
+    {2099, 1480, 0, 0, V_A5H, 0, true},
     {2100, 1480, 0, 0, V_A5H, 0},
     {1949, 2699, 1950, 2700, 12, 256},
     {1350, 1950, 0, 0, 15, 257},
@@ -78,6 +80,7 @@ int ChangedPaperSize(DEVMODEW& publicDM) {
   const SHORT w = publicDM.dmPaperWidth;
   const SHORT l = publicDM.dmPaperLength;
   for (const SizeRule& rule : kSizeRules) {
+    if (rule.onlyWithA5At2099 && !g_SharedBuild.a5LandscapeAt2099) continue;
     if (PairMatches(rule.w1, rule.l1, w, l) || PairMatches(rule.w2, rule.l2, w, l)) {
       if (rule.setPaperSize != 0) publicDM.dmPaperSize = rule.setPaperSize;
       return rule.index;

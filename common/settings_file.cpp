@@ -1,16 +1,16 @@
 #include "common/settings_file.h"
 
+#include "common/build_table.h"
+#include "common/product.h"
 #include "common/text_units.h"
 #include "platform/win/errors.h"
 #include "platform/win/folders.h"
 #include "platform/win/strings.h"
 
-const BuildFileNames g_BuildFileNames = {u"D4710LW_SMD.DAT", u"D4710LW_RES.DAT"};
-
 std::u16string DataFolderPath() {
   WCHAR programFiles[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILESX86, nullptr, SHGFP_TYPE_CURRENT, programFiles))) return {};
-  return std::u16string(WideView(programFiles)) + u"\\VK\\D4710LW";
+  return std::u16string(WideView(programFiles)) + u"\\VK\\" + kModelName;
 }
 
 std::u16string DataFolderFilePath(std::u16string_view name) {
@@ -19,7 +19,7 @@ std::u16string DataFolderFilePath(std::u16string_view name) {
   return folder;
 }
 
-std::u16string SettingsFilePath() { return DataFolderFilePath(g_BuildFileNames.settingsFile); }
+std::u16string SettingsFilePath() { return DataFolderFilePath(g_SharedBuild.settingsFile); }
 
 std::u16string SettingsValueText(std::u16string_view text, size_t maxUnits) {
   std::u16string kept;

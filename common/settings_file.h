@@ -8,13 +8,6 @@
 
 #include "platform/win/types.h"
 
-// The file names that differ between the builds.
-struct BuildFileNames {
-  const char16_t* settingsFile;
-  const char16_t* textFile;  // the language-less text file of the driver
-};
-extern const BuildFileNames g_BuildFileNames;
-
 // <32-bit Program Files>\VK\D4710LW: the settings file, the print log and
 // the watermark bitmaps lie here. Empty when the folder is not known.
 std::u16string DataFolderPath();

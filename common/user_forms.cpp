@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "common/build_table.h"
 #include "common/paper_table.h"
 #include "common/settings_file.h"
-#include "common/spooler_buffer.h"
 #include "common/text_files.h"
 #include "common/text_units.h"
+#include "platform/holders/spooler_buffer.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
@@ -62,7 +63,7 @@ int Get_CustomPaperSize(OEMDEV& record, HANDLE hPrinter) {
 }
 
 BOOL GetString_UserDefinedSize(LPWSTR text) {
-  const std::u16string path = DriverFilePath(g_BuildFileNames.textFile);
+  const std::u16string path = DriverFilePath(g_SharedBuild.textFile);
   GetPrivateProfileStringW(SECTION_SETDRV, KEY_PAPER_USERDEFINED, kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
                            path.c_str());
   return TRUE;

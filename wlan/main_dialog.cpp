@@ -1,5 +1,7 @@
 #include "wlan/main_dialog.h"
 
+#include <iterator>
+
 #include "platform/ui/message_box.h"
 #include "platform/win/format.h"
 #include "platform/win/profile.h"
@@ -19,6 +21,25 @@ constexpr size_t kNameReadLimit = 255;
 constexpr int kAddressCtrls[] = {kAddressCtrl, kMaskCtrl, kGatewayCtrl};
 constexpr int kAddressLines[] = {kCurrentAddressLine, kCurrentMaskLine, kCurrentGatewayLine};
 constexpr UINT kAddressLineTexts[] = {kTextCurrentAddress, kTextCurrentMask, kTextCurrentGateway};
+
+// A status line: the text, a space and the reason, when there is one.
+std::u16string TextWithReason(UINT text, UINT reason) {
+  std::u16string line = LoadResourceString(text);
+  if (reason) line += u" " + LoadResourceString(reason);
+  return line;
+}
+
+// The status line of an address: its text, a colon unless the text ends in
+// one already, and the dotted value; cut to the line's buffer whatever the
+// language library's text.
+std::u16string AddressLine(UINT textId, const IpAddress& v) {
+  std::u16string text = LoadResourceString(textId);
+  bool endsInColon = !text.empty() && (text.back() == u':' || text.back() == u'\uFF1A');
+  WCHAR line[300] = {};
+  StringCchPrintfW(line, std::size(line), endsInColon ? u"%s%d.%d.%d.%d" : u"%s:%d.%d.%d.%d", text.c_str(), v[0], v[1],
+                   v[2], v[3]);
+  return line;
+}
 
 }  // namespace
 
@@ -84,9 +105,7 @@ void Cradio_wizardDlg::ShowAddresses(const IpAddress& address, const IpAddress& 
   for (size_t i = 0; i < 3; ++i) {
     const IpAddress& v = *values[i];
     if (CIPAddressCtrl* ctrl = AddressCtrl(kAddressCtrls[i])) ctrl->SetAddress(v[0], v[1], v[2], v[3]);
-    WCHAR line[300] = {};
-    wsprintfW(line, u"%s:%d.%d.%d.%d", LoadResourceString(kAddressLineTexts[i]).c_str(), v[0], v[1], v[2], v[3]);
-    SetText(kAddressLines[i], line);
+    SetText(kAddressLines[i], AddressLine(kAddressLineTexts[i], v));
   }
 }
 
@@ -196,7 +215,7 @@ void Cradio_wizardDlg::OnCbnSelchangeLanguage() {
   int language = LanguageAtListIndex(index);
   if (language == ReadStoredLanguage()) return;
   WCHAR value[16] = {};
-  wsprintfW(value, u"%d", language);
+  StringCchPrintfW(value, std::size(value), u"%d", language);
   WriteDevIniString(u"Language", u"WifiPrep", value);
   if (Cradio_wizardApp* app = GetWifiApp()) app->Restart();
   m_restartRequested = true;
@@ -312,6 +331,8 @@ void Cradio_wizardDlg::ShowStationReply(const StationParams& params) {
 
 void Cradio_wizardDlg::ScanAccessPoints() {
   if (m_accessPointList) m_accessPointList->ResetContent();
+  // The scan may take half a minute: say so while it runs.
+  SetTextFromTable(kStatusLine, kTextSearchingWlan);
   ScanResult scan = RunAccessPointScan(m_vid.c_str(), m_pid.c_str());
   if (!scan.printerFound) {
     MessageBoxW(LoadResourceString(kTextPrinterNotConnected).c_str(), u"", MB_OK);
@@ -339,9 +360,11 @@ void Cradio_wizardDlg::EnterHotspotMode() {
   m_savedPassword.clear();
   m_mode = Mode::Hotspot;
   Enable({kDriverAddressCtrl}, false);
-  // An access point always has static addresses.
+  // An access point always has static addresses. The flag follows the radio
+  // button, so that a later station set sends the mode the dialog shows.
   CheckDlgButton(kDhcpRadio, BST_UNCHECKED);
   CheckDlgButton(kStaticRadio, BST_CHECKED);
+  m_staticAddress = true;
   Enable({kDhcpRadio, kStaticRadio, kAddressCtrl, kMaskCtrl, kGatewayCtrl}, false);
   Show({kAccessPointList, kRefreshButton, kConfiguredLabel, kConfiguredEdit}, false);
   Show({kNameEdit, kAuthLabel, kAuthList}, true);
@@ -372,7 +395,7 @@ void Cradio_wizardDlg::ShowPrinterNotFound() {
 }
 
 void Cradio_wizardDlg::ShowQueryFailure(UINT reason) {
-  SetText(kStatusLine, LoadResourceString(kTextCommunicationTimeout) + LoadResourceString(reason));
+  SetText(kStatusLine, TextWithReason(kTextCommunicationTimeout, reason));
   ResetAddressLines();
   DisableAfterFailedQuery();
 }
@@ -433,8 +456,7 @@ void Cradio_wizardDlg::ShowSetResult(const SetResult& result, bool addressesSent
       break;
     case SetStatus::Failed:
       MessageBoxW(LoadResourceString(kTextSetFailure).c_str(), u"", MB_OK);
-      SetText(kStatusLine, LoadResourceString(kTextSetFailure) + u" " +
-                               (result.reason ? LoadResourceString(result.reason) : std::u16string()));
+      SetText(kStatusLine, TextWithReason(kTextSetFailure, result.reason));
       ResetAddressLines();
       break;
   }

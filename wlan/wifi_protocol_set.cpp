@@ -10,17 +10,18 @@
 namespace {
 
 struct SetReplies {
-  WifiReply success;
-  WifiReply failure;
+  std::string_view success;
+  std::string_view failure;
   bool station;
 };
 
-constexpr SetReplies kStationReplies = {WifiReply::StationSetSuccess, WifiReply::StationSetFailure, true};
-constexpr SetReplies kAccessPointReplies = {WifiReply::AccessPointSetSuccess, WifiReply::AccessPointSetFailure, false};
+constexpr SetReplies kStationReplies = {kReplyStationSetSuccess, kReplyStationSetFailure, true};
+constexpr SetReplies kAccessPointReplies = {kReplyAccessPointSetSuccess, kReplyAccessPointSetFailure, false};
 
 SetResult Failure(UINT reason) { return {SetStatus::Failed, kTextSetFailure, reason}; }
 
-// Sends the record and judges the reply. Only an explicit success literal
+// Sends the record and judges the reply. A refusal is known by its code, so
+// that one cut short is still a refusal. Only an explicit success literal
 // records the address in win.ini; any reply that is not a refusal counts as
 // success and writes the result file.
 SetResult SendSetRecord(UsbPipeChannel& channel, const std::string& record, const SetReplies& replies,
@@ -29,11 +30,10 @@ SetResult SendSetRecord(UsbPipeChannel& channel, const std::string& record, cons
   std::string_view reply;
   if (!ExchangeRecord(channel, record, buffer, kSetReplyLimit, reply)) return Failure(0);
   if (reply.empty()) return Failure(kTextCommunicationTimeout);
-  WifiReply kind = ClassifyReply(reply);
-  if (kind == WifiReply::Busy) return Failure(kTextPrinterBusy);
-  if (kind == replies.failure) return Failure(kTextParameterError);
-  if (kind == WifiReply::ModeUnsupported) return Failure(kTextModeUnsupported);
-  if (kind == replies.success) StorePortInUse(replies.station, controlAddress);
+  if (ReplyHasCode(reply, kReplyBusy)) return Failure(kTextPrinterBusy);
+  if (ReplyHasCode(reply, replies.failure)) return Failure(kTextParameterError);
+  if (ReplyHasCode(reply, kReplyModeUnsupported)) return Failure(kTextModeUnsupported);
+  if (reply.starts_with(replies.success)) StorePortInUse(replies.station, controlAddress);
   WriteResultFile(recordAddress);
   return {SetStatus::Succeeded, kTextSetSuccess, 0};
 }
@@ -46,6 +46,8 @@ SetResult SetStationParams(const WCHAR* vid, const WCHAR* pid, const StationSett
   UsbPipeChannel channel;
   if (!OpenPrinterChannel(channel, vid, pid)) return {SetStatus::PrinterNotFound, kTextPrinterNotConnected, 0};
   if (UINT refusal = CheckStationPassword(settings.password)) return Refused(refusal);
+  // After a scan that found nothing there is no network to join.
+  if (settings.ssid.empty()) return Refused(kTextNoAccessPoint);
   std::optional<std::string> record = BuildStationRecord(settings);
   if (!record) return Refused(kTextNameTooLong);
   std::string address = FormatAddress(settings.address);

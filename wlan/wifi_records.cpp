@@ -84,27 +84,6 @@ std::optional<std::string> FittingRecord(std::string record) {
   return record;
 }
 
-// Name of the access-point reply: bytes above 0x80 open a three-byte group;
-// a group cut short by the end of the reply or holding a zero byte yields
-// nothing. Returns the offset of the CR LF that ends the name, or npos.
-size_t DecodeReplyName(std::string_view reply, size_t start, std::u16string& name) {
-  size_t pos = start;
-  while (pos < reply.size()) {
-    if (reply.substr(pos, 2) == kCrLf) return pos;
-    BYTE b0 = static_cast<BYTE>(reply[pos]);
-    if (b0 <= 0x80) {
-      name.push_back(b0);
-      ++pos;
-      continue;
-    }
-    if (pos + 2 < reply.size() && reply[pos + 1] != 0 && reply[pos + 2] != 0) {
-      name.push_back(DecodeUtf8Triple(b0, static_cast<BYTE>(reply[pos + 1]), static_cast<BYTE>(reply[pos + 2])));
-    }
-    pos += 3;
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
 BYTE AuthenticationCode(int selection) {
@@ -113,19 +92,7 @@ BYTE AuthenticationCode(int selection) {
 
 int AuthenticationSelection(int code) { return (code >> 2) & 1; }
 
-std::string EncodeWifiName(std::u16string_view name) {
-  std::string bytes;
-  for (char16_t u : name) {
-    if (u < 0x100) {
-      bytes.push_back(static_cast<char>(u));
-    } else {
-      bytes.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      bytes.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      bytes.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
-  return bytes;
-}
+std::string EncodeWifiName(std::u16string_view name) { return Utf16ToUtf8(name); }
 
 void SubstituteRecordBytes(std::string& field) {
   for (char& c : field) {
@@ -215,6 +182,11 @@ WifiReply ClassifyReply(std::string_view reply) {
   return WifiReply::Other;
 }
 
+bool ReplyHasCode(std::string_view reply, std::string_view literal) {
+  std::string_view code = literal.substr(0, literal.find(','));
+  return reply.starts_with(code) && (reply.size() == code.size() || reply[code.size()] == ',');
+}
+
 std::optional<StationParams> ParseStationReply(std::string_view reply) {
   std::vector<std::u16string> fields;
   SplitReplyFields(Utf8ToCString(reply), fields);
@@ -230,8 +202,9 @@ std::optional<StationParams> ParseStationReply(std::string_view reply) {
 
 std::optional<AccessPointParams> ParseAccessPointReply(std::string_view reply) {
   AccessPointParams params;
-  size_t nameEnd = DecodeReplyName(reply, kReplyAccessPointParam.size(), params.name);
+  size_t nameEnd = reply.find(kCrLf, kReplyAccessPointParam.size());
   if (nameEnd == std::string_view::npos) return std::nullopt;
+  params.name = Utf8ToCString(reply.substr(kReplyAccessPointParam.size(), nameEnd - kReplyAccessPointParam.size()));
   // The rest is in the ANSI code page, which is UTF-8 here.
   std::vector<std::u16string> fields = SplitAtCrLf(Utf8ToCString(reply.substr(nameEnd + 2, kRecordBufferSize)));
   if (fields.size() < 5) return std::nullopt;
@@ -275,6 +248,3 @@ std::vector<std::u16string> SplitByCrLf(std::u16string_view text) {
 
 std::u16string Utf8ToCString(std::string_view bytes) { return Utf8ToUtf16(bytes); }
 
-WCHAR DecodeUtf8Triple(BYTE b0, BYTE b1, BYTE b2) {
-  return static_cast<WCHAR>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
-}

@@ -75,8 +75,9 @@ constexpr int kAuthSelectionWpa2 = 1;
 BYTE AuthenticationCode(int selection);
 int AuthenticationSelection(int code);
 
-// SSIDs and access-point names: units below 0x100 are one byte, all others
-// three bytes (surrogates each on their own), as the printer reads them.
+// SSIDs and access-point names travel as UTF-8: the printer lists the
+// networks it sees and reports its own settings in UTF-8, and a name must
+// reach it as the same bytes to name the same network.
 std::string EncodeWifiName(std::u16string_view name);
 // "?" would read as a query and ";" ends a record: they travel as 0x01, 0x02.
 void SubstituteRecordBytes(std::string& field);
@@ -131,6 +132,9 @@ enum class WifiReply {
 std::string_view ReplyText(const BYTE* buffer, size_t received);
 // Which literal the reply begins with; data may follow the literal.
 WifiReply ClassifyReply(std::string_view reply);
+// Whether the reply begins with the code of the literal (the number before
+// its first comma), as a refusal cut short still does.
+bool ReplyHasCode(std::string_view reply, std::string_view literal);
 
 struct StationParams {
   std::u16string ssid;
@@ -164,4 +168,3 @@ std::vector<std::u16string> SplitBySeparator(std::u16string_view text, char16_t 
 // Lines at each CR LF, each without its CR LF and the two characters before it.
 std::vector<std::u16string> SplitByCrLf(std::u16string_view text);
 std::u16string Utf8ToCString(std::string_view bytes);
-WCHAR DecodeUtf8Triple(BYTE b0, BYTE b1, BYTE b2);

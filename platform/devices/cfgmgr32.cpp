@@ -1,6 +1,6 @@
 #include "platform/devices/cfgmgr32.h"
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/devices/sim/plug_and_play.h"
 #include "platform/win/strings.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/devices/setupapi.h"
 #include "platform/devices/sim/inf_file.h"
 

@@ -2,7 +2,8 @@
 
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 namespace {

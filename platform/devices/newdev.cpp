@@ -1,6 +1,6 @@
 #include "platform/devices/newdev.h"
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/devices/setupapi.h"
 #include "platform/devices/sim/driver_store.h"
 #include "platform/devices/sim/plug_and_play.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/devices/device_set.h"
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
 

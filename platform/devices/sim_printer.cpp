@@ -1,8 +1,10 @@
-#include "platform/devices/sim_printer.h"
+#include "platform/devices/sim/sim_printer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <vector>
+
+#include "platform/win/strings.h"
 
 namespace {
 
@@ -64,6 +66,10 @@ std::optional<std::vector<std::string>> SetFields(std::string_view command, std:
   return fields;
 }
 
+// Network names are UTF-8 on the air, in the scan list and in the module's
+// replies: a name in any other form names no network.
+bool IsUtf8Name(const std::string& name) { return !name.empty() && Utf16ToUtf8(Utf8ToUtf16(name)) == name; }
+
 bool AddressesValid(const std::vector<std::string>& fields, size_t first) {
   return std::all_of(fields.begin() + static_cast<long>(first), fields.begin() + static_cast<long>(first) + 3,
                      [](const std::string& f) { return IsDottedAddress(f); });
@@ -71,7 +77,7 @@ bool AddressesValid(const std::vector<std::string>& fields, size_t first) {
 
 std::string SetStation(SimPrinterState& state, std::string_view command) {
   auto fields = SetFields(command, "SetwifiSTA=", 6);
-  bool valid = fields && !(*fields)[0].empty() && ((*fields)[2] == "D" || ((*fields)[2] == "S" && AddressesValid(*fields, 3)));
+  bool valid = fields && IsUtf8Name((*fields)[0]) && ((*fields)[2] == "D" || ((*fields)[2] == "S" && AddressesValid(*fields, 3)));
   if (!valid) return "8003,Error,Set Wifi Sta Param Failure;";
   const auto& f = *fields;
   state.stationSsid = f[0];
@@ -88,7 +94,7 @@ std::string SetStation(SimPrinterState& state, std::string_view command) {
 
 std::string SetAccessPoint(SimPrinterState& state, std::string_view command) {
   auto fields = SetFields(command, "SetwifiAP=", 7);
-  bool valid = fields && !(*fields)[0].empty() && (*fields)[0].size() <= 16 && (*fields)[1].size() == 1 &&
+  bool valid = fields && IsUtf8Name((*fields)[0]) && (*fields)[0].size() <= 16 && (*fields)[1].size() == 1 &&
                std::string_view("0246").find((*fields)[1][0]) != std::string_view::npos && (*fields)[3] == "S" &&
                AddressesValid(*fields, 4);
   if (!valid) return "8005,Error,Set Wifi P2P Param Failure;";

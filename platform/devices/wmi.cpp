@@ -6,11 +6,11 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/devices/sim/wmi_sim.h"
 #include "platform/devices/sim/wql.h"
 #include "platform/devices/wbemcli.h"
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/errors.h"
 #include "platform/win/shell/sim/shell_sim.h"
 #include "platform/win/strings.h"

@@ -3,15 +3,15 @@
 // registry act on one record.
 #include <algorithm>
 
-#include "platform/spooler/handles.h"
-#include "platform/spooler/spooler_admin.h"
-#include "platform/spooler/store.h"
+#include "platform/spooler/sim/handles.h"
+#include "platform/spooler/sim/spooler_admin.h"
+#include "platform/spooler/sim/store.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/errors.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
+#include "platform/win/sim/text_lines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/spooler/store.h"
+#include "platform/spooler/sim/store.h"
 
 #include <charconv>
 #include <cstdint>
@@ -7,10 +7,11 @@
 
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
-#include "platform/win/state_lock.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/text_lines.h"
+#include "platform/win/sim/state_lock.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
 
 namespace {
 

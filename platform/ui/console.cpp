@@ -1,4 +1,4 @@
-#include "platform/ui/console.h"
+#include "platform/ui/sim/console.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include "platform/ui/dialog.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/input.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -160,6 +161,14 @@ std::string EchoedLine(const CDialog& dialog, const std::string& line) {
   return "type " + std::to_string(parsed.number) + " " + Utf16ToUtf8(std::u16string(typed, edit->GetPasswordChar()));
 }
 
+// One control as the dialog's listing shows it, with its id and state.
+std::string DescribeControlLine(const CWnd& control) {
+  std::string id = std::to_string(control.GetDlgCtrlID());
+  std::string out = "[" + id + "]" + std::string(id.size() < 6 ? 6 - id.size() : 1, ' ') + DescribeControl(control);
+  if (!control.IsWindowEnabled()) out += "  (disabled)";
+  return out + "\n";
+}
+
 constexpr const char* kHelp =
     "commands: click <id> | type <id> <text> | select <id> <item or index> | check <id> | uncheck <id>\n"
     "          enter | escape | close | sysmenu <command> | wait <ms> | show | help\n";
@@ -169,11 +178,7 @@ constexpr const char* kHelp =
 std::string DescribeDialog(const CDialog& dialog) {
   std::string out = "== " + Utf16ToUtf8(dialog.GetWindowTextW()) + " ==\n";
   for (const auto& control : dialog.Controls()) {
-    if (!control->IsWindowVisible()) continue;
-    std::string id = std::to_string(control->GetDlgCtrlID());
-    out += "[" + id + "]" + std::string(id.size() < 6 ? 6 - id.size() : 1, ' ') + DescribeControl(*control);
-    if (!control->IsWindowEnabled()) out += "  (disabled)";
-    out += "\n";
+    if (control->IsWindowVisible()) out += DescribeControlLine(*control);
   }
   return out;
 }
@@ -204,7 +209,10 @@ void ConsoleHost::RunModal(CDialog& dialog) {
       break;
     }
     if (echo_) out_ << EchoedLine(dialog, line) << "\n";
+    bool outer = executing_;
+    executing_ = true;
     Execute(dialog, line);
+    executing_ = outer;
     if (!dialog.IsEnded()) out_ << DescribeDialog(dialog);
   }
   out_ << "== closed: " << Utf16ToUtf8(dialog.GetWindowTextW()) << " ==\n" << std::flush;
@@ -234,7 +242,7 @@ void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
   if (command == "click") {
     result = ClickControl(dialog, id);
   } else if (command == "type") {
-    result = TypeText(dialog, id, TextArgument(rest));
+    result = PasteText(dialog, id, TextArgument(rest));
   } else if (command == "select") {
     result = SelectItem(dialog, id, ItemIndex(dialog.GetDlgItem(id), Utf8ToUtf16(rest)));
   } else if (command == "check" || command == "uncheck") {
@@ -250,6 +258,10 @@ void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
   }
   std::string problem = ResultText(result, id);
   if (!problem.empty()) out_ << problem << "\n";
+}
+
+void ConsoleHost::LabelChanged(const CWnd& label) {
+  if (executing_ && label.IsWindowVisible()) out_ << "~ " << DescribeControlLine(label) << std::flush;
 }
 
 int ConsoleHost::ShowMessageBox(const MessageBoxCall& call) {

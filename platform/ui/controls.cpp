@@ -3,6 +3,13 @@
 #include <algorithm>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/sim/host.h"
+
+void CStatic::SetWindowTextW(std::u16string_view text) {
+  if (text == GetWindowTextW()) return;
+  CWnd::SetWindowTextW(text);
+  GetUiHost()->LabelChanged(*this);
+}
 
 InputResult CStatic::OnUserClick() {
   if (!(GetStyle() & kControlNotify)) return InputResult::NotApplicable;
@@ -55,6 +62,13 @@ InputResult CEdit::OnUserType(std::u16string_view text) {
     if (now.size() >= limit_) break;
     SetWindowTextW(now + ch);
   }
+  return InputResult::Done;
+}
+
+InputResult CEdit::OnUserPaste(std::u16string_view text) {
+  if (readOnly_) return InputResult::ReadOnly;
+  SetFocus();
+  SetWindowTextW(text.substr(0, limit_));
   return InputResult::Done;
 }
 

@@ -19,6 +19,8 @@ constexpr int CB_ERR = -1;
 class CStatic : public CWnd {
  public:
   using CWnd::CWnd;
+  // A new text is shown at once, even while the program is busy.
+  void SetWindowTextW(std::u16string_view text) override;
   InputResult OnUserClick() override;
 };
 
@@ -54,6 +56,8 @@ class CEdit : public CWnd {
   // Replaces the text as a user would: clears it, then one character at a
   // time, each change notified.
   InputResult OnUserType(std::u16string_view text) override;
+  // Replaces the text in one change, cut to the limit.
+  InputResult OnUserPaste(std::u16string_view text) override;
 
  private:
   UINT limit_ = 30000;

@@ -1,4 +1,4 @@
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"

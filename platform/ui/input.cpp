@@ -1,4 +1,4 @@
-#include "platform/ui/input.h"
+#include "platform/ui/sim/input.h"
 
 #include "platform/ui/dialog.h"
 
@@ -32,6 +32,12 @@ InputResult TypeText(CDialog& dialog, int id, std::u16string_view text) {
   CWnd* control = nullptr;
   InputResult reached = Reach(dialog, id, control);
   return reached == InputResult::Done ? control->OnUserType(text) : reached;
+}
+
+InputResult PasteText(CDialog& dialog, int id, std::u16string_view text) {
+  CWnd* control = nullptr;
+  InputResult reached = Reach(dialog, id, control);
+  return reached == InputResult::Done ? control->OnUserPaste(text) : reached;
 }
 
 InputResult SelectItem(CDialog& dialog, int id, int index) {

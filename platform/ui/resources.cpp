@@ -3,10 +3,11 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/testing.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/scripted_host.h"
+#include "platform/ui/sim/scripted_host.h"
 
 #include "platform/ui/dialog.h"
 

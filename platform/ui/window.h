@@ -88,7 +88,8 @@ class CWnd : public CCmdTarget {
   // Nothing is drawn without a screen; kept so that callers read as usual.
   void Invalidate(BOOL erase = TRUE);
 
-  // Timers fire OnTimer when the host lets time pass (AdvanceTimers).
+  // Timers fall due on the platform clock: the message queue brings them
+  // as WM_TIMER, and a host lets them fire while it waits (sim/host.h).
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
   BOOL KillTimer(UINT_PTR id);
   virtual void OnTimer(UINT_PTR id);
@@ -99,7 +100,13 @@ class CWnd : public CCmdTarget {
   // control is there, shown and enabled before calling these.
   virtual InputResult OnUserClick();
   virtual InputResult OnUserType(std::u16string_view text);
+  // A paste replaces the whole text in one change; where a control has no
+  // paste of its own it is typing.
+  virtual InputResult OnUserPaste(std::u16string_view text);
   virtual InputResult OnUserSelect(int index);
+
+  // A message dispatched or sent to the window, other than WM_TIMER.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
   // A child's notification, as WM_COMMAND brings it to the parent.
   virtual void OnChildNotify(int id, int code);
@@ -120,7 +127,3 @@ class CWnd : public CCmdTarget {
   BOOL visible_;
   CWnd* focus_ = nullptr;
 };
-
-// Lets `elapsedMs` of time pass for every window's timers, firing each one
-// once for every period that ends in that time, in the order they fall due.
-void AdvanceTimers(DWORD elapsedMs);

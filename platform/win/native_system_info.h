@@ -35,6 +35,3 @@ void GetNativeSystemInfo(LPSYSTEM_INFO info);
 // The processor as this process sees it: x86 for a 32-bit program on a
 // 64-bit machine.
 void GetSystemInfo(LPSYSTEM_INFO info);
-
-// For tests and set-up: the processor architecture reported from now on.
-void SetSimulatedProcessorArchitecture(WORD architecture);

@@ -1,4 +1,4 @@
-#include "platform/win/state_lock.h"
+#include "platform/win/sim/state_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -56,7 +56,3 @@ BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size);
 // TRUE for a process with the 32-bit view on a 64-bit machine (see
 // sim/process_view.h); any process handle is taken for this process.
 BOOL IsWow64Process(HANDLE process, PBOOL wow64);
-
-// For tests and set-up: what the machine reports from now on.
-void SetSimulatedVersion(DWORD major, DWORD minor, DWORD build, BYTE productType = VER_NT_WORKSTATION);
-void SetSimulatedLocale(LCID locale);

@@ -1,4 +1,4 @@
-#include "platform/win/system_exports.h"
+#include "platform/win/sim/system_exports.h"
 
 #include "platform/win/errors.h"
 #include "platform/win/native_system_info.h"

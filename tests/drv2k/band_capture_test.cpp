@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "common/le_bytes.h"
-#include "drv2k/job_state.h"
-#include "drv2k/threshold_matrix.h"
+#include "drv2k/band/threshold_matrix.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/test_reset.h"
 #include "platform/win/debug.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/debug_capture.h"
+#include "platform/win/sim/machine.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
@@ -36,7 +38,7 @@ constexpr std::array<BYTE, 3> kWhite = {255, 255, 255};
 class BandCapture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetHalftoneForTests();
+    ResetRenderStateForTests();
     host.device.devmode.dmOrientation = 1;
     host.device.devmode.dmPaperSize = 9;
     host.device.devmode.dmColor = 2;
@@ -45,7 +47,7 @@ class BandCapture : public ::testing::Test {
     std::u16string name = u"bands";
     ASSERT_TRUE(OEMStartDoc(&host.surface, name.data(), 1));
   }
-  void TearDown() override { ResetHalftoneForTests(); }
+  void TearDown() override { ResetRenderStateForTests(); }
 
   void SetPage(ULONG vertRes, ULONG horzRes, SHORT brightness = 0) {
     OEMDEV oem;

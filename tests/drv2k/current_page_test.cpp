@@ -1,4 +1,4 @@
-#include "drv2k/current_page.h"
+#include "drv2k/flow/current_page.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,21 @@
 #include "common/paper_table.h"
 #include "common/settings_file.h"
 #include "common/text_units.h"
-#include "drv2k/job_state.h"
-#include "drv2k/print_log.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/print_log.h"
+#include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
 #include "platform/win/profile.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 
 class PageSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetJobStateForTests();
-    ResetPrintLogForTests();
-    ResetPaperTable();
+    ResetRenderStateForTests();
     auto folder = MapWindowsPath(DataFolderPath());
     ASSERT_TRUE(folder);
     std::filesystem::create_directories(*folder);
@@ -39,7 +39,7 @@ class PageSettings : public ::testing::Test {
     device_.pPublicDM = &dm_;
     surface_.dhpdev = reinterpret_cast<DHPDEV>(&device_);
   }
-  void TearDown() override { ResetPaperTable(); }
+  void TearDown() override { ResetRenderStateForTests(); }
 
   std::string SettingsFileText() {
     auto file = MapWindowsPath(SettingsFilePath());
@@ -133,14 +133,14 @@ TEST_F(PageSettings, NupTurnHappensOncePerJob) {
       {DMORIENT_PORTRAIT, 3, false},  {0, 1, true},  // anything but portrait
   };
   for (const Case& c : cases) {
-    ResetJobStateForTests();
+    ResetRenderStateForTests();
     dm_.dmOrientation = c.orientation;
     record_.NupPages = c.nupPages;
     record_.Rotate180 = 0;
     Hold();
     for (int page = 0; page < 2; ++page) {
       int paper = 0, zoom = -1, layout = 1, count = NupPagesCount(c.nupPages);
-      EXPECT_TRUE(GetCurrentPage(&surface_, &paper, &zoom, &layout, &count));
+      EXPECT_TRUE(GetCurrentPage(&surface_, record_, &paper, &zoom, &layout, &count));
       EXPECT_EQ(layout, 0);
       EXPECT_EQ(count, 1);
       EXPECT_EQ(Held().Rotate180, c.turns ? 1 : 0) << c.orientation << " " << c.nupPages << " page " << page;
@@ -153,7 +153,7 @@ TEST_F(PageSettings, NupTurnHappensOncePerJob) {
   record_.NupPages = 1;
   Hold();
   int paper = 0, zoom = 0, layout = 0, count = 2;
-  GetCurrentPage(&surface_, &paper, &zoom, &layout, &count);
+  GetCurrentPage(&surface_, record_, &paper, &zoom, &layout, &count);
   EXPECT_EQ(Held().Rotate180, 0);
 }
 
@@ -164,7 +164,7 @@ TEST_F(PageSettings, NupTurnIsWrittenToThePrintLog) {
   record_.NupPages = 1;
   Hold();
   int paper = 0, zoom = 0, layout = 0, count = 2;
-  GetCurrentPage(&surface_, &paper, &zoom, &layout, &count);
+  GetCurrentPage(&surface_, record_, &paper, &zoom, &layout, &count);
   auto file = MapWindowsPath(log);
   ASSERT_TRUE(file);
   EXPECT_NE(ReadHostFile(*file).value_or("").find("1=    sNupPages 2 1, Rotate180"), std::string::npos);
@@ -191,7 +191,7 @@ TEST_F(PageSettings, OversizeOrLargePagesAreZoomedOntoA4) {
     record_.ZoomOptions = c.zoomOptions;
     Hold();
     int paper = c.paperIndex, zoom = 7, layout = 0, count = 1;
-    EXPECT_TRUE(GetCurrentPage(&surface_, &paper, &zoom, &layout, &count));
+    EXPECT_TRUE(GetCurrentPage(&surface_, record_, &paper, &zoom, &layout, &count));
     EXPECT_EQ(paper, c.paperIndex);
     EXPECT_EQ(zoom, c.zoomAfter) << c.paperIndex << " " << c.width << "x" << c.length;
     EXPECT_EQ(Held().ZoomOptions, c.zoomOptionsAfter) << c.paperIndex << " " << c.width << "x" << c.length;
@@ -200,8 +200,8 @@ TEST_F(PageSettings, OversizeOrLargePagesAreZoomedOntoA4) {
 
 TEST_F(PageSettings, MissingDeviceOrRecordIsRefused) {
   int paper = 0, zoom = 0, layout = 0, count = 1;
-  EXPECT_FALSE(GetCurrentPage(nullptr, &paper, &zoom, &layout, &count));
-  EXPECT_FALSE(GetCurrentPage(&surface_, &paper, &zoom, &layout, &count)) << "no record held";
+  EXPECT_FALSE(GetCurrentPage(nullptr, record_, &paper, &zoom, &layout, &count));
+  EXPECT_FALSE(GetCurrentPage(&surface_, record_, &paper, &zoom, &layout, &count)) << "no record held";
   EXPECT_FALSE(SetCurrentPage(&surface_, nullptr, record_));
 }
 

@@ -10,17 +10,19 @@
 #include <vector>
 
 #include "common/oemdev.h"
-#include "drv2k/device_settings.h"
-#include "drv2k/device_setup.h"
-#include "drv2k/enable.h"
-#include "drv2k/job_state.h"
-#include "drv2k/threshold_array.h"
+#include "drv2k/band/threshold_array.h"
+#include "drv2k/com/device_settings.h"
+#include "drv2k/com/device_setup.h"
+#include "drv2k/com/enable.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/system_settings.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
 #include "platform/win/sysinfo.h"
-#include "platform/win/testing.h"
 #include "tests/drv2k/support/data_folder.h"
 
 namespace {
@@ -51,8 +53,8 @@ void FreeOwn(const DeviceHalftone& h) {
 
 class DeviceSetup : public ::testing::Test {
  protected:
-  void SetUp() override { ResetJobStateForTests(); }
-  void TearDown() override { ResetJobStateForTests(); }
+  void SetUp() override { ResetRenderStateForTests(); }
+  void TearDown() override { ResetRenderStateForTests(); }
   ScopedMachineRoot root;
 };
 

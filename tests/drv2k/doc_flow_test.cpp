@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/doc_flow.h"
-#include "drv2k/job_state.h"
-#include "drv2k/job_totals.h"
+#include "drv2k/flow/doc_flow.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/job_totals.h"
 #include "platform/spooler/jobs.h"
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"

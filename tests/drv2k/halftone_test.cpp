@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "drv2k/halftone_band.h"
-#include "drv2k/threshold_matrix.h"
-#include "drv2k/threshold_array.h"
+#include "drv2k/band/halftone_band.h"
+#include "drv2k/band/threshold_array.h"
+#include "drv2k/band/threshold_matrix.h"
 #include "tests/drv2k/support/page_host.h"
 
 namespace {

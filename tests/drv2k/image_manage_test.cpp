@@ -5,14 +5,17 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "drv2k/image_manage.h"
-#include "drv2k/job_state.h"
-#include "drv2k/mono_page_bmp.h"
-#include "drv2k/private_devmode.h"
+#include "drv2k/band/mono_page_bmp.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/private_devmode.h"
+#include "drv2k/page/image_manage.h"
 #include "platform/win/debug.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/debug_capture.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
@@ -139,6 +142,31 @@ TEST_F(ImageManageTest, TestJobRuleAndTheHalfTurnSetting) {
   EXPECT_FALSE(SentTurned());
 }
 
+TEST_F(ImageManageTest, ThePagesSettingsGoToThePrintLog) {
+  StartJob(u"Settings");
+  host.device.devmode.dmPaperWidth = 2100;
+  host.device.devmode.dmPaperLength = 2970;
+  oem.PaperType = 2;
+  oem.NupPages = 1;
+  oem.Brightness = 3;
+  CapturePage(Square(Asymmetric));
+  ASSERT_TRUE(ImageManage(&host.surface));
+
+  const std::string log = ReadHostFile(*MapWindowsPath(kPrintLogFile)).value_or("");
+  const size_t start = log.find("=    ImageManage\r\n");
+  const size_t settings = log.find(
+      "=    Print para is : width 2100, length 2970, PaperSize 0, 180 0, Orientation 1, PaperType 2, Duplex 1, "
+      "Scale 0, PrintLayout 0, NupPages 1, Poster 0, select 3\r\n");
+  ASSERT_NE(start, std::string::npos) << log;
+  ASSERT_NE(settings, std::string::npos) << log;
+  EXPECT_LT(start, settings);
+  const std::pair<const char16_t*, const char*> info[] = {
+      {u"JOB", "Settings"}, {u"width", "2100"},    {u"PaperSize", "0"}, {u"PaperType", "2"},
+      {u"NupPages", "1"},   {u"Poster", "0"},      {u"select", "3"},
+  };
+  for (const auto& [key, value] : info) EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", key), value);
+}
+
 TEST_F(ImageManageTest, AnUnnamedJobIsTheTestJobUntilOneIsNamed) {
   StartJob(u"");
   EXPECT_TRUE(SentTurned());
@@ -150,6 +178,7 @@ TEST_F(ImageManageTest, OversizePaperIsZoomedForTheRestOfTheJob) {
   CapturePage(Square(Asymmetric));
   ASSERT_TRUE(ImageManage(&host.surface));
   EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomOptions, 1);
+  EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", u"Scale"), "1") << "the page's settings are logged zoomed";
   ASSERT_FALSE(host.device.writes.empty());
   EXPECT_EQ(host.device.writes[0], "MediaSize=custom_size_21.0x29.7mm;");
 }

@@ -1,10 +1,12 @@
-#include "drv2k/jbig_read.h"
+#include "drv2k/jobstream/jbig_read.h"
 
-#include "drv2k/jbig_encode.h"
-#include "drv2k/job_state.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/test_reset.h"
+#include "drv2k/jobstream/jbig_encode.h"
 #include "platform/win/clock.h"
 #include "platform/win/files.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/clock.h"
+#include "platform/win/sim/testing.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +32,7 @@ class ClockWithAction : public VirtualClock {
 class ReadJbig : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetJobStateForTests();
+    ResetRenderStateForTests();
     EncodeFile();
   }
 

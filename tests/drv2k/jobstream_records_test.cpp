@@ -1,5 +1,5 @@
-#include "drv2k/jobstream_media.h"
-#include "drv2k/jobstream_records.h"
+#include "drv2k/jobstream/jobstream_media.h"
+#include "drv2k/jobstream/jobstream_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
-#include "drv2k/jobstream_writer.h"
+#include "drv2k/jobstream/jobstream_writer.h"
 
-#include "drv2k/job_state.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/test_reset.h"
 #include "platform/win/debug.h"
+#include "platform/win/sim/debug_capture.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@ namespace {
 class JobStreamWriter : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetJobStateForTests();
+    ResetRenderStateForTests();
     g_JobState.Totalpages = 1;
     dev_.devmode.dmPaperWidth = 2100;
     dev_.devmode.dmPaperLength = 2970;
@@ -40,7 +42,7 @@ class JobStreamWriter : public ::testing::Test {
 using Records = std::vector<std::string>;
 
 TEST_F(JobStreamWriter, BandedPageHeadHasNoMediaModeRecord) {
-  WritePageHead(devobj_, 1, FALSE, 4992, 7008);
+  WritePageHead(devobj_, oem_, 1, FALSE, 4992, 7008);
   EXPECT_EQ(spooled_, (Records{"MediaSize=custom_size_21.0x29.7mm;", "Origin.Top=+50;", "Origin.Left=-30;",
                                 "RasterObject.Width=4992;", "RasterObject.Height=7008;"}));
 }
@@ -63,7 +65,7 @@ TEST_F(JobStreamWriter, MediaModeIsTrueOnlyForHighPrecisionOne) {
     spooled_.clear();
     oem_.HighPrecision = highPrecision;
     dev_.SetPrivateDevmode(oem_);
-    WritePageHead(devobj_, 0, TRUE, 32, 1);
+    WritePageHead(devobj_, oem_, 0, TRUE, 32, 1);
     EXPECT_EQ(spooled_.front(), "MediaMode=false;") << highPrecision;
   }
 }
@@ -79,13 +81,13 @@ TEST_F(JobStreamWriter, DuplexPagesAlternateOddAndEvenAgainstTheTotal) {
       {3, {"Event=OddPage;", "Event=EvenPage;", "Event=OddPage;", "Event=OddPage;"}},
   };
   for (const Case& c : cases) {
-    ResetJobStateForTests();
+    ResetRenderStateForTests();
     g_JobState.Totalpages = 3;
     dev_.devmode.dmDuplex = c.duplex;
     Records events;
     for (int page = 0; page < 4; ++page) {
       spooled_.clear();
-      WritePageHead(devobj_, 0, FALSE, 32, 1);
+      WritePageHead(devobj_, oem_, 0, FALSE, 32, 1);
       WritePageEnd(devobj_, 0, 32, 1);
       // The event, when there is one, follows the media size.
       if (spooled_[1].starts_with("Event=")) events.push_back(spooled_[1]);
@@ -126,7 +128,7 @@ TEST_F(JobStreamWriter, BlankPageSendsItsWholeImageInOneRecordAndIsNotCounted) {
   dev_.devmode.dmDuplex = 2;
   std::string jbig(40000, '=');
   jbig[0] = ';';
-  WriteBlankPage(devobj_, 100, 7008, {reinterpret_cast<const BYTE*>(jbig.data()), jbig.size()});
+  WriteBlankPage(devobj_, oem_, 100, 7008, {reinterpret_cast<const BYTE*>(jbig.data()), jbig.size()});
   EXPECT_EQ(spooled_,
             (Records{"Event=EvenPage;", "Origin.Top=+50;", "Origin.Left=-30;", "RasterObject.Compression=JBIG;",
                      "RasterObject.Width=100;", "RasterObject.Height=7008;",

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/job_state.h"
-#include "drv2k/print_log.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/print_log.h"
+#include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
 #include "tests/drv2k/support/data_folder.h"
 
 namespace {
@@ -19,11 +20,10 @@ namespace {
 class PrintLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetJobStateForTests();
-    ResetPrintLogForTests();
+    ResetRenderStateForTests();
     CreateDataFolder();
   }
-  void TearDown() override { ResetJobStateForTests(); }
+  void TearDown() override { ResetRenderStateForTests(); }
 
   static void StartJob() { lstrcpyW(g_JobState.logPath, kPrintLogFile); }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "drv2k/replace_pattern.h"
+#include "drv2k/page/replace_pattern.h"
 
 namespace {
 

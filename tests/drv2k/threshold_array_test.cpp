@@ -1,6 +1,6 @@
 // The base threshold array: the reference values the printer's screen is tuned
 // with, and the shape that makes it a clustered-dot screen without a short beat.
-#include "drv2k/threshold_array.h"
+#include "drv2k/band/threshold_array.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Placing a page unscaled: where the picture lands, what is cut, and that the
 // source's row padding never enters the page.
-#include "drv2k/transforms_place.h"
+#include "drv2k/page/transforms_place.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Poster tiles: which part of the page each tile covers, in which order the
 // tiles come for each orientation, and that a tile never takes in the row
 // padding of its source.
-#include "drv2k/transforms_poster.h"
+#include "drv2k/page/transforms_poster.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/debug.h"
+#include "platform/win/sim/debug_capture.h"
 #include "tests/drv2k/support/transforms_pictures.h"
 
 void PrintTo(const PosterTile& t, std::ostream* os) {

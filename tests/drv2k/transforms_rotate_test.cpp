@@ -1,6 +1,6 @@
 // Quarter and half turns, mirrors and in-place half turns of a one-bit page,
 // on an asymmetric picture whose row padding holds the non-white bit.
-#include "drv2k/transforms_rotate.h"
+#include "drv2k/page/transforms_rotate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Toner saving on a solid black area, for both page paths.
-#include "drv2k/transforms_toner.h"
+#include "drv2k/page/transforms_toner.h"
 
 #include <gtest/gtest.h>
 

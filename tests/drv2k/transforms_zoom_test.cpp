@@ -1,7 +1,7 @@
 // Zooming a one-bit page: which source pixels make up each output pixel,
 // where the zoomed picture lands for each page path, and that neither the
 // source's row padding nor any size makes the zoom leave its buffers.
-#include "drv2k/transforms_zoom.h"
+#include "drv2k/page/transforms_zoom.h"
 
 #include <gtest/gtest.h>
 

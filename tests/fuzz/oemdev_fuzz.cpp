@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/oemdev.h"
-#include "drv2k/devmode.h"
+#include "drv2k/com/devmode_requests.h"
 #include "platform/win/errors.h"
 
 namespace {

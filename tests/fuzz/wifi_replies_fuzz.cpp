@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view reply = ReplyText(data, size);
   ClassifyReply(reply);
+  ReplyHasCode(reply, kReplyStationSetFailure);
   ParseStationReply(reply);
   ParseAccessPointReply(reply);
   ParseAccessPointList(reply);

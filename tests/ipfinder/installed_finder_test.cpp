@@ -1,7 +1,8 @@
 // The finder, the bridge and the status component as the installer leaves
 // them, run as a separate program on a machine with a printer on its network.
 #include "platform/win/files.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/testing.h"
 #include "tests/status/support/built_files.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,15 @@ TEST_F(InstalledFinder, FindsItsBridgeWhenOnlyItsOwnFileNameOverrunsAPathBuffer)
   EXPECT_EQ(RunFinder(), 0);
 
   EXPECT_EQ(ParamFile(), "[mdns]\r\nnet_devices=VK D4710LW(192.168.1.20)\r\nnetdomain=local\r\n");
+}
+
+TEST_F(InstalledFinder, ListsThePrintersAroundAMalformedLine) {
+  std::ofstream(root.path() / "network" / "printers.txt") << "192.168.1.20 VK D4710LW\n192.168.1 lab\n10.0.0.7 office\n";
+  Install("NARV_STATUS.dll");
+
+  EXPECT_EQ(RunFinder(), 0);
+
+  EXPECT_EQ(ParamFile(), "[mdns]\r\nnet_devices=VK D4710LW(192.168.1.20);office(10.0.0.7)\r\nnetdomain=local\r\n");
 }
 
 TEST_F(InstalledFinder, DoesNothingWithTheBridgeOnlyUnderItsInstalledName) {

@@ -1,8 +1,9 @@
 // Pages written by the job stream writer, read back the way the printer
 // would: the stream's records checked, each page's raster decoded and
 // compared pixel by pixel with what was encoded.
-#include "drv2k/job_state.h"
-#include "drv2k/jobstream_writer.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/test_reset.h"
+#include "drv2k/jobstream/jobstream_writer.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
@@ -23,7 +24,7 @@ bool Noise(LONG x, LONG y) {
 class WrittenPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetJobStateForTests();
+    ResetRenderStateForTests();
     g_JobState.Totalpages = 2;
     dev_.devmode.dmDuplex = 2;
   }
@@ -57,7 +58,7 @@ TEST_F(WrittenPages, EveryPixelOfEachPageComesBackFromTheStream) {
 
 TEST_F(WrittenPages, BlankPageDecodesAllWhiteAtThePaddedWidth) {
   const TestPage white = TestPage::Drawn(100, 50, [](LONG, LONG) { return false; });
-  WriteBlankPage(&dev_.devobj, 100, 50, EncodeToBytes(white));
+  WriteBlankPage(&dev_.devobj, OEMDEV{}, 100, 50, EncodeToBytes(white));
 
   const std::vector<DecodedJbig> decoded = DecodeStream();
   ASSERT_EQ(decoded.size(), 1u);

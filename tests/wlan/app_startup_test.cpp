@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/dialog.h"
-#include "platform/ui/input.h"
-#include "platform/ui/process.h"
+#include "platform/ui/sim/input.h"
 #include "platform/win/errors.h"
 #include "platform/win/handles.h"
+#include "platform/win/process/sim/started_programs.h"
 #include "platform/win/sync.h"
 #include "tests/wlan/app_test_tool.h"
 #include "wlan/app.h"
@@ -54,8 +54,8 @@ TEST_F(AppStartupTest, TheStoredLanguageChoosesTheLibraryAndTheListEntry) {
   const Case cases[] = {
       {"[Other]\n", 1, u"H&Q-7485 Series WLAN工具"},
       {"[Language]\nWifiPrep=1\n", 1, u"H&Q-7485 Series WLAN工具"},
-      {"[Language]\nWifiPrep=3\n", 3, u"H&Q-7485 Series WLAN Tool"},
-      {"[Language]\nWifiPrep=7\n", 7, u"H&Q-7485 Series WLAN Tool"},
+      {"[Language]\nWifiPrep=3\n", 3, u"Средство WLAN для H&Q-7485 Series"},
+      {"[Language]\nWifiPrep=7\n", 7, u"أداة WLAN لسلسلة H&Q-7485"},
       {"[Language]\nWifiPrep=0\n", 2, u"H&Q-7485 Series WLAN Tool"},
       {"[Language]\nWifiPrep=8\n", 2, u"H&Q-7485 Series WLAN Tool"},
       {"[Language]\nWifiPrep=abc\n", 2, u"H&Q-7485 Series WLAN Tool"},
@@ -143,6 +143,7 @@ TEST_F(AppStartupTest, ChoosingAnotherLanguageRewritesDevIniAndStartsTheToolAgai
   // The new instance, in French, starts beside nothing that holds its name.
   Start([&](CDialog& dialog) { caption = dialog.GetWindowTextW(); });
   EXPECT_EQ(language, 4);
+  EXPECT_EQ(caption, u"Outil WLAN H&Q-7485 Series");
   EXPECT_EQ(tool.host.modalTemplates.size(), 2u);
 }
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/input.h"
+#include "platform/ui/sim/input.h"
 #include "platform/win/clock.h"
+#include "platform/win/sim/clock.h"
 #include "tests/wlan/app_test_tool.h"
 
 namespace {
@@ -42,8 +43,8 @@ TEST_F(DialogExchangeTest, ClientModeShowsTheStationSettingsAndTheNetworksFound)
   EXPECT_TRUE(dialog->IsStaticAddress());
   EXPECT_EQ(Text(kAddressCtrl), u"192.168.1.50");
   EXPECT_EQ(Text(kGatewayCtrl), u"192.168.1.1");
-  EXPECT_EQ(Text(kCurrentAddressLine), u"当前IP地址::192.168.1.50");
-  EXPECT_EQ(Text(kCurrentMaskLine), u"当前子网掩码::255.255.255.0");
+  EXPECT_EQ(Text(kCurrentAddressLine), u"当前IP地址:192.168.1.50");
+  EXPECT_EQ(Text(kCurrentMaskLine), u"当前子网掩码:255.255.255.0");
   for (int id : {kSetButton, kAddressCtrl, kPasswordEdit, kShowPasswordCheck, kDhcpRadio}) EXPECT_TRUE(Enabled(id)) << id;
   EXPECT_TRUE(dialog->GetDlgItem(kAccessPointList)->IsWindowVisible());
   EXPECT_FALSE(dialog->GetDlgItem(kNameEdit)->IsWindowVisible());
@@ -71,6 +72,45 @@ TEST_F(DialogExchangeTest, AClientSetWithDhcpSendsTheChosenNetwork) {
   EXPECT_EQ(after.stationSsid, "Cafe");
   EXPECT_EQ(after.stationPassword, "cafe;pass?word");
   EXPECT_EQ(after.stationMode, "D");
+}
+
+TEST_F(DialogExchangeTest, AddressLinesTakeOneColonAndStayWithinTheirBuffer) {
+  // A language library whose texts lack the colon, one far longer than its line.
+  RegisterProgramResources(std::string(BuiltInResourceText()) + "\nSTRING 107 \"" + std::string(400, 'x') +
+                           "\"\nSTRING 108 \"Mask\"\n");
+  OpenWithPrinter();
+  ClickControl(*dialog, kClientRadio);
+  EXPECT_EQ(Text(kCurrentAddressLine), std::u16string(299, u'x'));
+  EXPECT_EQ(Text(kCurrentMaskLine), u"Mask:255.255.255.0");
+  EXPECT_EQ(Text(kCurrentGatewayLine), u"当前默认网关:192.168.1.1");
+}
+
+TEST_F(DialogExchangeTest, AStationSetSendsTheAddressModeTheDialogShows) {
+  // The hotspot query checks the static radio; a station reply with another
+  // mode letter leaves it checked.
+  printer.stationMode = "X";
+  OpenWithPrinter();
+  ClickControl(*dialog, kHotspotRadio);
+  ClickControl(*dialog, kClientRadio);
+  ASSERT_TRUE(Checked(kStaticRadio));
+  ClickControl(*dialog, kSetButton);
+  EXPECT_EQ(Boxes().back(), u"WLAN参数已成功下发");
+  SimPrinterState after = tool.Printer();
+  EXPECT_EQ(after.stationMode, "S");
+  EXPECT_EQ(after.stationAddress, "192.168.1.50");
+}
+
+TEST_F(DialogExchangeTest, AStationSetWithoutANetworkIsRefusedBeforeSending) {
+  printer.networks.clear();
+  OpenWithPrinter();
+  ClickControl(*dialog, kClientRadio);
+  ASSERT_TRUE(Enabled(kSetButton));
+  EXPECT_EQ(Text(kAccessPointList), u"");
+  int commands = tool.Printer().commandsReceived;
+  tool.host.messageBoxes.clear();
+  ClickControl(*dialog, kSetButton);
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"未搜索到AP"});
+  EXPECT_EQ(tool.Printer().commandsReceived, commands);
 }
 
 TEST_F(DialogExchangeTest, HotspotModeShowsTheAccessPointWithFixedAddresses) {
@@ -141,7 +181,7 @@ TEST_F(DialogExchangeTest, AFailedQueryDisablesTheFieldsAndSkipsTheScan) {
   printer.busy = true;
   OpenWithPrinter();
   ClickControl(*dialog, kClientRadio);
-  EXPECT_EQ(Text(kStatusLine), u"通信超时打印机忙");
+  EXPECT_EQ(Text(kStatusLine), u"通信超时 打印机忙");
   EXPECT_EQ(tool.Printer().commandsReceived, 1);
   EXPECT_TRUE(tool.host.messageBoxes.empty());
   for (int id : {kSetButton, kPasswordEdit, kAddressCtrl, kDhcpRadio, kStaticRadio}) EXPECT_FALSE(Enabled(id)) << id;

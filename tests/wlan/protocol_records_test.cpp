@@ -13,20 +13,20 @@ std::string Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
-TEST(WifiNameEncoding, UnitsBelow0x100AreOneByteOthersThree) {
+TEST(WifiNameEncoding, NamesTravelAsUtf8) {
   struct Case {
     std::u16string name;
     std::string bytes;
   };
   const Case cases[] = {
       {u"Net-1", "Net-1"},
-      {u"\u00E9", Bytes({0xE9})},
+      {u"\u00E9", Bytes({0xC3, 0xA9})},
+      {u"\u0100", Bytes({0xC4, 0x80})},
+      {u"\u07FF", Bytes({0xDF, 0xBF})},
       {u"\u4E2D", Bytes({0xE4, 0xB8, 0xAD})},
-      // Two-byte in standard UTF-8, three bytes here.
-      {u"\u0100", Bytes({0xE0, 0x84, 0x80})},
-      {u"\u07FF", Bytes({0xE0, 0x9F, 0xBF})},
-      // Each surrogate on its own.
-      {u"\U0001F600", Bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80})},
+      {u"\U0001F600", Bytes({0xF0, 0x9F, 0x98, 0x80})},
+      // A surrogate without its partner is no character.
+      {std::u16string(1, static_cast<char16_t>(0xD83D)), Bytes({0xEF, 0xBF, 0xBD})},
   };
   for (const Case& c : cases) EXPECT_EQ(EncodeWifiName(c.name), c.bytes);
 }
@@ -108,7 +108,7 @@ TEST(WifiSetRecords, StationWithStaticAddressAndEncodedSsid) {
   settings.mask = {255, 255, 255, 0};
   settings.gateway = {192, 168, 1, 1};
   EXPECT_EQ(BuildStationRecord(settings),
-            "SetwifiSTA=\xE4\xB8\xAD\xE9\r\n12345678\r\nS\r\n192.168.1.20\r\n255.255.255.0\r\n192.168.1.1;");
+            "SetwifiSTA=\xE4\xB8\xAD\xC3\xA9\r\n12345678\r\nS\r\n192.168.1.20\r\n255.255.255.0\r\n192.168.1.1;");
 }
 
 TEST(WifiSetRecords, AccessPointOpenWithEmptyPassword) {
@@ -140,7 +140,9 @@ TEST(WifiSetRecords, LongestRecordsFitAndLongerSsidsAreRefused) {
   EXPECT_EQ(BuildStationRecord(sta)->size(), kRecordBufferSize);
   sta.ssid.push_back(u's');
   EXPECT_FALSE(BuildStationRecord(sta));
-  // Three-byte units count three times.
+  // Encoded lengths count: 41 three-byte units fit, 42 do not.
+  sta.ssid = std::u16string(41, u'\u4E2D') + u"s";
+  ASSERT_TRUE(BuildStationRecord(sta));
   sta.ssid = std::u16string(42, u'\u4E2D');
   EXPECT_FALSE(BuildStationRecord(sta));
 
@@ -159,27 +161,44 @@ TEST(WifiReplies, ReplyEndsAtFirstZeroOrAtBytesReceived) {
   EXPECT_EQ(ReplyText(buffer, 0), "");
 }
 
-TEST(WifiReplies, EachLiteralIsRecognisedWithDataAfterIt) {
-  const std::pair<std::string_view, WifiReply> literals[] = {
-      {kReplyBusy, WifiReply::Busy},
-      {kReplyModeUnsupported, WifiReply::ModeUnsupported},
-      {kReplyStationSetSuccess, WifiReply::StationSetSuccess},
-      {kReplyStationSetFailure, WifiReply::StationSetFailure},
-      {kReplyAccessPointSetSuccess, WifiReply::AccessPointSetSuccess},
-      {kReplyAccessPointSetFailure, WifiReply::AccessPointSetFailure},
-      {kReplyModuleDisabled, WifiReply::ModuleDisabled},
-      {kReplyScanNoAp, WifiReply::ScanNoAp},
-      {kReplyScanning, WifiReply::Scanning},
-      {kReplyApList, WifiReply::ApList},
-      {kReplyStationParam, WifiReply::StationParam},
-      {kReplyAccessPointParam, WifiReply::AccessPointParam},
+TEST(WifiReplies, ThePrintersRepliesAreRecognisedWithDataAfterThem) {
+  const std::pair<const char*, WifiReply> replies[] = {
+      {"1001,Busy,Printing;", WifiReply::Busy},
+      {"8001,Error,Current Wifi Mode Unsupported;", WifiReply::ModeUnsupported},
+      {"8002,OK,Set Wifi Sta Param Success;", WifiReply::StationSetSuccess},
+      {"8003,Error,Set Wifi Sta Param Failure;", WifiReply::StationSetFailure},
+      {"8004,OK,Set Wifi P2P Param Success;", WifiReply::AccessPointSetSuccess},
+      {"8005,Error,Set Wifi P2P Param Failure;", WifiReply::AccessPointSetFailure},
+      {"8009,Error,Wifi Modul Disabled;", WifiReply::ModuleDisabled},
+      {"8010,Wifi Scan noap;", WifiReply::ScanNoAp},
+      {"8011,Wifi Scaning AP;", WifiReply::Scanning},
+      {"8012,Wifi ServerApList;", WifiReply::ApList},
+      {"8013,Wifi Sta Param;", WifiReply::StationParam},
+      {"8014,Wifi P2P Param;", WifiReply::AccessPointParam},
   };
-  for (auto [literal, reply] : literals) {
-    EXPECT_EQ(ClassifyReply(literal), reply) << literal;
-    EXPECT_EQ(ClassifyReply(std::string(literal) + "tail\r\n"), reply) << literal;
-    EXPECT_EQ(ClassifyReply(literal.substr(0, literal.size() - 1)), WifiReply::Other) << literal;
+  for (auto [literal, reply] : replies) {
+    const std::string text = literal;
+    EXPECT_EQ(ClassifyReply(text), reply) << text;
+    EXPECT_EQ(ClassifyReply(text + "tail\r\n"), reply) << text;
+    EXPECT_EQ(ClassifyReply(text.substr(0, text.size() - 1)), WifiReply::Other) << text;
   }
   EXPECT_EQ(ClassifyReply("1001,busy,printing;"), WifiReply::Other);
+  EXPECT_EQ(ClassifyReply("8012,Wifi ServerApList"), WifiReply::Other);
+}
+
+TEST(WifiReplies, ARefusalCutShortStillCarriesItsCode) {
+  const std::string failure = "8003,Error,Set Wifi Sta Param Failure;";
+  const std::pair<std::string, bool> cases[] = {
+      {failure, true},
+      {"8003,Error,Set Wi", true},
+      {"8003,", true},
+      {"8003", true},
+      {"800", false},
+      {"80031,Error", false},
+      {"8004,Error,Set Wifi Sta Param Failure;", false},
+      {"", false},
+  };
+  for (const auto& [reply, refused] : cases) EXPECT_EQ(ReplyHasCode(reply, failure), refused) << reply;
 }
 
 TEST(WifiReplies, StationReplyFields) {
@@ -215,15 +234,16 @@ TEST(WifiReplies, IncompleteStationRepliesAreNotData) {
   for (const char* reply : replies) EXPECT_FALSE(ParseStationReply(reply)) << reply;
 }
 
-TEST(WifiReplies, AccessPointReplyDecodesNameTriples) {
+TEST(WifiReplies, AccessPointReplyFields) {
   auto params = ParseAccessPointReply(
-      "8014,Wifi P2P Param;AP\xE4\xB8\xAD\x80x\r\n6\r\nwpa2pass\r\n192.168.223.1\r\n255.255.255.0\r\n192.168.223.1\r\n");
+      "8014,Wifi P2P Param;AP\xE4\xB8\xAD\xC3\xA9x\r\n6\r\nwpa2pass\r\n192.168.223.1\r\n255.255.255.0\r\n192.168.223.1\r\n");
   ASSERT_TRUE(params);
-  EXPECT_EQ(params->name, u"AP\u4E2D\u0080x");
+  EXPECT_EQ(params->name, u"AP\u4E2D\u00E9x");
   EXPECT_EQ(params->authCode, 6);
   EXPECT_EQ(AuthenticationSelection(params->authCode), kAuthSelectionWpa2);
   EXPECT_EQ(params->password, u"wpa2pass");
   EXPECT_EQ(params->address, (IpAddress{192, 168, 223, 1}));
+  EXPECT_EQ(params->mask, (IpAddress{255, 255, 255, 0}));
   EXPECT_EQ(params->gateway, (IpAddress{192, 168, 223, 1}));
 
   params = ParseAccessPointReply("8014,Wifi P2P Param;\r\n0\r\n\r\n1.1.1.1\r\n2.2.2.2\r\n3.3.3.3\r\n");
@@ -236,7 +256,6 @@ TEST(WifiReplies, IncompleteAccessPointRepliesAreNotData) {
   const char* replies[] = {
       "8014,Wifi P2P",
       "8014,Wifi P2P Param;AP",
-      // A three-byte group cut by the end of the reply swallows the CR LF.
       "8014,Wifi P2P Param;AP\xE4\r\n0\r\n",
       "8014,Wifi P2P Param;AP\r\n0\r\npass\r\n1.1.1.1\r\n2.2.2.2\r\n",
       "8014,Wifi P2P Param;AP\r\n0\r\npass\r\n1.1.1.1\r\n2.2.2.2\r\n3.3.3\r\n",
@@ -272,14 +291,6 @@ TEST(WifiReplies, SplitReplyFieldsCountsCompleteLines) {
   EXPECT_EQ(fields.size(), 7u);
   EXPECT_FALSE(SplitReplyFields(u"a\r\nb\r\nc\r\nd\r\ne\r\nf", fields));
   EXPECT_FALSE(SplitReplyFields(u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n", fields));
-}
-
-TEST(WifiReplies, DecodeUtf8TripleInvertsTheNameEncoding) {
-  for (char16_t unit : {u'\u0100', u'\u07FF', u'\u4E2D', u'\uFFFF', static_cast<char16_t>(0xD83D)}) {
-    std::string bytes = EncodeWifiName(std::u16string(1, unit));
-    ASSERT_EQ(bytes.size(), 3u);
-    EXPECT_EQ(DecodeUtf8Triple(bytes[0], bytes[1], bytes[2]), unit);
-  }
 }
 
 }  // namespace

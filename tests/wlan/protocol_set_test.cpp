@@ -3,10 +3,12 @@
 #include <string>
 
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 #include "protocol_test_rig.h"
 #include "wlan/result_store.h"
+#include "wlan/wifi_protocol.h"
 #include "wlan/wifi_protocol_set.h"
 
 namespace {
@@ -85,6 +87,11 @@ TEST_F(SetExchange, FailuresStoreNothing) {
       {"raw:8003,Error,Set Wifi Sta Param Failure;", true, kTextParameterError},
       {"raw:8005,Error,Set Wifi P2P Param Failure;", false, kTextParameterError},
       {"raw:8001,Error,Current Wifi Mode Unsupported;", false, kTextModeUnsupported},
+      // A refusal cut short is still a refusal.
+      {"raw:8003,Error,Set Wi", true, kTextParameterError},
+      {"raw:8005", false, kTextParameterError},
+      {"raw:1001,Bu", false, kTextPrinterBusy},
+      {"raw:8001,", true, kTextModeUnsupported},
       {"silent", true, kTextCommunicationTimeout},
       {"late:10001", false, kTextCommunicationTimeout},
   };
@@ -99,6 +106,18 @@ TEST_F(SetExchange, FailuresStoreNothing) {
   EXPECT_FALSE(ResultFile().has_value());
   EXPECT_EQ(WinIni(kPortInUseStationKey), u"<none>");
   EXPECT_EQ(WinIni(kPortInUseAccessPointKey), u"<none>");
+}
+
+TEST_F(SetExchange, NamesBeyondAsciiReachThePrinterAndComeBackTheSame) {
+  for (const std::u16string ssid : {u"Caf\u00E9", u"\u0100-Net", u"Cat \U0001F408"}) {
+    StationSettings station = Station(false);
+    station.ssid = ssid;
+    ASSERT_EQ(SetStationParams(kRigVid, kRigPid, station).status, SetStatus::Succeeded);
+    StationQueryResult query = QueryStation(kRigVid, kRigPid);
+    ASSERT_EQ(query.status, ExchangeStatus::Done);
+    EXPECT_EQ(query.params.ssid, ssid);
+  }
+  EXPECT_EQ(Printer().stationSsid, "Cat \xF0\x9F\x90\x88");
 }
 
 TEST_F(SetExchange, FailedWriteHasNoReason) {
@@ -126,6 +145,10 @@ TEST_F(SetExchange, RefusedInputSendsNothing) {
   longPassword.authSelection = kAuthSelectionOpen;
   longPassword.password = std::u16string(64, u'p');
   EXPECT_EQ(SetAccessPointParams(kRigVid, kRigPid, longPassword).text, kTextPasswordTooLong);
+  // An empty network list after a failed scan leaves no network to join.
+  StationSettings noNetwork = Station(true);
+  noNetwork.ssid.clear();
+  EXPECT_EQ(SetStationParams(kRigVid, kRigPid, noNetwork).text, kTextNoAccessPoint);
   EXPECT_EQ(Printer().commandsReceived, 0);
 }
 

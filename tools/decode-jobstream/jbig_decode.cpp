@@ -1,8 +1,11 @@
 #include "tools/decode-jobstream/jbig_decode.h"
 
-#include "drv2k/jbig_kit.h"
-
 #include <optional>
+
+// The library's header carries no C++ linkage of its own.
+extern "C" {
+#include <jbig.h>
+}
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <iomanip>
 #include <string>
 
-#include "drv2k/dllentry.h"
-#include "platform/unidrv/plugin_host.h"
+#include "common/product.h"
+#include "platform/unidrv/sim/plugin_host.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
 

@@ -3,15 +3,17 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "drv2k/dllentry.h"
+#include "common/product.h"
+#include "platform/holders/printer_holder.h"
 #include "platform/spooler/jobs.h"
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
-#include "platform/unidrv/gdiinfo.h"
-#include "platform/unidrv/plugin_host.h"
-#include "platform/unidrv/print_job.h"
-#include "platform/win/machine.h"
+#include "platform/unidrv/sim/gdiinfo.h"
+#include "platform/unidrv/sim/plugin_host.h"
+#include "platform/unidrv/sim/print_job.h"
 #include "platform/win/module.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 #include "tools/print-document/document.h"
 #include "tools/print-document/identify.h"
@@ -19,9 +21,6 @@
 
 namespace {
 
-constexpr char16_t kModelName[] = u"D4710LW";
-constexpr char16_t kPluginFile[] = u"D4710LW_DRV.dll";
-constexpr char16_t kNetworkPluginFile[] = u"D4710LWN_DRV.dll";
 
 // A job on a printer's queue for as long as the document prints; the spooler
 // takes it off once printed, whether the print succeeded or not.
@@ -49,7 +48,7 @@ std::u16string BesideProgram(std::u16string_view file) {
 
 std::u16string PluginPath(const PrintOptions& options) {
   if (options.plugin) return HostPathToWindows(std::filesystem::absolute(*options.plugin));
-  return BesideProgram(options.network ? kNetworkPluginFile : kPluginFile);
+  return BesideProgram(options.network ? kNetworkRenderPluginFile : kRenderPluginFile);
 }
 
 bool PresentOnMachine(const std::u16string& windowsPath) {
@@ -60,24 +59,6 @@ bool PresentOnMachine(const std::u16string& windowsPath) {
 
 struct Failure {
   std::string message;
-};
-
-// The printer's handle for the plug-in's questions to the spooler; closed
-// with the job.
-class PrinterHandle {
- public:
-  explicit PrinterHandle(std::u16string name) {
-    if (!OpenPrinterW(name.data(), &handle_, nullptr)) handle_ = nullptr;
-  }
-  ~PrinterHandle() {
-    if (handle_ != nullptr) ClosePrinter(handle_);
-  }
-  PrinterHandle(const PrinterHandle&) = delete;
-  PrinterHandle& operator=(const PrinterHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_ = nullptr;
 };
 
 PrintJobSetup JobSetup(const PrintOptions& options) {
@@ -121,7 +102,10 @@ void Print(const PrintOptions& options, std::ostream* progress, bool* outputStar
   if (document == nullptr) throw Failure{error};
 
   PrintJobSetup setup = JobSetup(options);
-  PrinterHandle printer(setup.printerName);
+  // The printer's handle for the plug-in's questions to the spooler; closed
+  // with the job, and null when the machine has no such printer.
+  PrinterHolder printer;
+  OpenPrinterW(setup.printerName.data(), printer.put(), nullptr);
   setup.hPrinter = printer.get();
 
   std::u16string pluginPath = PluginPath(options);

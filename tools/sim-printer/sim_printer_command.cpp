@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/devices/sim/plug_and_play.h"
-#include "platform/devices/sim_printer.h"
+#include "platform/devices/sim/sim_printer.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
 

@@ -2,11 +2,13 @@
 
 #include "platform/clr/assembly.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 
 #include <arpa/inet.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace NARV_SNMP_STATUS {
@@ -21,12 +23,15 @@ std::string Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-NetworkPrinter ParseLine(const std::string& line, int number) {
+// A line that is not an address and a name is skipped with a message: one
+// mistyped line must not hide the other printers.
+std::optional<NetworkPrinter> ParseLine(const std::string& line, int number) {
   const size_t gap = line.find_first_of(kBlanks);
   NetworkPrinter printer{line.substr(0, gap), gap == std::string::npos ? std::string() : Trim(line.substr(gap))};
   if (!IsIPv4Address(printer.address) || printer.name.empty()) {
-    throw clr::Exception("network list, line " + std::to_string(number) +
-                         ": expected an IPv4 address and a printer name, found \"" + line + "\"");
+    std::cerr << NetworkListPath().string() << ", line " << number
+              << ": expected an IPv4 address and a printer name, found \"" << line << "\"; line skipped\n";
+    return std::nullopt;
   }
   return printer;
 }
@@ -48,7 +53,7 @@ std::optional<std::vector<NetworkPrinter>> ReadNetworkPrinters() {
   for (int number = 1; std::getline(file, line); ++number) {
     line = Trim(line);
     if (line.empty() || line.front() == '#') continue;
-    printers.push_back(ParseLine(line, number));
+    if (std::optional<NetworkPrinter> printer = ParseLine(line, number)) printers.push_back(std::move(*printer));
   }
   return printers;
 }

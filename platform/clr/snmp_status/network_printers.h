@@ -23,7 +23,8 @@ struct NetworkPrinter {
 std::filesystem::path NetworkListPath();
 
 // The listed printers in file order; none when the machine has no network
-// list. A line that is not an address and a name raises clr::Exception.
+// list. A line that is not an address and a name is skipped with a message
+// on stderr that names the line.
 std::optional<std::vector<NetworkPrinter>> ReadNetworkPrinters();
 std::vector<NetworkPrinter> NetworkPrintersOrNone();
 

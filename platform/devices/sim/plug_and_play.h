@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/devices/sim/inf_file.h"
 #include "platform/win/types.h"
 

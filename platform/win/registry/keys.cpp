@@ -1,5 +1,6 @@
 #include "platform/win/errors.h"
 #include "platform/win/handles.h"
+#include "platform/win/sim/kernel_objects.h"
 #include "platform/win/registry/registry.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/strings.h"

@@ -5,6 +5,7 @@
 // accepted and change nothing). The functions answer an error code.
 #pragma once
 
+#include "platform/win/errors.h"
 #include "platform/win/security/security.h"
 #include "platform/win/types.h"
 

@@ -1,13 +1,14 @@
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
+#include "platform/win/sim/host_files.h"
 #include "platform/win/folders.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/security/sim/security_sim.h"
 #include "platform/win/security/token.h"
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/shell/sim/shell_sim.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
+#include "platform/win/sim/text_lines.h"
 
 #include <filesystem>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "platform/win/errors.h"
 #include "platform/win/handles.h"
+#include "platform/win/sim/kernel_objects.h"
 #include "platform/win/security/sim/security_sim.h"
 #include "platform/win/strings.h"
 

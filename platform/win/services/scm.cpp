@@ -1,10 +1,11 @@
 #include "platform/win/clock.h"
 #include "platform/win/errors.h"
 #include "platform/win/handles.h"
+#include "platform/win/sim/kernel_objects.h"
 #include "platform/win/services/services.h"
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
+#include "platform/win/sim/text_lines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +46,7 @@ SERVICE_STATUS StatusOf(const ServiceRecord& s) {
 // Moves the service towards target: at once, or through its pending state.
 void Begin(ServiceRecord& s, DWORD pending, DWORD target) {
   if (s.script.pendingMs == 0) {
-    s.state = target == SERVICE_STOPPED && s.script.stopComesBack ? SERVICE_RUNNING : target;
+    s.state = target == SERVICE_STOPPED ? StopOutcome(s) : target;
     return;
   }
   s.state = pending;

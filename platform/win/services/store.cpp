@@ -1,11 +1,12 @@
 #include "platform/win/clock.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/services/sim/services_sim.h"
-#include "platform/win/state_lock.h"
+#include "platform/win/sim/state_lock.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
+#include "platform/win/sim/text_lines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,11 +57,21 @@ ServiceRecord ServiceFrom(const TextRecord& record) {
   return s;
 }
 
+}  // namespace
+
+DWORD StopOutcome(ServiceRecord& s) {
+  if (!s.script.stopComesBack) return SERVICE_STOPPED;
+  s.script.stopComesBack = false;
+  return SERVICE_RUNNING;
+}
+
+namespace {
+
 // A pending state whose time is over has become its final state.
 void Settle(ServiceRecord& s, uint64_t now) {
   const bool pending = s.state == SERVICE_START_PENDING || s.state == SERVICE_STOP_PENDING;
   if (!pending || now - s.pendingSince < s.script.pendingMs) return;
-  s.state = s.state == SERVICE_START_PENDING || s.script.stopComesBack ? SERVICE_RUNNING : SERVICE_STOPPED;
+  s.state = s.state == SERVICE_START_PENDING ? SERVICE_RUNNING : StopOutcome(s);
 }
 
 std::optional<fs::path> StoreFolder() { return MapOrCreateWindowsFolder(kStoreFolder); }

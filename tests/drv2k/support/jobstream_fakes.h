@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/oemdev.h"
-#include "drv2k/jbig_encode.h"
+#include "drv2k/jobstream/jbig_encode.h"
 #include "platform/unidrv/ddi.h"
 #include "tools/decode-jobstream/jbig_decode.h"
 

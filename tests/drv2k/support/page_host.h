@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/enable.h"
-#include "drv2k/hooks.h"
-#include "drv2k/job_state.h"
-#include "drv2k/print_log.h"
+#include "drv2k/com/enable.h"
+#include "drv2k/com/hooks.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/print_log.h"
+#include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
 #include "tests/drv2k/support/data_folder.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 
@@ -49,12 +50,11 @@ class FakePageHost {
     CreateDirectoryW(u"C:\\Windows", nullptr);
     CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
     CreateDataFolder();
-    ResetJobStateForTests();
-    ResetPrintLogForTests();
+    ResetRenderStateForTests();
   }
   ~FakePageHost() {
     Current() = nullptr;
-    ResetJobStateForTests();
+    ResetRenderStateForTests();
   }
   FakePageHost(const FakePageHost&) = delete;
   FakePageHost& operator=(const FakePageHost&) = delete;

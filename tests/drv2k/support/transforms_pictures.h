@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drv2k/transforms_bits.h"
+#include "drv2k/page/transforms_bits.h"
 
 struct Picture {
   int width = 0;

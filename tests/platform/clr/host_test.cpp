@@ -84,7 +84,8 @@ TEST_F(RuntimeHosting, ReportsWhatKeepsAMethodFromRunning) {
     EXPECT_EQ(result, 77u);
   }
 
-  ListPrinters("not a printer line\n");
+  // A folder where the parameter file should be: the method raises.
+  std::filesystem::create_directories(folder / "D4710LW_NET_Param.ini" / "x");
   EXPECT_EQ(host->ExecuteInDefaultAppDomain(kComponentPath, kStatusType, u"clr_narv", u"", nullptr), COR_E_EXCEPTION);
 
   host->Stop();

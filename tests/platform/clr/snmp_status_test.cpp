@@ -104,14 +104,14 @@ TEST_F(StatusComponent, MovesAPrinterToAFreeAddress) {
   }
 }
 
-TEST_F(StatusComponent, AMalformedListLineRaisesAnErrorNamingTheLine) {
+TEST_F(StatusComponent, AMalformedListLineIsSkippedWithAMessageNamingIt) {
   for (const char* bad : {"10.0.0.256 a", "printer 10.0.0.6", "10.0.0.6", "10.0.0.6x b"}) {
-    ListPrinters(std::string("10.0.0.5 a\n") + bad + "\n");
-    try {
-      Static<Int32()>("get_online_device");
-      ADD_FAILURE() << bad;
-    } catch (const clr::Exception& error) {
-      EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
-    }
+    ListPrinters(std::string("10.0.0.5 a\n") + bad + "\n10.0.0.7 c\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Static<Int32()>("mDNS_narv"), 2) << bad;
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+    EXPECT_NE(message.find(bad), std::string::npos) << message;
+    EXPECT_EQ(ParamFileBytes(), "[mdns]\r\nnet_devices=a(10.0.0.5);c(10.0.0.7)\r\nnetdomain=local\r\n") << bad;
   }
 }

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "platform/devices/cfgmgr32.h"
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/devices/newdev.h"
 #include "platform/devices/setupapi.h"
 #include "platform/devices/sim/driver_store.h"
 #include "platform/devices/sim/plug_and_play.h"
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 #include "tests/platform/devices/support/driver_package.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/devices/sim_printer.h"
-#include "platform/win/testing.h"
+#include "platform/devices/sim/sim_printer.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 
@@ -69,6 +69,10 @@ TEST(SimPrinter, SetRecordsChangeTheSettingsOnlyWhenWellFormed) {
       "SetwifiSTA=Home\r\n12345678\r\nX\r\n1.2.3.4\r\n1.2.3.4\r\n1.2.3.4;",
       "SetwifiSTA=Home\r\n12345678\r\nD\r\n1.2.3.4\r\n1.2.3.4;",
       "SetwifiSTA=Home\r\n12345678\r\nD\r\n1.2.3.4\r\n1.2.3.4\r\n1.2.3.4",
+      // Names are UTF-8: a Latin-1 byte or an overlong form is no network's name.
+      "SetwifiSTA=Caf\xE9\r\n12345678\r\nD\r\n1.2.3.4\r\n1.2.3.4\r\n1.2.3.4;",
+      "SetwifiSTA=\xE0\x84\x80\r\n12345678\r\nD\r\n1.2.3.4\r\n1.2.3.4\r\n1.2.3.4;",
+      "SetwifiSTA=\xED\xA0\xBD\xED\xB8\x80\r\n12345678\r\nD\r\n1.2.3.4\r\n1.2.3.4\r\n1.2.3.4;",
   };
   for (const char* record : badStation) EXPECT_EQ(Answer(s, record), "8003,Error,Set Wifi Sta Param Failure;");
   EXPECT_EQ(s.stationSsid, "Home");
@@ -82,6 +86,13 @@ TEST(SimPrinter, SetRecordsChangeTheSettingsOnlyWhenWellFormed) {
             "8005,Error,Set Wifi P2P Param Failure;");
   EXPECT_EQ(Answer(s, "SetwifiAP=ThisNameIsTooLong!\r\n0\r\n\r\nS\r\n1.1.1.1\r\n1.1.1.1\r\n1.1.1.1;"),
             "8005,Error,Set Wifi P2P Param Failure;");
+  EXPECT_EQ(Answer(s, "SetwifiAP=L\xE9\r\n0\r\n\r\nS\r\n1.1.1.1\r\n1.1.1.1\r\n1.1.1.1;"),
+            "8005,Error,Set Wifi P2P Param Failure;");
+  EXPECT_EQ(s.apName, "Lab");
+
+  EXPECT_EQ(Answer(s, "SetwifiSTA=Caf\xC3\xA9 \xF0\x9F\x98\x80\r\n12345678\r\nD\r\n1.2.3.4\r\n1.2.3.4\r\n1.2.3.4;"),
+            "8002,OK,Set Wifi Sta Param Success;");
+  EXPECT_EQ(s.stationSsid, "Caf\xC3\xA9 \xF0\x9F\x98\x80");
 }
 
 TEST(SimPrinter, ScriptStepsAlterTheNextAnswersInOrder) {

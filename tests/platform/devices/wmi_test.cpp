@@ -7,13 +7,13 @@
 #include "platform/devices/sim/wmi_sim.h"
 #include "platform/devices/sim/wql.h"
 #include "platform/devices/wbemcli.h"
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/errors.h"
 #include "platform/win/shell/com_runtime.h"
 #include "platform/win/shell/com_security.h"
 #include "platform/win/shell/sim/com_security_sim.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

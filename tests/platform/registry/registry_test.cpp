@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "platform/win/files.h"
+#include "platform/win/sim/host_files.h"
 #include "platform/win/memory.h"
 #include "platform/win/registry/registry.h"
 #include "platform/win/registry/sim/registry_sim.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

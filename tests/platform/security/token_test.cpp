@@ -5,8 +5,9 @@
 #include "platform/win/security/sim/security_sim.h"
 #include "platform/win/security/token.h"
 #include "platform/win/files.h"
+#include "platform/win/sim/host_files.h"
 #include "platform/win/services/sim/services_sim.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

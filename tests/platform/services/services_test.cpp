@@ -5,10 +5,11 @@
 
 #include "platform/spooler/winspool.h"
 #include "platform/win/clock.h"
+#include "platform/win/sim/clock.h"
 #include "platform/win/errors.h"
 #include "platform/win/services/services.h"
 #include "platform/win/services/sim/services_sim.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

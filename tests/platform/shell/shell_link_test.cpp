@@ -7,7 +7,7 @@
 #include "platform/win/shell/com_runtime.h"
 #include "platform/win/shell/shell_link.h"
 #include "platform/win/shell/sim/shell_sim.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

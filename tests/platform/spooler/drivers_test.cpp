@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/errors.h"
 #include "platform/win/native_system_info.h"
+#include "platform/win/sim/system_settings.h"
 #include "platform/win/registry/registry.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "platform/ui/console.h"
+#include "platform/ui/sim/console.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/testing.h"
 #include "tests/platform/ui/support/test_dialog.h"
 
 namespace {
@@ -74,6 +74,7 @@ TEST_F(ConsoleTest, CommandsFromAScriptDriveTheDialog) {
       dialog);
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(dialog.GetDlgItemTextW(kName), u"hello world");
+  EXPECT_EQ(dialog.nameTexts, std::vector<std::u16string>{u"hello world"}) << "a typed text is one change";
   EXPECT_EQ(dialog.list->GetCurSel(), 0);
   EXPECT_EQ(dialog.show->GetCheck(), BST_CHECKED);
   EXPECT_EQ(dialog.GetDlgItemTextW(kAddress), u"10.0.0.7");
@@ -87,6 +88,9 @@ TEST_F(ConsoleTest, CommandsFromAScriptDriveTheDialog) {
   EXPECT_NE(transcript.find("unknown command"), std::string::npos);
   EXPECT_NE(transcript.find("[12]    edit      \"hello world\"\n"), std::string::npos);
   EXPECT_NE(transcript.find("== closed: Test dialog ==\n"), std::string::npos);
+  // A label's new text is shown as it is set, before the dialog is listed again.
+  EXPECT_NE(transcript.find("> enter\n~ [10]    label     \"Applied\"\n== Test dialog ==\n"), std::string::npos)
+      << transcript;
 }
 
 TEST_F(ConsoleTest, MessageBoxesShowTheirTextAndReadTheAnswer) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "platform/win/clock.h"
+#include "platform/win/sim/clock.h"
+
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/scripted_host.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/input.h"
+#include "platform/ui/sim/scripted_host.h"
+#include "platform/ui/sim/testing.h"
 #include "tests/platform/ui/support/test_dialog.h"
 
 namespace {
@@ -118,6 +122,15 @@ TEST_F(DialogTest, TypingChangesTheEditOneCharacterAtATimeWithinItsLimit) {
   EXPECT_EQ(dialog.nameTexts, (std::vector<std::u16string>{u"", u"z", u"longer than four"}));
 }
 
+TEST_F(DialogTest, APasteReplacesTheTextInOneChangeWithinTheLimit) {
+  Item<CEdit>(kName).SetLimitText(4);
+  TypeText(dialog, kName, u"xy");
+  dialog.nameTexts.clear();
+  EXPECT_EQ(PasteText(dialog, kName, u"abcdef"), InputResult::Done);
+  EXPECT_EQ(dialog.nameTexts, std::vector<std::u16string>{u"abcd"});
+  EXPECT_EQ(PasteText(dialog, kLocked, u"x"), InputResult::Disabled);
+}
+
 TEST_F(DialogTest, ListSelectionNotifiesOnlyWhenTheUserSelects) {
   dialog.list->SetCurSel(1);
   EXPECT_EQ(dialog.list->GetWindowTextW(), u"beta");
@@ -199,6 +212,7 @@ TEST_F(DialogTest, EnterClicksTheDefaultButtonAndEscapeCancels) {
 }
 
 TEST_F(DialogTest, TimersFireForEveryPeriodThatEnds) {
+  VirtualClock clock;
   dialog.SetTimer(1, 100);
   dialog.SetTimer(2, 250);
   AdvanceTimers(99);

@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "platform/ui/resources.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/testing.h"
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 #include "tests/platform/ui/support/test_dialog.h"
 
 namespace {

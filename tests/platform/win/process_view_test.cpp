@@ -7,8 +7,9 @@
 #include "platform/win/module.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/sim/process_view.h"
+#include "platform/win/sim/system_settings.h"
 #include "platform/win/sysinfo.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ struct ViewCase {
   WORD seenArchitecture;
   const char16_t* programFiles;
 };
+
+void PrintTo(const ViewCase& c, std::ostream* out) {
+  *out << (c.view32 ? "32-bit" : "64-bit") << " program on processor " << c.nativeArchitecture;
+}
 
 class ProcessView : public ::testing::TestWithParam<ViewCase> {
  protected:

@@ -13,7 +13,7 @@
 // How a service passes through a pending state: it lasts pendingMs of the
 // platform clock (0: the change is at once), reports waitHintMs, and its
 // checkpoint counts up once a second unless stuck. A stop that comes back
-// ends in the running state.
+// ends in the running state, once: the next stop goes through.
 struct ServiceScript {
   DWORD pendingMs = 0;
   DWORD waitHintMs = 0;
@@ -41,6 +41,9 @@ BOOL UpdateServices(const std::function<BOOL(std::vector<ServiceRecord>&)>& chan
 
 std::string ServicesToText(const std::vector<ServiceRecord>& services);
 std::vector<ServiceRecord> ServicesFromText(std::string_view text);
+
+// How a stop of s ends: stopped, or running once when its script says so.
+DWORD StopOutcome(ServiceRecord& s);
 
 // For tests and set-up: adds or replaces a service.
 void PutService(const ServiceRecord& record);

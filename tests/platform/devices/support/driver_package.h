@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/win/machine.h"
+#include "platform/win/sim/machine.h"
 
 inline constexpr char kPackageInf[] = "C:\\pkg\\print\\D4710LW_PrinterINF.INF";
 inline constexpr char16_t kPackageInfW[] = u"C:\\pkg\\print\\D4710LW_PrinterINF.INF";

@@ -65,7 +65,10 @@ void TestDialog::OnSysCommand(UINT id, LPARAM lParam) {
   CDialogEx::OnSysCommand(id, lParam);
 }
 
-void TestDialog::OnApply() { events.push_back("apply"); }
+void TestDialog::OnApply() {
+  events.push_back("apply");
+  SetDlgItemTextW(kLabel, u"Applied");
+}
 void TestDialog::OnNameChange() { nameTexts.push_back(GetDlgItemTextW(kName)); }
 void TestDialog::OnListChange() { events.push_back("list " + std::to_string(list->GetCurSel())); }
 void TestDialog::OnNotifyLabel() { events.push_back("label"); }

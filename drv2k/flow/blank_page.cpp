@@ -1,0 +1,72 @@
+#include "drv2k/flow/blank_page.h"
+
+#include <string>
+#include <vector>
+
+#include "common/debug_output.h"
+#include "drv2k/build_table.h"
+#include "drv2k/flow/job_state.h"
+#include "drv2k/flow/job_totals.h"
+#include "drv2k/flow/private_devmode.h"
+#include "drv2k/flow/temp_files.h"
+#include "drv2k/jobstream/jbig_encode.h"
+#include "drv2k/jobstream/jobstream_writer.h"
+#include "drv2k/page/transforms_bits.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
+#include "platform/win/files.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+// With the spooler's answer n: the job's own count plus the pages already
+// written before the current count was taken.
+void SettleTotalPages() {
+  const DWORD jobPages = GetJobTotalPages();
+  if (jobPages == 0) return;
+  g_JobState.Totalpages = jobPages + static_cast<DWORD>(g_JobState.sPageNum) - 1;
+}
+
+bool BlankPageDue() {
+  const DWORD written = static_cast<DWORD>(static_cast<WORD>(g_JobState.sPageNum));
+  const DWORD total = g_JobState.Totalpages;
+  return written >= total && total % 2 != 0 && written % total == 0;
+}
+
+// The all-white image of the given size, encoded through the page's JBIG
+// file (which stays for inspection); empty when it cannot be encoded.
+std::vector<BYTE> EncodeBlankImage(USHORT width, USHORT height) {
+  const std::u16string path = TempFilePath(g_RenderBuild.blankJbigFormat, 0);
+  const std::vector<BYTE> image(PaddedRowLength(width) * height, 0);
+  BITMAPFILEHEADER fileHeader{};
+  BITMAPINFOHEADER infoHeader{};
+  infoHeader.biWidth = width;
+  infoHeader.biHeight = height;
+  DbgOutA("OEMUNI:  << SendManuDblLastEvenPage:w=%d,h=%d >> \n", width, height);
+  DbgOutA("OEMUNI:  << SendManuDblLastEvenPage:imgSize=%d >> \n", static_cast<int>(image.size()));
+  if (path.empty() || !Encode_JBIG_File(path.c_str(), image.data(), &fileHeader, &infoHeader)) return {};
+  HandleHolder file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::vector<BYTE> bytes;
+  if (!file.Valid() || !ReadFileBytes(file.get(), bytes)) return {};
+  DbgOutA("OEMUNI:  << JBG file=%s >> \n", Utf16ToUtf8(path).c_str());
+  DbgOutA("OEMUNI:  << JBG read=%d >> \n", static_cast<int>(bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
+void SendManuDblLastEvenPage(SURFOBJ* pso, USHORT lastWidth, USHORT lastHeight) {
+  const PDEVOBJ pdevobj = DevObjOf(pso);
+  if (pdevobj == nullptr) return;
+  SettleTotalPages();
+  const OEMDEV oem = ReadPrivateDevmode(pdevobj);
+  if (oem.DSided == 0 || !BlankPageDue()) return;
+  DBGMSG(DBG_WARNING, DLLTEXT("23333send"));
+
+  const std::vector<BYTE> jbig = EncodeBlankImage(lastWidth, lastHeight);
+  if (jbig.empty()) {
+    DbgOutW(ERRORTEXT("(SendManuDblLastEvenPage) the blank page cannot be encoded\r\n"));
+    return;
+  }
+  WriteBlankPage(pdevobj, oem, lastWidth, lastHeight, jbig);
+}

@@ -1,0 +1,12 @@
+#include "drv2k/flow/test_reset.h"
+
+#include "common/paper_table.h"
+#include "drv2k/band/threshold_matrix.h"
+#include "drv2k/flow/job_state.h"
+
+void ResetRenderStateForTests() {
+  g_JobState = JobState{};
+  g_ThresholdMatrix = ThresholdMatrix{};
+  g_HalftonePhase = HalftonePhase{};
+  ResetPaperTable();
+}

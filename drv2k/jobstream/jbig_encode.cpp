@@ -1,0 +1,44 @@
+#include "drv2k/jobstream/jbig_encode.h"
+
+#include "common/debug_output.h"
+#include "drv2k/jobstream/jbig_kit.h"
+#include "drv2k/page/transforms_bits.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
+#include "platform/win/files.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+void ForwardBlock(unsigned char* start, size_t len, void* sink) {
+  (*static_cast<const JbigSink*>(sink))(start, len);
+}
+
+}  // namespace
+
+BOOL EncodeJbig(const BYTE* bits, LONG width, LONG height, const JbigSink& sink) {
+  if (width <= 0 || height <= 0) return FALSE;
+  const unsigned long paddedWidth = PaddedRowLength(width) * 8;
+  // The library reads the plane without changing it; its interface is not const.
+  unsigned char* planes[1] = {const_cast<BYTE*>(bits)};
+  jbg_enc_state state;
+  jbg_enc_init(&state, paddedWidth, static_cast<unsigned long>(height), 1, planes, ForwardBlock,
+               const_cast<JbigSink*>(&sink));
+  jbg_enc_out(&state);
+  jbg_enc_free(&state);
+  return TRUE;
+}
+
+BOOL Encode_JBIG_File(LPCWSTR path, const BYTE* bits, const BITMAPFILEHEADER* /*fileHeader*/,
+                      const BITMAPINFOHEADER* infoHeader) {
+  HandleHolder file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    DbgOutA("not found (%s)", Utf16ToUtf8(WideView(path)).c_str());
+    return FALSE;
+  }
+  bool written = true;
+  const BOOL encoded = EncodeJbig(bits, infoHeader->biWidth, infoHeader->biHeight, [&](const BYTE* b, size_t n) {
+    written = WriteAll(file.get(), {b, n}) && written;
+  });
+  return encoded && written;
+}

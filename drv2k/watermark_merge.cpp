@@ -1,3 +1,0 @@
-#include "drv2k/watermark_merge.h"
-
-INT MergeWaterMarkV(SURFOBJ* /*pso*/, BYTE* /*page*/, int /*width*/, int /*height*/) { return 0; }
