@@ -3,6 +3,8 @@
 #include "platform/win/sim/host_files.h"
 #include "platform/win/folders.h"
 #include "platform/win/sim/machine.h"
+#include "platform/win/process/process.h"
+#include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/security/sim/security_sim.h"
 #include "platform/win/security/token.h"
 #include "platform/win/services/sim/services_sim.h"
@@ -27,8 +29,9 @@ void AppendLog(const std::string& lines) {
   WriteFileAtomically(*folder / kLogFile, before + lines);
 }
 
-// The links of both Startup folders, as the shell starts them at log-on.
-std::string StartupPrograms() {
+// Starts the links of both Startup folders, as the shell does at log-on;
+// answers the log's lines for them.
+std::string StartStartupPrograms() {
   std::string lines;
   for (int csidl : {CSIDL_COMMON_STARTUP, CSIDL_STARTUP}) {
     WCHAR folder[MAX_PATH];
@@ -38,7 +41,9 @@ std::string StartupPrograms() {
     for (const auto& entry : fs::directory_iterator(*host, ec)) {
       if (!EqualsNoCase(entry.path().extension().string(), std::string_view(".lnk"))) continue;
       const auto link = ReadShellLink(HostPathToWindows(entry.path()));
-      if (link) lines += "start " + Utf16ToUtf8(link->target) + " " + Utf16ToUtf8(link->arguments) + "\n";
+      if (!link) continue;
+      lines += "start " + Utf16ToUtf8(link->target) + " " + Utf16ToUtf8(link->arguments) + "\n";
+      ShellExecuteW(nullptr, nullptr, link->target.c_str(), link->arguments.c_str(), nullptr, link->showCmd);
     }
   }
   return lines;
@@ -52,8 +57,9 @@ BOOL ExitWindowsEx(UINT flags, DWORD reason) {
   const bool restart = (flags & EWX_REBOOT) != 0;
   std::snprintf(head, sizeof head, "%s flags=0x%X reason=0x%08X\n", restart ? "restart" : "shutdown", flags, reason);
   std::string lines = head;
+  EndAllRunningProcesses();
   BootServices();
-  if (restart) lines += StartupPrograms();
+  if (restart) lines += StartStartupPrograms();
   AppendLog(lines);
   return TRUE;
 }

@@ -58,8 +58,6 @@ bool InToken(const std::u16string& sid) {
 
 }  // namespace
 
-HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)); }
-
 BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token) {
   if (token == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   if (process != GetCurrentProcess()) return FailWith(ERROR_INVALID_HANDLE);

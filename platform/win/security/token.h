@@ -2,6 +2,7 @@
 // and shutting the machine down.
 #pragma once
 
+#include "platform/win/process/toolhelp.h"
 #include "platform/win/types.h"
 
 struct LUID {
@@ -36,8 +37,6 @@ constexpr DWORD ERROR_NOT_ALL_ASSIGNED = 1300;
 constexpr DWORD ERROR_NO_SUCH_PRIVILEGE = 1313;
 constexpr DWORD ERROR_PRIVILEGE_NOT_HELD = 1314;
 
-// The pseudo handle of the running process.
-HANDLE GetCurrentProcess();
 // Only the running process's token can be opened; the handle is closed with
 // CloseHandle.
 BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/win/errors.h"
 #include "platform/win/handles.h"
 #include "platform/win/security/sim/security_sim.h"
 #include "platform/win/security/token.h"
 #include "platform/win/files.h"
 #include "platform/win/sim/host_files.h"
+#include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/sim/testing.h"
 
@@ -79,8 +82,15 @@ TEST_F(Token, RestartNeedsTheShutdownPrivilegeAndBootsTheMachine) {
   const std::string link = "[ShellLink]\nTarget=C:\\VK\\monitor.exe\nArguments=-q\n";
   ASSERT_TRUE(WriteFileAtomically(
       root_.path() / "C/ProgramData/Microsoft/Windows/Start Menu/Programs/Startup/Monitor.lnk", link));
+  std::filesystem::create_directories(root_.path() / "C/VK");
+  ASSERT_TRUE(WriteFileAtomically(root_.path() / "C/VK/monitor.exe", "program"));
+  AddRunningProcess(u"C:\\Windows\\explorer.exe");
   ASSERT_TRUE(EnablePrivilege(TOKEN_ADJUST_PRIVILEGES, SE_SHUTDOWN_NAME));
   ASSERT_TRUE(ExitWindowsEx(EWX_REBOOT | EWX_FORCE, SHTDN_REASON_MAJOR_HARDWARE));
+  EXPECT_TRUE(RunningProcesses().empty());
+  ASSERT_EQ(CommandLog().size(), 1u);
+  EXPECT_EQ(CommandLog()[0].file, u"C:\\VK\\monitor.exe");
+  EXPECT_EQ(CommandLog()[0].parameters, u"-q");
   EXPECT_EQ(RestartLog(), (std::vector<std::string>{"restart flags=0x6 reason=0x00010000", "start C:\\VK\\monitor.exe -q"}));
   EXPECT_TRUE(ServiceRunning(u"Spooler"));
   EXPECT_FALSE(ServiceRunning(u"Manual"));
