@@ -1,5 +1,8 @@
 #include "platform/win/programs/sim/outside_programs.h"
 
+#include "platform/win/programs/sim/command_words.h"
+#include "platform/win/programs/sim/driver_tools.h"
+
 #include <string>
 #include <vector>
 
@@ -12,29 +15,6 @@
 namespace {
 
 constexpr DWORD kTaskkillNotFound = 128;
-
-// Words of a parameter text, split at blanks and tabs outside quotes.
-std::vector<std::u16string> Words(std::u16string_view text) {
-  std::vector<std::u16string> words;
-  std::u16string word;
-  bool quoted = false;
-  bool any = false;
-  for (char16_t c : text) {
-    if (c == u'"') {
-      quoted = !quoted;
-      any = true;
-    } else if ((c == u' ' || c == u'\t') && !quoted) {
-      if (any) words.push_back(word);
-      word.clear();
-      any = false;
-    } else {
-      word += c;
-      any = true;
-    }
-  }
-  if (any) words.push_back(word);
-  return words;
-}
 
 // The .NET 4 redistributable: the runtime's registry value and folder.
 DWORD InstallDotNet4(const StartedProcess&) {
@@ -52,7 +32,7 @@ DWORD InstallDotNet4(const StartedProcess&) {
 
 // taskkill /f /im NAME ends every process of that image.
 DWORD KillByImage(const StartedProcess& start) {
-  const auto words = Words(start.parameters);
+  const auto words = CommandWords(start.parameters);
   size_t ended = 0;
   for (size_t i = 0; i + 1 < words.size(); ++i) {
     if (EqualsNoCase(words[i], u"/im")) ended += EndRunningProcessesNamed(words[i + 1]);
@@ -60,8 +40,14 @@ DWORD KillByImage(const StartedProcess& start) {
   return ended > 0 ? 0 : kTaskkillNotFound;
 }
 
-// The status monitor stays running until something ends it.
+// The status monitor stays running until something ends it; a second start
+// finds the first instance and leaves it alone.
 DWORD RunMonitor(const StartedProcess& start) {
+  const std::u16string_view file = start.file;
+  const std::u16string_view image = file.substr(file.find_last_of(u"\\/") + 1);
+  for (const RunningProcess& running : RunningProcesses()) {
+    if (EqualsNoCase(running.image, image)) return 0;
+  }
   AddRunningProcess(start.file);
   return 0;
 }
@@ -76,6 +62,6 @@ const bool kRegistered = [] {
 void RegisterOutsidePrograms() {
   SetProgramModel(u"dotNetFx40_Full_x86_x64", {InstallDotNet4});
   SetProgramModel(u"taskkill", {KillByImage});
-  SetProgramModel(u"rundll32", {});
+  RegisterDriverTools();
   SetProgramModel(u"D4710LW_monitor", {RunMonitor});
 }
