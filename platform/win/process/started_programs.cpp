@@ -1,5 +1,7 @@
 #include "platform/win/process/sim/started_programs.h"
 
+#include "platform/win/process/sim/machine_programs.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,15 +50,18 @@ std::vector<std::string> SplitParameters(std::string_view text) {
 }
 
 ProgramRun RunModel(const ProgramModel& model, const StartedProcess& start) {
-  switch (model.outcome) {
+  switch (MachineProgramOutcome(start.file).value_or(model.outcome)) {
     case ModelOutcome::Work:
-      return {true, model.effect ? model.effect(start) : 0};
+      return {true, model.effect ? model.effect(start) : 0, model.runMs};
     case ModelOutcome::DoNothing:
-      return {true, 0};
+      return {true, 0, 0};
     case ModelOutcome::Fail:
+      return {true, model.failureCode, 0};
+    case ModelOutcome::CannotStart:
       break;
   }
-  return {true, model.failureCode};
+  SetLastError(ERROR_BAD_EXE_FORMAT);
+  return {};
 }
 
 // Only returns when the program could not take over the process.
@@ -95,6 +100,7 @@ void ResetStartedProcessesForTesting() {
 
 ProgramRun StartProgram(StartedProcess start) {
   g_started.push_back(start);
+  LogStart(start);
   if (auto model = g_models.find(ModelKey(start.file)); model != g_models.end()) return RunModel(model->second, start);
   auto host = MapWindowsPath(start.file);
   std::error_code error;
