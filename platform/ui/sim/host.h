@@ -37,6 +37,11 @@ class UiHost {
 // timer once for every period that ended, in the order they fell due.
 void AdvanceTimers(DWORD elapsedMs);
 
+// Dispatches every message already posted and every timer already due, as
+// a modal loop does between the user's actions; a quit message stays
+// queued.
+void DispatchQueuedMessages();
+
 // Answers the previous host; null restores the default.
 UiHost* SetUiHost(UiHost* host);
 UiHost* GetUiHost();
