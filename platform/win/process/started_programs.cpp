@@ -1,5 +1,7 @@
 #include "platform/win/process/sim/started_programs.h"
 
+#include "platform/win/process/sim/command_words.h"
+
 #include "platform/win/process/sim/machine_programs.h"
 
 #include <unistd.h>
@@ -26,29 +28,6 @@ std::u16string ModelKey(std::u16string_view file) {
   return key;
 }
 
-// Words of a command line's parameters, split at spaces outside quotes.
-std::vector<std::string> SplitParameters(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false;
-  bool any = false;
-  for (char c : text) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (c == ' ' && !quoted) {
-      if (any) words.push_back(word);
-      word.clear();
-      any = false;
-    } else {
-      word += c;
-      any = true;
-    }
-  }
-  if (any) words.push_back(word);
-  return words;
-}
-
 ProgramRun RunModel(const ProgramModel& model, const StartedProcess& start) {
   switch (MachineProgramOutcome(start.file).value_or(model.outcome)) {
     case ModelOutcome::Work:
@@ -67,7 +46,8 @@ ProgramRun RunModel(const ProgramModel& model, const StartedProcess& start) {
 // Only returns when the program could not take over the process.
 void ReplaceProcess(const std::filesystem::path& program, const StartedProcess& start) {
   std::string path = program.string();
-  std::vector<std::string> words = SplitParameters(Utf16ToUtf8(start.parameters));
+  std::vector<std::string> words;
+  for (const std::u16string& word : CommandWords(start.parameters)) words.push_back(Utf16ToUtf8(word));
   std::vector<char*> argv{path.data()};
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);

@@ -12,7 +12,7 @@
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/errors.h"
 #include "platform/win/process/sim/started_programs.h"
-#include "platform/win/programs/sim/command_words.h"
+#include "platform/win/process/sim/command_words.h"
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/strings.h"
 

@@ -1,6 +1,6 @@
 #include "platform/win/programs/sim/outside_programs.h"
 
-#include "platform/win/programs/sim/command_words.h"
+#include "platform/win/process/sim/command_words.h"
 #include "platform/win/programs/sim/driver_tools.h"
 
 #include <string>

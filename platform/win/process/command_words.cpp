@@ -1,4 +1,4 @@
-#include "platform/win/programs/sim/command_words.h"
+#include "platform/win/process/sim/command_words.h"
 
 std::vector<std::u16string> CommandWords(std::u16string_view text) {
   std::vector<std::u16string> words;
