@@ -1,5 +1,7 @@
 #include "platform/devices/sim/inf_file.h"
 
+#include <algorithm>
+
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/sim/host_files.h"
@@ -122,8 +124,13 @@ InfFile ParseInf(std::string_view bytes) {
     if (trimmed.front() == u'[') {
       const size_t close = trimmed.find(u']');
       std::u16string name(Trim(trimmed.substr(1, close == std::u16string_view::npos ? close : close - 1)));
-      inf.sections.emplace_back(std::move(name), std::vector<std::u16string>{});
-      current = &inf.sections.back().second;
+      auto same = std::find_if(inf.sections.begin(), inf.sections.end(),
+                               [&](const auto& section) { return EqualsNoCase(section.first, name); });
+      if (same == inf.sections.end()) {
+        inf.sections.emplace_back(std::move(name), std::vector<std::u16string>{});
+        same = inf.sections.end() - 1;
+      }
+      current = &same->second;
     } else if (current) {
       current->emplace_back(trimmed);
     }

@@ -12,7 +12,7 @@
 
 struct InfFile {
   // Sections in file order; each line without its comment, continuation
-  // lines joined. A section named twice keeps the lines of both.
+  // lines joined. A section named twice is one section with the lines of both.
   std::vector<std::pair<std::u16string, std::vector<std::u16string>>> sections;
 
   // Names match without regard to case; null when there is no such section.

@@ -20,6 +20,8 @@
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/process_view.h"
 #include "platform/win/sim/testing.h"
+#include "platform/win/errors.h"
+#include "platform/win/files.h"
 #include "platform/win/strings.h"
 #include "setup/install_texts.h"
 #include "setup/model_profile.h"
