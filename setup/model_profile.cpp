@@ -1,9 +1,10 @@
 #include "setup/model_profile.h"
 
+#include "common/product.h"
+
 namespace {
 
 constexpr char16_t kModelNumber[] = u"4710";
-constexpr char16_t kModelName[] = u"D4710LW";
 
 }  // namespace
 
@@ -18,10 +19,10 @@ CModelProfile::CModelProfile(const std::u16string& modelName) {
 
 void CModelProfile::FillModelSpecific() {
   ProductIdText = u"pid_004d";
-  LocalPrinterName = u"D4710LW";
-  LocalDriverName = u"D4710LW";
-  NetPrinterName = u"D4710LW_NET";
-  NetDriverName = u"D4710LW_NET";
+  LocalPrinterName = kModelName;
+  LocalDriverName = kModelName;
+  NetPrinterName = kNetworkModelName;
+  NetDriverName = kNetworkModelName;
   UsbHardwareId = u"USBPRINTD4710LW3E7D";
 }
 
@@ -51,9 +52,9 @@ void CModelProfile::FillModelIndependent() {
   WlanToolExe = u"D4710LW_WifiPrep.exe";
   MonitorDevIni = u"/VK/D4710LWDriver/monitor/dev.ini";
   WlanToolDevIni = u"/VK/D4710LWDriver/WifiPrep/dev.ini";
-  AllDriverNames = {u"D4710LW", u"D4710LW_NET"};
-  LocalDriverNames = {u"D4710LW"};
-  NetDriverNames = {u"D4710LW_NET"};
+  AllDriverNames = {kModelName, kNetworkModelName};
+  LocalDriverNames = {kModelName};
+  NetDriverNames = {kNetworkModelName};
   ManagerFolders = {u"print",         u"print/file",      u"print/pc",        u"print/pc/amd64",  u"print/pc/i386",
                     u"print/net",     u"print/net/amd64", u"print/net/i386",  u"monitor",         u"monitor/en-US",
                     u"monitor/ar-SA", u"monitor/es-ES",   u"monitor/fr-FR",   u"monitor/ru-RU",   u"monitor/tr-TR",

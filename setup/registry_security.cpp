@@ -1,3 +1,4 @@
+#include "platform/holders/service_holder.h"
 #include "platform/win/memory.h"
 #include "platform/win/security/security.h"
 #include "setup/print_driver.h"
@@ -14,10 +15,6 @@ struct LocalFreer {
   void operator()(ACL* acl) const { LocalFree(acl); }
 };
 using AclHolder = std::unique_ptr<ACL, LocalFreer>;
-struct KeyCloser {
-  void operator()(HKEY__* key) const { RegCloseKey(key); }
-};
-using KeyHolder = std::unique_ptr<HKEY__, KeyCloser>;
 
 constexpr SECURITY_INFORMATION kDaclAndLabel = 0x14;
 constexpr DWORD kSubkeyNameChars = MAX_PATH;
@@ -62,7 +59,7 @@ void CPrintDriver::SetRegistryKeySecurity(HKEY key) {
 int CPrintDriver::SetRegistryTreeSecurity(const std::u16string& keyPath) {
   HKEY opened = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, WRITE_DAC | KEY_READ, &opened) != 0) return 0;
-  const KeyHolder key(opened);
+  const RegistryKeyHolder key(opened);
   WCHAR name[kSubkeyNameChars];
   for (DWORD index = 0;; ++index) {
     DWORD size = kSubkeyNameChars;

@@ -1,9 +1,9 @@
+#include "platform/holders/service_holder.h"
 #include "platform/win/clock.h"
 #include "platform/win/errors.h"
 #include "setup/driver.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -14,11 +14,6 @@ constexpr DWORD kLongestStartWaitMs = 10000;
 // A stopping service that gives no hint is looked at again after this,
 // so that the wait never spins.
 constexpr DWORD kStopWaitWithoutHintMs = 1000;
-
-struct ServiceCloser {
-  void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
-};
-using ServiceHandle = std::unique_ptr<SC_HANDLE__, ServiceCloser>;
 
 bool Query(SC_HANDLE service, SERVICE_STATUS_PROCESS& status) {
   DWORD needed = 0;
@@ -47,10 +42,10 @@ bool WaitUntilStopped(SC_HANDLE service, SERVICE_STATUS_PROCESS& status, DWORD s
 }  // namespace
 
 void CDriver::StartServiceAndWait(LPCWSTR name) {
-  const ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-  if (!manager) return;
-  const ServiceHandle service(OpenServiceW(manager.get(), name, SERVICE_ALL_ACCESS));
-  if (!service) return;
+  const ServiceHolder manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+  if (!manager.Valid()) return;
+  const ServiceHolder service(OpenServiceW(manager.get(), name, SERVICE_ALL_ACCESS));
+  if (!service.Valid()) return;
   ChangeServiceConfigW(service.get(), SERVICE_NO_CHANGE, SERVICE_AUTO_START, SERVICE_NO_CHANGE, nullptr, nullptr,
                        nullptr, nullptr, nullptr, nullptr, nullptr);
   if (!StartServiceW(service.get(), 0, nullptr)) return;
@@ -72,11 +67,11 @@ void CDriver::StartServiceAndWait(LPCWSTR name) {
 
 void CDriver::StopServiceAndWait(LPCWSTR name) {
   const DWORD start = GetTickCount();
-  const ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-  if (!manager) return;
-  const ServiceHandle service(
+  const ServiceHolder manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+  if (!manager.Valid()) return;
+  const ServiceHolder service(
       OpenServiceW(manager.get(), name, SERVICE_STOP | SERVICE_QUERY_STATUS | SERVICE_ENUMERATE_DEPENDENTS));
-  if (!service) return;
+  if (!service.Valid()) return;
   SERVICE_STATUS_PROCESS status{};
   if (!Query(service.get(), status) || status.dwCurrentState == SERVICE_STOPPED) return;
   while (status.dwCurrentState == SERVICE_STOP_PENDING) {
@@ -101,10 +96,10 @@ BOOL CDriver::StopDependentServices(SC_HANDLE manager, SC_HANDLE service) {
   auto* dependents = reinterpret_cast<LPENUM_SERVICE_STATUSW>(buffer.data());
   if (!EnumDependentServicesW(service, SERVICE_ACTIVE, dependents, needed, &needed, &count)) return 0;
   for (DWORD i = 0; i < count; ++i) {
-    const ServiceHandle dependent(
+    const ServiceHolder dependent(
         OpenServiceW(manager, dependents[i].lpServiceName, SERVICE_STOP | SERVICE_QUERY_STATUS));
     SERVICE_STATUS_PROCESS status{};
-    if (!dependent || !Query(dependent.get(), status)) return 0;
+    if (!dependent.Valid() || !Query(dependent.get(), status)) return 0;
     SERVICE_STATUS control{};
     if (!ControlService(dependent.get(), SERVICE_CONTROL_STOP, &control)) return 0;
     status.dwCurrentState = control.dwCurrentState;

@@ -257,3 +257,23 @@ std::vector<std::u16string> InfCopyFiles(const InfFile& inf, std::u16string_view
   }
   return files;
 }
+
+std::u16string InfSourceFolder(const InfFile& inf, std::u16string_view file) {
+  // Source disks are decorated by the processor alone.
+  for (const std::u16string& suffix : {std::u16string(u".amd64"), std::u16string()}) {
+    const std::optional<std::u16string> entry = InfValue(inf, u"SourceDisksFiles" + suffix, file);
+    if (!entry) continue;
+    const std::vector<std::u16string> fields = InfFields(*entry);
+    std::u16string folder;
+    for (const std::u16string& names : {u"SourceDisksNames" + suffix, std::u16string(u"SourceDisksNames")}) {
+      if (const auto disk = InfValue(inf, names, fields[0])) {
+        const std::vector<std::u16string> diskFields = InfFields(*disk);
+        if (diskFields.size() > 3) folder = diskFields[3];
+        break;
+      }
+    }
+    if (fields.size() > 1 && !fields[1].empty()) folder += u"\\" + fields[1];
+    return folder;
+  }
+  return {};
+}

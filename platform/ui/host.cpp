@@ -17,6 +17,8 @@ UiHost* g_host = nullptr;
 
 }  // namespace
 
+bool UiHost::ChooseFont(CHOOSEFONTW&) { return false; }
+
 UiHost* SetUiHost(UiHost* host) {
   UiHost* previous = g_host;
   g_host = host;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/ui/sim/host.h"
 #include "platform/ui/sim/timer_queue.h"
 #include "platform/win/clock.h"
 #include "platform/win/sim/clock.h"
@@ -147,4 +148,12 @@ void ResetMessagesForTesting() {
   std::lock_guard lock(q.mutex);
   q.messages.clear();
   q.quit = false;
+}
+
+void DispatchQueuedMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT) {
+    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    DispatchMessageW(&msg);
+  }
 }

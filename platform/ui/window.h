@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/win/types.h"
@@ -73,6 +74,8 @@ class CWnd : public CCmdTarget {
 
   HWND GetSafeHwnd() const { return reinterpret_cast<HWND>(const_cast<CWnd*>(this)); }
   CWnd* GetParent() const { return parent_; }
+  // Answers the previous parent.
+  CWnd* SetParent(CWnd* parent) { return std::exchange(parent_, parent); }
   int GetDlgCtrlID() const { return id_; }
   DWORD GetStyle() const { return style_; }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/win/process/sim/command_words.h"
+#include "platform/win/process/sim/started_programs.h"
 #include "setup/command_line.h"
 #include "setup/wmi_query.h"
 
@@ -22,7 +22,7 @@ TEST(CommandLine, AHostileValueStaysOneArgumentOrMakesNoCommand) {
   // Blanks and tabs stay inside the quotes: the program reads one word.
   const auto spaced = PrinterParameters(u"My\tPrinter on desk", u"C:\\a b\\x.inf", u"10.0.0.1 /r X", u"D4710LW");
   ASSERT_TRUE(spaced);
-  const auto words = CommandWords(*spaced);
+  const auto words = SplitParameters(*spaced);
   ASSERT_EQ(words.size(), 10u);
   EXPECT_EQ(words[3], u"My\tPrinter on desk");
   EXPECT_EQ(words[7], u"10.0.0.1 /r X");

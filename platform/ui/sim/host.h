@@ -1,5 +1,5 @@
 // The host that stands in for the screen and the user: it runs modal dialogs
-// and answers message boxes. Tests install a scripted host, a program the
+// and answers message boxes and the font chooser. Tests install a scripted host, a program the
 // console front end; with none installed a modal dialog ends at once with
 // IDCANCEL and a message box takes its default button.
 #pragma once
@@ -11,6 +11,7 @@
 
 class CDialog;
 class CWnd;
+struct CHOOSEFONTW;
 
 struct MessageBoxCall {
   HWND owner = nullptr;
@@ -27,11 +28,19 @@ class UiHost {
   virtual int ShowMessageBox(const MessageBoxCall& call) = 0;
   // A label of a dialog took a new text.
   virtual void LabelChanged(const CWnd& /*label*/) {}
+  // The font chooser: true when the user chose, with the record's LOGFONTW,
+  // point size and colour set. A host without a chooser cancels.
+  virtual bool ChooseFont(CHOOSEFONTW& request);
 };
 
 // Lets `elapsedMs` pass on the platform clock, then fires every window's
 // timer once for every period that ended, in the order they fell due.
 void AdvanceTimers(DWORD elapsedMs);
+
+// Dispatches every message already posted and every timer already due, as
+// a modal loop does between the user's actions; a quit message stays
+// queued.
+void DispatchQueuedMessages();
 
 // Answers the previous host; null restores the default.
 UiHost* SetUiHost(UiHost* host);

@@ -1,7 +1,5 @@
 #include "platform/win/process/sim/started_programs.h"
 
-#include "platform/win/process/sim/command_words.h"
-
 #include "platform/win/process/sim/machine_programs.h"
 
 #include <unistd.h>
@@ -47,7 +45,7 @@ ProgramRun RunModel(const ProgramModel& model, const StartedProcess& start) {
 void ReplaceProcess(const std::filesystem::path& program, const StartedProcess& start) {
   std::string path = program.string();
   std::vector<std::string> words;
-  for (const std::u16string& word : CommandWords(start.parameters)) words.push_back(Utf16ToUtf8(word));
+  for (const auto& word : SplitParameters(start.parameters)) words.push_back(Utf16ToUtf8(word));
   std::vector<char*> argv{path.data()};
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -56,6 +54,28 @@ void ReplaceProcess(const std::filesystem::path& program, const StartedProcess& 
 }
 
 }  // namespace
+
+std::vector<std::u16string> SplitParameters(std::u16string_view text) {
+  std::vector<std::u16string> words;
+  std::u16string word;
+  bool quoted = false;
+  bool any = false;
+  for (char16_t c : text) {
+    if (c == u'"') {
+      quoted = !quoted;
+      any = true;
+    } else if ((c == u' ' || c == u'\t') && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
 
 void SetProcessStartMode(ProcessStartMode mode) { g_mode = mode; }
 

@@ -101,9 +101,9 @@ LONG DeleteKey(HKEY key, LPCWSTR subKey, bool wholeTree) {
       const bool allowed = wholeTree ? TreeDeletable(root, *target, *path)
                                      : target->subkeys.empty() && AccessAllowed(EffectiveDacl(root, *path), DELETE, nullptr);
       if (!allowed) return ERROR_ACCESS_DENIED;
-      const auto [parentPath, name] = SplitLast(*path);
-      RegistryKey* parent = FindRegistryKey(root, parentPath);
-      std::erase_if(parent->subkeys, [&](const RegistryKey& k) { return EqualsNoCase(k.name, name); });
+      const auto split = SplitLast(*path);
+      RegistryKey* parent = FindRegistryKey(root, split.first);
+      std::erase_if(parent->subkeys, [&](const RegistryKey& k) { return EqualsNoCase(k.name, split.second); });
       return ERROR_SUCCESS;
     });
   });
