@@ -1,5 +1,7 @@
 #include "platform/devices/sim/inf_file.h"
 
+#include <algorithm>
+
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/sim/host_files.h"
@@ -122,8 +124,13 @@ InfFile ParseInf(std::string_view bytes) {
     if (trimmed.front() == u'[') {
       const size_t close = trimmed.find(u']');
       std::u16string name(Trim(trimmed.substr(1, close == std::u16string_view::npos ? close : close - 1)));
-      inf.sections.emplace_back(std::move(name), std::vector<std::u16string>{});
-      current = &inf.sections.back().second;
+      auto same = std::find_if(inf.sections.begin(), inf.sections.end(),
+                               [&](const auto& section) { return EqualsNoCase(section.first, name); });
+      if (same == inf.sections.end()) {
+        inf.sections.emplace_back(std::move(name), std::vector<std::u16string>{});
+        same = inf.sections.end() - 1;
+      }
+      current = &same->second;
     } else if (current) {
       current->emplace_back(trimmed);
     }
@@ -249,4 +256,24 @@ std::vector<std::u16string> InfCopyFiles(const InfFile& inf, std::u16string_view
     }
   }
   return files;
+}
+
+std::u16string InfSourceFolder(const InfFile& inf, std::u16string_view file) {
+  // Source disks are decorated by the processor alone.
+  for (const std::u16string& suffix : {std::u16string(u".amd64"), std::u16string()}) {
+    const std::optional<std::u16string> entry = InfValue(inf, u"SourceDisksFiles" + suffix, file);
+    if (!entry) continue;
+    const std::vector<std::u16string> fields = InfFields(*entry);
+    std::u16string folder;
+    for (const std::u16string& names : {u"SourceDisksNames" + suffix, std::u16string(u"SourceDisksNames")}) {
+      if (const auto disk = InfValue(inf, names, fields[0])) {
+        const std::vector<std::u16string> diskFields = InfFields(*disk);
+        if (diskFields.size() > 3) folder = diskFields[3];
+        break;
+      }
+    }
+    if (fields.size() > 1 && !fields[1].empty()) folder += u"\\" + fields[1];
+    return folder;
+  }
+  return {};
 }

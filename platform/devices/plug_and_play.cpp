@@ -210,7 +210,7 @@ BOOL InstallModelPrintDriver(const InfFile& inf, const InfDriver& driver, std::u
   const std::u16string source = FolderOf(sourceInf);
   SpoolerDriver record{driver.description, environment, {}, {}, {}, {}, {}};
   for (const std::u16string& file : InfCopyFiles(inf, driver.installSection)) {
-    const std::optional<fs::path> from = MapWindowsPath(source + u"\\" + file);
+    const std::optional<fs::path> from = MapWindowsPath(source + InfSourceFolder(inf, file) + u"\\" + file);
     std::error_code error;
     if (!from || !fs::is_regular_file(*from, error)) return FailWith(ERROR_FILE_NOT_FOUND);
     fs::copy_file(*from, *targetFolder / fs::path(file), fs::copy_options::overwrite_existing, error);

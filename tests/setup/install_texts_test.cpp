@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -56,8 +57,14 @@ TEST_F(InstallTexts, MissingKeysAreEmptyLongValuesCutAndAReloadReplacesEverySlot
   LoadInstallTextsFrom(table_, u"A", file);
   LoadInstallTextsFrom(table_, u"A", u"C:\\no-such-file.dat");
   for (const auto& slot : table_) EXPECT_EQ(slot[0], 0);
-  LoadInstallTextsFrom(table_, u"A", file);
-  LoadInstallTextsFrom(table_, u"A", u"C:\\" + std::u16string(MAX_PATH, u'd'));
+  // A file there under a path of 260 characters or more is not read.
+  const std::string deep = std::string(130, 'a') + "/" + std::string(130, 'b');
+  std::filesystem::create_directories(root_.path() / "C" / deep);
+  std::filesystem::copy_file(root_.path() / "C" / "texts.dat", root_.path() / "C" / deep / "texts.dat");
+  const std::u16string longPath =
+      u"C:\\" + std::u16string(130, u'a') + u"\\" + std::u16string(130, u'b') + u"\\texts.dat";
+  ASSERT_GE(longPath.size(), MAX_PATH);
+  LoadInstallTextsFrom(table_, u"A", longPath);
   EXPECT_EQ(table_[IT_wel][0], 0);
 }
 

@@ -80,7 +80,7 @@ TEST_F(RunProgram, TaskkillEndsTheMonitorByImageInAnyCase) {
   ASSERT_TRUE(CDriver::RunProgram(u"C:\\vk\\d4710lw_monitor.exe", u"", 0));
   ASSERT_EQ(RunningProcesses().size(), 1u);  // the monitor keeps one instance
   EXPECT_EQ(RunningProcesses()[0].image, u"D4710LW_monitor.EXE");  // as on disk
-  CDriver::RunProgram(u"taskkill", u"/f /im d4710lw_MONITOR.exe", 3000);
+  CDriver::RunProgram(u"taskkill", u"/F /IM d4710lw_MONITOR.exe", 3000);
   EXPECT_TRUE(RunningProcesses().empty());
 }
 

@@ -12,7 +12,7 @@
 
 struct InfFile {
   // Sections in file order; each line without its comment, continuation
-  // lines joined. A section named twice keeps the lines of both.
+  // lines joined. A section named twice is one section with the lines of both.
   std::vector<std::pair<std::u16string, std::vector<std::u16string>>> sections;
 
   // Names match without regard to case; null when there is no such section.
@@ -57,3 +57,8 @@ bool InfDriverFits(const InfDriver& driver, const std::vector<std::u16string>& d
 // The file names that the install section's CopyFiles entries name:
 // "@file" directly, other entries through the file-list sections.
 std::vector<std::u16string> InfCopyFiles(const InfFile& inf, std::u16string_view installSection);
+// The folder, relative to the INF's, that a file to copy comes from:
+// [SourceDisksFiles] gives its disk (and a subfolder), [SourceDisksNames]
+// the disk's path ("\\pc\\amd64"); the x64 sections come first. Empty for a
+// file that they do not list.
+std::u16string InfSourceFolder(const InfFile& inf, std::u16string_view file);

@@ -26,29 +26,6 @@ std::u16string ModelKey(std::u16string_view file) {
   return key;
 }
 
-// Words of a command line's parameters, split at spaces outside quotes.
-std::vector<std::string> SplitParameters(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false;
-  bool any = false;
-  for (char c : text) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (c == ' ' && !quoted) {
-      if (any) words.push_back(word);
-      word.clear();
-      any = false;
-    } else {
-      word += c;
-      any = true;
-    }
-  }
-  if (any) words.push_back(word);
-  return words;
-}
-
 ProgramRun RunModel(const ProgramModel& model, const StartedProcess& start) {
   switch (MachineProgramOutcome(start.file).value_or(model.outcome)) {
     case ModelOutcome::Work:
@@ -67,7 +44,8 @@ ProgramRun RunModel(const ProgramModel& model, const StartedProcess& start) {
 // Only returns when the program could not take over the process.
 void ReplaceProcess(const std::filesystem::path& program, const StartedProcess& start) {
   std::string path = program.string();
-  std::vector<std::string> words = SplitParameters(Utf16ToUtf8(start.parameters));
+  std::vector<std::string> words;
+  for (const auto& word : SplitParameters(start.parameters)) words.push_back(Utf16ToUtf8(word));
   std::vector<char*> argv{path.data()};
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -76,6 +54,28 @@ void ReplaceProcess(const std::filesystem::path& program, const StartedProcess& 
 }
 
 }  // namespace
+
+std::vector<std::u16string> SplitParameters(std::u16string_view text) {
+  std::vector<std::u16string> words;
+  std::u16string word;
+  bool quoted = false;
+  bool any = false;
+  for (char16_t c : text) {
+    if (c == u'"') {
+      quoted = !quoted;
+      any = true;
+    } else if ((c == u' ' || c == u'\t') && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
 
 void SetProcessStartMode(ProcessStartMode mode) { g_mode = mode; }
 

@@ -12,7 +12,6 @@
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/errors.h"
 #include "platform/win/process/sim/started_programs.h"
-#include "platform/win/programs/sim/command_words.h"
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/strings.h"
 
@@ -55,7 +54,7 @@ DWORD AddPackage(const std::u16string& infPath) {
 }
 
 DWORD PnpUtil(const StartedProcess& start) {
-  const Words words = CommandWords(start.parameters);
+  const Words words = SplitParameters(start.parameters);
   if (Has(words, u"-i") && Has(words, u"-a")) {
     const std::optional<std::u16string> inf = After(words, u"-a");
     return inf ? AddPackage(*inf) : kBadArguments;
@@ -68,7 +67,7 @@ DWORD PnpUtil(const StartedProcess& start) {
 }
 
 DWORD DevCon(const StartedProcess& start) {
-  const Words words = CommandWords(start.parameters);
+  const Words words = SplitParameters(start.parameters);
   if (words.size() != 3 || !EqualsNoCase(words[0], u"update")) return kBadArguments;
   BOOL reboot = FALSE;
   return UpdateDriverForPlugAndPlayDevicesW(nullptr, words[2].c_str(), words[1].c_str(), INSTALLFLAG_FORCE, &reboot)
@@ -107,7 +106,7 @@ DWORD InstallPrinter(const Words& words) {
 }
 
 DWORD PrintUi(const StartedProcess& start) {
-  const Words words = CommandWords(start.parameters);
+  const Words words = SplitParameters(start.parameters);
   if (words.empty() || !EqualsNoCase(words[0], u"printui.dll,PrintUIEntry")) return kBadArguments;
   if (Has(words, u"/if")) return InstallPrinter(words);
   if (Has(words, u"/dl")) {

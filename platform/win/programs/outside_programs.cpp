@@ -1,6 +1,5 @@
 #include "platform/win/programs/sim/outside_programs.h"
 
-#include "platform/win/programs/sim/command_words.h"
 #include "platform/win/programs/sim/driver_tools.h"
 
 #include <string>
@@ -32,7 +31,7 @@ DWORD InstallDotNet4(const StartedProcess&) {
 
 // taskkill /f /im NAME ends every process of that image.
 DWORD KillByImage(const StartedProcess& start) {
-  const auto words = CommandWords(start.parameters);
+  const auto words = SplitParameters(start.parameters);
   size_t ended = 0;
   for (size_t i = 0; i + 1 < words.size(); ++i) {
     if (EqualsNoCase(words[i], u"/im")) ended += EndRunningProcessesNamed(words[i + 1]);

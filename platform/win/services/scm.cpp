@@ -116,9 +116,8 @@ BOOL QueryServiceStatusEx(SC_HANDLE service, SC_STATUS_TYPE level, LPBYTE buffer
   if (needed) *needed = sizeof(SERVICE_STATUS_PROCESS);
   if (buffer == nullptr || size < sizeof(SERVICE_STATUS_PROCESS)) return FailWith(ERROR_INSUFFICIENT_BUFFER);
   return WithService(service, SERVICE_QUERY_STATUS, false, [&](ServiceRecord& s, auto&) {
-    const SERVICE_STATUS status = StatusOf(s);
     SERVICE_STATUS_PROCESS out{};
-    std::memcpy(&out, &status, sizeof status);
+    static_cast<SERVICE_STATUS&>(out) = StatusOf(s);
     out.dwProcessId = s.state == SERVICE_STOPPED ? 0 : 1000;
     std::memcpy(buffer, &out, sizeof out);
     return TRUE;

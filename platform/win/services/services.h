@@ -62,17 +62,12 @@ struct SERVICE_STATUS {
 };
 using LPSERVICE_STATUS = SERVICE_STATUS*;
 
-struct SERVICE_STATUS_PROCESS {
-  DWORD dwServiceType;
-  DWORD dwCurrentState;
-  DWORD dwControlsAccepted;
-  DWORD dwWin32ExitCode;
-  DWORD dwServiceSpecificExitCode;
-  DWORD dwCheckPoint;
-  DWORD dwWaitHint;
+// The larger record begins with the smaller one, as on the platform.
+struct SERVICE_STATUS_PROCESS : SERVICE_STATUS {
   DWORD dwProcessId;
   DWORD dwServiceFlags;
 };
+static_assert(sizeof(SERVICE_STATUS_PROCESS) == 36);
 using LPSERVICE_STATUS_PROCESS = SERVICE_STATUS_PROCESS*;
 
 struct ENUM_SERVICE_STATUSW {

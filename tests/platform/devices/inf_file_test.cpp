@@ -70,6 +70,18 @@ TEST(InfFile, Utf16WithItsByteOrderMark) {
   EXPECT_EQ(infClass->name, u"Image");
 }
 
+TEST(InfFile, SourceFoldersOfTheFilesToCopy) {
+  const InfFile inf = ParseInf(
+      "[SourceDisksNames]\n1=Disk,,,\\x86\n2=Disk,,,\\common\n"
+      "[SourceDisksNames.amd64]\n1=Disk,,,\\amd64\n"
+      "[SourceDisksFiles]\nA.DLL=1\nB.GPD=2,sub\n"
+      "[SourceDisksFiles.amd64]\nA.DLL=1\nC.DLL=3\n");
+  EXPECT_EQ(InfSourceFolder(inf, u"a.dll"), u"\\amd64");
+  EXPECT_EQ(InfSourceFolder(inf, u"B.GPD"), u"\\common\\sub");
+  EXPECT_EQ(InfSourceFolder(inf, u"C.DLL"), u"");  // a disk nobody names
+  EXPECT_EQ(InfSourceFolder(inf, u"D.DLL"), u"");
+}
+
 TEST(InfFile, StringsExpandOnlyKnownKeys) {
   const InfFile inf = ParseInf("[Strings]\nA=\"one\"\nB = two ; comment\n");
   EXPECT_EQ(InfExpand(inf, u"%A%-%b%-%C%-100%%-%"), u"one-two-%C%-100%-%");

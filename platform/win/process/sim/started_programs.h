@@ -23,6 +23,10 @@ struct StartedProcess {
   int show = 0;
 };
 
+// The words of a parameter text as a started program's argv holds them:
+// split at blanks and tabs outside double quotes, the quotes removed.
+std::vector<std::u16string> SplitParameters(std::u16string_view text);
+
 enum class ProcessStartMode {
   Record,   // an unmodelled program is recorded and succeeds when it exists
   Replace,  // an unmodelled program replaces this process (nothing returns on success)
