@@ -68,21 +68,15 @@ TEST_F(PrintInstall, LocalRoundTripLeavesWhatRemovalKeeps) {
 
 namespace {
 
-void AddNetPort(const char16_t* address) { ASSERT_TRUE(SpoolerAddPort({address, u"TCP/IP", address})); }
-
 TEST_F(PrintInstall, NetworkPrintersOfOneModelAndTheirRemovalAsModeTwoDoes) {
-  AddNetPort(u"192.168.1.20");
-  AddNetPort(u"192.168.1.21");
   for (const char16_t* address : {u"192.168.1.20", u"192.168.1.21"}) {
     CPrintDriver install;
-    CopyTerminated(std::u16string_view(address), install.PortName, MAX_PATH);
-    ASSERT_EQ(install.InstallPrintDriver(kNetworkBuild), 0u);
+    ASSERT_EQ(InstallNetPrinter(install, address), 0u);
   }
   EXPECT_EQ(PrinterNames(), (std::vector<std::u16string>{u"D4710LW_NET@192.168.1.20", u"D4710LW_NET (Copy 1)@192.168.1.21"}));
   // Installing on a port that already has the printer changes nothing.
   CPrintDriver again;
-  CopyTerminated(std::u16string_view(u"192.168.1.20"), again.PortName, MAX_PATH);
-  ASSERT_EQ(again.InstallPrintDriver(kNetworkBuild), 0u);
+  ASSERT_EQ(InstallNetPrinter(again, u"192.168.1.20"), 0u);
   EXPECT_EQ(SpoolerListPrinters().size(), 2u);
 
   // The network removal deletes no printer: the spooler refuses the driver

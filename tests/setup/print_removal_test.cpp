@@ -24,10 +24,8 @@ TEST_F(PrintRemoval, LocalRemovalDeletesThePrintersOfBothBuilds) {
   Plug();
   CPrintDriver local;
   ASSERT_EQ(local.InstallPrintDriver(kLocalBuild), 0u);
-  ASSERT_TRUE(SpoolerAddPort({u"192.168.1.20", u"TCP/IP", u"192.168.1.20"}));
   CPrintDriver net;
-  CopyTerminated(std::u16string_view(u"192.168.1.20"), net.PortName, MAX_PATH);
-  ASSERT_EQ(net.InstallPrintDriver(kNetworkBuild), 0u);
+  ASSERT_EQ(InstallNetPrinter(net, u"192.168.1.20"), 0u);
   ASSERT_EQ(SpoolerListPrinters().size(), 2u);
   CPrintDriver removal;
   ASSERT_EQ(removal.UninstallPrintDriver(kLocalBuild), 0u);
@@ -37,14 +35,10 @@ TEST_F(PrintRemoval, LocalRemovalDeletesThePrintersOfBothBuilds) {
 }
 
 TEST_F(PrintRemoval, RollbackKeepsAnEarlierPrinterAndItsDriver) {
-  ASSERT_TRUE(SpoolerAddPort({u"192.168.1.20", u"TCP/IP", u"192.168.1.20"}));
-  ASSERT_TRUE(SpoolerAddPort({u"192.168.1.21", u"TCP/IP", u"192.168.1.21"}));
   CPrintDriver earlier;
-  CopyTerminated(std::u16string_view(u"192.168.1.20"), earlier.PortName, MAX_PATH);
-  ASSERT_EQ(earlier.InstallPrintDriver(kNetworkBuild), 0u);
+  ASSERT_EQ(InstallNetPrinter(earlier, u"192.168.1.20"), 0u);
   CPrintDriver failing;
-  CopyTerminated(std::u16string_view(u"192.168.1.21"), failing.PortName, MAX_PATH);
-  ASSERT_EQ(failing.InstallPrintDriver(kNetworkBuild), 0u);
+  ASSERT_EQ(InstallNetPrinter(failing, u"192.168.1.21"), 0u);
   ASSERT_EQ(failing.RollBackPrintDriver(kNetworkBuild), 0u);
   EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{u"D4710LW_NET@192.168.1.20"});
   EXPECT_EQ(SpoolerListDrivers(u"Windows x64"), std::vector<std::u16string>{u"D4710LW_NET"});
