@@ -22,15 +22,15 @@
 
 namespace {
 
-constexpr char16_t kPageFile[] = u"C:\\Windows\\Temp\\TempRedelseFile-0.bmp";
+const std::u16string kPageFile = TempFolderFile(kTestedBuild.pageBitmapStem, 0, u".bmp");
 
-std::vector<BYTE> FileBytes(const char16_t* path) {
+std::vector<BYTE> FileBytes(const std::u16string& path) {
   const auto file = MapWindowsPath(path);
   std::ifstream in(*file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool FileExists(const char16_t* path) { return std::filesystem::exists(*MapWindowsPath(path)); }
+bool FileExists(const std::u16string& path) { return std::filesystem::exists(*MapWindowsPath(path)); }
 
 constexpr std::array<BYTE, 3> kBlack = {0, 0, 0};
 constexpr std::array<BYTE, 3> kWhite = {255, 255, 255};

@@ -17,6 +17,12 @@
 
 namespace {
 
+// The tested build's printer model as the spooler names its driver.
+constexpr const char16_t* kModel = kTestedBuild.driverName;
+constexpr const char16_t* kOtherCaseModel = ForBuild(u"d4710lw", u"d4710lw_net");
+constexpr const char16_t* kOtherBuildModel = ForBuild(u"D4710LW_NET", u"D4710LW");
+
+
 class DocFlow : public ::testing::Test {
  protected:
   BOOL StartDoc(const char16_t* name, DWORD jobId = 0) {
@@ -84,7 +90,7 @@ TEST_F(DocFlow, DocumentNamesEmptyMissingAndTooLong) {
 TEST_F(DocFlow, TotalIsFetchedOncePerJobAndTheJobEndResetsTheCounters) {
   ASSERT_TRUE(StartDoc(u"first"));
   g_JobState.sPageNum = 3;
-  AddPrinter(u"Desk", u"D4710LW");
+  AddPrinter(u"Desk", kModel);
   AddJob(u"Desk", JOB_STATUS_PRINTING, 9);
   // A second start without an end keeps counting and does not ask again.
   ASSERT_TRUE(StartDoc(u"second"));
@@ -179,23 +185,24 @@ struct QueueCase {
 TEST_F(DocFlow, TotalPagesFromTheQueue) {
   const QueueCase cases[] = {
       {"no printer of the model", {{u"Other", u"Other Driver"}}, {{u"Other", JOB_STATUS_PRINTING, 4}}, 0, 0},
-      {"no printing or spooling job", {{u"A", u"D4710LW"}}, {{u"A", JOB_STATUS_PAUSED, 4}}, 0, 0},
+      {"a printer of the other build", {{u"A", kOtherBuildModel}}, {{u"A", JOB_STATUS_PRINTING, 4}}, 0, 0},
+      {"no printing or spooling job", {{u"A", kModel}}, {{u"A", JOB_STATUS_PAUSED, 4}}, 0, 0},
       {"last printing or spooling job",
-       {{u"A", u"D4710LW"}},
+       {{u"A", kModel}},
        {{u"A", JOB_STATUS_SPOOLING, 4}, {u"A", JOB_STATUS_PRINTING, 6}, {u"A", JOB_STATUS_PRINTED, 8}},
        0,
        6},
       {"the later printer of the model",
-       {{u"A", u"D4710LW"}, {u"B", u"d4710lw"}, {u"C", u"D4710LW"}},
+       {{u"A", kModel}, {u"B", kOtherCaseModel}, {u"C", kModel}},
        {{u"A", JOB_STATUS_PRINTING, 4}, {u"C", JOB_STATUS_PRINTING, 7}},
        0,
        7},
       {"the document's own job, whatever its status",
-       {{u"A", u"D4710LW"}},
+       {{u"A", kModel}},
        {{u"A", JOB_STATUS_PAUSED, 11}, {u"A", JOB_STATUS_PRINTING, 6}},
        1,
        11},
-      {"a job id the queue does not list", {{u"A", u"D4710LW"}}, {{u"A", JOB_STATUS_SPOOLING, 5}}, 99, 5},
+      {"a job id the queue does not list", {{u"A", kModel}}, {{u"A", JOB_STATUS_SPOOLING, 5}}, 99, 5},
   };
   for (const QueueCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,7 +215,7 @@ TEST_F(DocFlow, TotalPagesFromTheQueue) {
 }
 
 TEST_F(DocFlow, PrinterJobsAreHandedOutWithTheirCount) {
-  AddPrinter(u"A", u"D4710LW");
+  AddPrinter(u"A", kModel);
   AddJob(u"A", JOB_STATUS_PRINTING, 2);
   AddJob(u"A", JOB_STATUS_SPOOLING, 3);
   HANDLE printer = nullptr;

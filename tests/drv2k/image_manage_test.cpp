@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr char16_t kPageFile[] = u"C:\\Windows\\Temp\\TempRedelseFile-0.bmp";
-constexpr char16_t kJbigFile[] = u"C:\\Windows\\Temp\\RedelseFile-0.jbg";
-constexpr char16_t kDebugCopy[] = u"C:\\Windows\\Temp\\4710-Color.bmp";
+const std::u16string kPageFile = TempFolderFile(kTestedBuild.pageBitmapStem, 0, u".bmp");
+const std::u16string kJbigFile = TempFolderFile(kTestedBuild.pageJbigStem, 0, u".jbg");
+const std::u16string kDebugCopy = kTestedBuild.debugColorFile;
 constexpr LONG kSide = 64;
 
-bool Exists(const char16_t* path) { return std::filesystem::exists(*MapWindowsPath(path)); }
+bool Exists(const std::u16string& path) { return std::filesystem::exists(*MapWindowsPath(path)); }
 
 // Black where drawn; the page is 64 x 64 (rows of 8 bytes).
 template <class Rule>
@@ -62,8 +62,7 @@ class ImageManageTest : public ::testing::Test {
   // page counter's page.
   void CapturePage(const TestPage& page) {
     host.device.SetPrivateDevmode(oem);
-    const std::u16string file =
-        u"C:\\Windows\\Temp\\TempRedelseFile-" + Utf8ToUtf16(std::to_string(g_JobState.sPageNum)) + u".bmp";
+    const std::u16string file = TempFolderFile(kTestedBuild.pageBitmapStem, g_JobState.sPageNum, u".bmp");
     ASSERT_TRUE(CreateMonoPageBmp(file.c_str(), kSide, kSide));
     ASSERT_TRUE(AppendMonoPageRows(file.c_str(), page.bits));
   }
@@ -153,17 +152,28 @@ TEST_F(ImageManageTest, ThePagesSettingsGoToThePrintLog) {
   CapturePage(Square(Asymmetric));
   ASSERT_TRUE(ImageManage(&host.surface));
 
+  // The network build logs neither the level (select) nor the step's name.
   const std::string log = ReadHostFile(*MapWindowsPath(kPrintLogFile)).value_or("");
   const size_t start = log.find("=    ImageManage\r\n");
   const size_t settings = log.find(
       "=    Print para is : width 2100, length 2970, PaperSize 0, 180 0, Orientation 1, PaperType 2, Duplex 1, "
-      "Scale 0, PrintLayout 0, NupPages 1, Poster 0, select 3\r\n");
-  ASSERT_NE(start, std::string::npos) << log;
+      "Scale 0, PrintLayout 0, NupPages 1, Poster 0" +
+      ForBuild<std::string>(", select 3\r\n", "\r\n"));
   ASSERT_NE(settings, std::string::npos) << log;
-  EXPECT_LT(start, settings);
+  EXPECT_NE(log.find(ForBuild<std::string>("=    Color Print, output: 4710-Color.bmp\r\n",
+                                           "=    Color Print, output: 4710net-Color.bmp\r\n"),
+                     settings),
+            std::string::npos)
+      << log;
+  if (kTestedBuild.network) {
+    EXPECT_EQ(start, std::string::npos) << log;
+  } else {
+    ASSERT_NE(start, std::string::npos) << log;
+    EXPECT_LT(start, settings);
+  }
   const std::pair<const char16_t*, const char*> info[] = {
-      {u"JOB", "Settings"}, {u"width", "2100"},    {u"PaperSize", "0"}, {u"PaperType", "2"},
-      {u"NupPages", "1"},   {u"Poster", "0"},      {u"select", "3"},
+      {u"JOB", "Settings"}, {u"width", "2100"}, {u"PaperSize", "0"}, {u"PaperType", "2"},
+      {u"NupPages", "1"},   {u"Poster", "0"},   {u"select", ForBuild("3", "<missing>")},
   };
   for (const auto& [key, value] : info) EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", key), value);
 }
@@ -216,7 +226,7 @@ TEST_F(ImageManageTest, APageThatCannotBeReadOrEncodedWritesNoRecords) {
   EXPECT_EQ(g_JobState.sPageNum, 0);
 
   // The JBIG file cannot be created where a folder of that name stands.
-  CreateDirectoryW(kJbigFile, nullptr);
+  CreateDirectoryW(kJbigFile.c_str(), nullptr);
   CapturePage(Square(Asymmetric));
   EXPECT_FALSE(ImageManage(&host.surface));
   EXPECT_TRUE(host.device.writes.empty());
@@ -243,8 +253,8 @@ TEST_F(ImageManageTest, RowsTheFileLacksStayWhite) {
   StartJob(u"short");
   host.device.SetPrivateDevmode(oem);
   const TestPage page = Square(Asymmetric);
-  ASSERT_TRUE(CreateMonoPageBmp(kPageFile, kSide, kSide));
-  ASSERT_TRUE(AppendMonoPageRows(kPageFile, std::span(page.bits).first(page.RowBytes() * 20)));
+  ASSERT_TRUE(CreateMonoPageBmp(kPageFile.c_str(), kSide, kSide));
+  ASSERT_TRUE(AppendMonoPageRows(kPageFile.c_str(), std::span(page.bits).first(page.RowBytes() * 20)));
   ASSERT_TRUE(ImageManage(&host.surface));
   EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return y < 20 && Asymmetric(x, y); }), SentPage()), 0u);
 }
