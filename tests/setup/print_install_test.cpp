@@ -3,6 +3,8 @@
 #include "platform/devices/cfgmgr32.h"
 #include "platform/devices/sim/driver_store.h"
 #include "platform/win/errors.h"
+#include "platform/win/native_system_info.h"
+#include "platform/win/sim/system_settings.h"
 #include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/services/sim/services_sim.h"
@@ -47,6 +49,19 @@ TEST_F(PrintInstall, LocalRoundTripLeavesWhatRemovalKeeps) {
       "D4710LW_monitor.EXE|",
   };
   EXPECT_EQ(Starts(), expected);
+
+  // A second installation finds the printer on its port: no driver tool runs;
+  // the running monitor is ended from the snapshot, the rest by taskkill, and
+  // the monitor started again.
+  ResetStartedProcessesForTesting();
+  RegisterOutsidePrograms();
+  CPrintDriver twice;
+  ASSERT_EQ(twice.InstallPrintDriver(kLocalBuild), 0u);
+  EXPECT_EQ(Starts(), (std::vector<std::string>{"taskkill| /f /im D4710LW_WifiPrep.exe",
+                                                "taskkill| /f /im D4710LW_monitor.EXE",
+                                                "taskkill| /f /im D4710LW_WifiPrep.exe", "D4710LW_monitor.EXE|",
+                                                "D4710LW_monitor.EXE|"}));
+  EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{u"D4710LW@USB001"});
 
   ResetStartedProcessesForTesting();
   RegisterOutsidePrograms();
@@ -139,6 +154,20 @@ TEST_F(PrintInstall, NoPrinterWithoutTheToolsOrTheDevice) {
   EXPECT_EQ(Starts()[4],
             "rundll32| printui.dll,PrintUIEntry /if /b \"D4710LW\"\t/f \"C:\\pkg\\print\\D4710LW_PrinterINF.INF\" /r "
             "\"\" /m \"D4710LW\"");
+}
+
+TEST_F(PrintInstall, On32BitWindowsThe32BitToolsRun) {
+  SetSimulatedProcessorArchitecture(PROCESSOR_ARCHITECTURE_INTEL);
+  Plug();
+  CPrintDriver install;
+  ASSERT_EQ(install.InstallPrintDriver(kLocalBuild), 0u);
+  EXPECT_EQ(install.PlatformCode, 10);
+  const std::vector<std::string> starts = Starts();
+  ASSERT_GE(starts.size(), 4u);
+  EXPECT_EQ(starts[2], "pnputil_x32.exe| -i -a \"C:\\pkg/print/D4710LW_PrinterINF.INF\"");
+  EXPECT_EQ(starts[3], "devcon_x86.exe| update \"C:\\pkg\\print\\D4710LW_PrinterINF.INF\" \"USBPRINTD4710LW3E7D\"");
+  EXPECT_EQ(SpoolerListDrivers(u"Windows NT x86"), std::vector<std::u16string>{u"D4710LW"});
+  SetSimulatedProcessorArchitecture(PROCESSOR_ARCHITECTURE_AMD64);
 }
 
 TEST_F(PrintInstall, PresenceIsCaseSensitiveAndOnlyOneCounts) {
