@@ -81,7 +81,7 @@ TEST_F(RunProgram, TaskkillEndsTheMonitorByImageInAnyCase) {
   ASSERT_TRUE(WriteFileAtomically(root_.path() / "C/VK/D4710LW_monitor.EXE", "program"));
   ASSERT_TRUE(CDriver::RunProgram(u"C:\\vk\\d4710lw_monitor.exe", u"", 0));
   ASSERT_TRUE(CDriver::RunProgram(u"C:\\vk\\d4710lw_monitor.exe", u"", 0));
-  ASSERT_EQ(RunningProcesses().size(), 2u);
+  ASSERT_EQ(RunningProcesses().size(), 1u);  // the monitor keeps one instance
   EXPECT_EQ(RunningProcesses()[0].image, u"D4710LW_monitor.EXE");  // as on disk
   CDriver::RunProgram(u"taskkill", u"/F /IM d4710lw_MONITOR.exe", 3000);
   EXPECT_TRUE(RunningProcesses().empty());
