@@ -67,6 +67,26 @@ TEST_F(PrintRemoval, TheDeviceRemovalsOwnResultNotAStaleError) {
   EXPECT_EQ(tree[1].instanceId, u"USB\\VID_D471&PID_004D&MI_01\\7&0001&0&0001");
 }
 
+TEST_F(PrintRemoval, TheDriverManagerGoesOnlyWhenNoPrinterOfTheModelIsLeft) {
+  CPrintDriver driver;
+  ASSERT_EQ(driver.WriteUninstallEntry(), ERROR_SUCCESS);
+  ASSERT_TRUE(SpoolerAddPrinter({u"Office", u"D4710LW_NET", u"192.168.1.20", 0, {}}));
+  driver.RemoveDriverManager();
+  const std::u16string key = u"HKEY_LOCAL_MACHINE\\" + g_Profile.UninstallKeyWow64;
+  RegistryKey root = LoadRegistry();
+  EXPECT_NE(FindRegistryKey(root, key), nullptr);
+  ASSERT_TRUE(SpoolerDeletePrinter(u"Office"));
+  // A failing query is no answer: nothing is removed.
+  SimulateWmiFailure(WmiStep::Query, static_cast<HRESULT>(0x80041001));
+  driver.RemoveDriverManager();
+  root = LoadRegistry();
+  EXPECT_NE(FindRegistryKey(root, key), nullptr);
+  SimulateWmiFailure(WmiStep::Query, S_OK);
+  driver.RemoveDriverManager();
+  root = LoadRegistry();
+  EXPECT_EQ(FindRegistryKey(root, key), nullptr);
+}
+
 TEST_F(PrintRemoval, AnEmptyProfileLeavesTheRegistryAlone) {
   ASSERT_TRUE(SpoolerInstallDriver({u"Other", u"Windows x64", u"", u"", u"", u"", {}}));
   const std::string before = RegistryToText(LoadRegistry());
