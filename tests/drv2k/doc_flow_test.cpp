@@ -195,6 +195,17 @@ TEST_F(DocFlow, TotalPagesFromTheQueue) {
        1,
        11},
       {"a job id the queue does not list", {{u"A", u"D4710LW"}}, {{u"A", JOB_STATUS_SPOOLING, 5}}, 99, 5},
+      {"a lower-case driver name last in the table is not the model",
+       {{u"A", u"D4710LW"}, {u"B", u"d4710lw"}},
+       {{u"A", JOB_STATUS_PRINTING, 7}, {u"B", JOB_STATUS_PRINTING, 4}},
+       0,
+       7},
+      // Job ids 1 and 2: the document's job is the first, on the first printer.
+      {"the document's job on the first of two printers",
+       {{u"A", u"D4710LW"}, {u"C", u"D4710LW"}},
+       {{u"A", JOB_STATUS_PRINTING, 11}, {u"C", JOB_STATUS_PRINTING, 6}},
+       1,
+       11},
   };
   for (const QueueCase& c : cases) {
     SCOPED_TRACE(c.name);
