@@ -43,7 +43,7 @@ BOOL CreateMonoPageBmp(LPCWSTR path, LONG width, LONG height) {
 }
 
 BOOL AppendMonoPageRows(LPCWSTR path, std::span<const BYTE> rows) {
-  FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid() || SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) return FALSE;
   return WriteAll(file.get(), rows);
 }

@@ -22,7 +22,8 @@ std::vector<BYTE> MonoPageBmpHeader(LONG width, LONG height);
 // Creates the file anew (replacing an older one) holding only the header.
 BOOL CreateMonoPageBmp(LPCWSTR path, LONG width, LONG height);
 
-// Appends rows at the end of the file, creating it when it is missing.
+// Appends rows at the end of the file. FALSE when the file is missing: a
+// page whose header was never written is not begun by its rows.
 BOOL AppendMonoPageRows(LPCWSTR path, std::span<const BYTE> rows);
 
 // What the page assembly reads back: the headers as stored and the rows.

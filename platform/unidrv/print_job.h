@@ -40,14 +40,16 @@ class PrintJob {
   // *error when the plug-in refuses.
   static std::unique_ptr<PrintJob> Enable(IPrintOemUni* plugin, PrintJobSetup setup, SpoolOutput spool,
                                           std::string* error);
-  // DisablePDEV and DisableDriver.
+  // A document started and not ended is ended as aborted (EndDoc with
+  // ED_ABORTDOC); then DisablePDEV and DisableDriver.
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
   BOOL StartDoc(const std::u16string& documentName, DWORD jobId);
   // Start of page, start of banding, then each band drawn and handed over
-  // until Unidrv has no band left.
+  // until Unidrv has no band left. The job stops at the first hook that
+  // fails: FALSE, and no further band of the page is drawn.
   BOOL PrintPage(PageSource& page);
   BOOL EndDoc();
 
@@ -72,5 +74,6 @@ class PrintJob {
   DRVENABLEDATA unidrv_{};
   bool driverEnabled_ = false;
   bool deviceEnabled_ = false;
+  bool documentStarted_ = false;
   std::vector<BYTE> scratch_;  // a band drawn in colour before Unidrv halftones it to one bit
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +15,7 @@
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/test_reset.h"
 #include "platform/win/debug.h"
+#include "platform/win/files.h"
 #include "platform/win/machine.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tools/decode-jobstream/job_pages.h"
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr char16_t kPageFile[] = u"C:\\Windows\\Temp\\TempRedelseFile-0.bmp";
+constexpr char16_t kJbigFile[] = u"C:\\Windows\\Temp\\RedelseFile-0.jbg";
 
 std::vector<BYTE> FileBytes(const char16_t* path) {
   const auto file = MapWindowsPath(path);
@@ -146,6 +149,57 @@ TEST_F(BandCapture, BandsOfAnotherFormatOrShortMemoryNeverReadPastTheBand) {
   const std::vector<BYTE> file = FileBytes(kPageFile);
   ASSERT_EQ(file.size(), 62u + 8 * 4);
   for (int row = 0; row < 8; ++row) EXPECT_EQ(file[62 + 4 * row], row < 3 ? 0xFF : 0x00) << row;
+}
+
+// A page whose files cannot be written fails the hook that meets the
+// failure, whatever the host answers, so that the host stops the job instead
+// of printing the page white; the page leaves no records behind.
+TEST_F(BandCapture, APageWhoseFilesCannotBeWrittenFailsTheHookThatMeetsIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> beforeStart;      // done before the start of banding
+    std::function<void()> afterFirstBand;   // done between the first and the second band
+    const char* failingHook;
+  } cases[] = {
+      {"Temp is a file",
+       [] {
+         std::filesystem::remove_all(*MapWindowsPath(u"C:\\Windows\\Temp"));
+         std::ofstream(*MapWindowsPath(u"C:\\Windows\\Temp")) << "a file";
+       },
+       [] {}, "StartBanding"},
+      {"a read-only page file left in Temp", [] {
+         std::ofstream(*MapWindowsPath(kPageFile)) << "older";
+         SetFileAttributesW(kPageFile, FILE_ATTRIBUTE_READONLY);
+       }, [] {}, "StartBanding"},
+      {"the page file removed between bands", [] {}, [] { DeleteFileW(kPageFile); }, "NextBand 2"},
+      {"the page file made read-only between bands", [] {},
+       [] { SetFileAttributesW(kPageFile, FILE_ATTRIBUTE_READONLY); }, "NextBand 2"},
+      {"a read-only JBIG file left in Temp", [] {
+         std::ofstream(*MapWindowsPath(kJbigFile)) << "older";
+         SetFileAttributesW(kJbigFile, FILE_ATTRIBUTE_READONLY);
+       }, [] {}, "NextBand 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMachineRoot root;
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+    CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
+    host.device.writes.clear();
+    SetPage(90, 0);
+    host.SetBand(100, 30, BMF_24BPP, 0x00);
+    host.pageRows = 90;
+    c.beforeStart();
+    POINTL origin{};
+    std::string failed;
+    if (!OEMStartBanding(&host.surface, &origin)) failed = "StartBanding";
+    for (int band = 1; failed.empty() && band <= 3; ++band) {
+      if (band == 2) c.afterFirstBand();
+      if (!OEMNextBand(&host.surface, &origin)) failed = "NextBand " + std::to_string(band);
+    }
+    EXPECT_EQ(failed, c.failingHook);
+    EXPECT_TRUE(host.device.writes.empty());
+    EXPECT_EQ(g_JobState.sPageNum, 0);
+  }
 }
 
 // A black-and-white picture: every pixel black or white, so the page that

@@ -123,6 +123,10 @@ std::vector<std::string> RecordTexts(const std::vector<JobRecord>& records) {
   return texts;
 }
 
+// A job's stream holds each printed page's records in order and then the
+// job's end; a page whose file cannot be written fails its band, leaves no
+// records, and the job that the host then ends as aborted keeps the pages
+// printed before it.
 TEST_F(DocFlow, ATwoPageJobWritesEachPagesRecordsThenTheJobEnd) {
   host.device.devmode.dmOrientation = 1;
   host.device.devmode.dmPaperSize = 9;
@@ -134,35 +138,46 @@ TEST_F(DocFlow, ATwoPageJobWritesEachPagesRecordsThenTheJobEnd) {
   oem.TopMargin = 5;
   oem.LeftMargin = -3;
   host.device.SetPrivateDevmode(oem);
-  ASSERT_TRUE(StartDoc(u"two pages", 4));
   const auto page = [](LONG x, LONG y) {
     return (x / 10 + y / 10) % 2 ? std::array<BYTE, 3>{0, 0, 0} : std::array<BYTE, 3>{255, 255, 255};
   };
-  ASSERT_TRUE(host.PrintBandedPage(100, 20, 3, page));
-  ASSERT_TRUE(host.PrintBandedPage(100, 30, 2, page));
-  ASSERT_TRUE(OEMEndDoc(&host.surface, 0));
+  for (const bool secondPageFails : {false, true}) {
+    SCOPED_TRACE(secondPageFails ? "the second page fails" : "both pages print");
+    host.device.writes.clear();
+    ASSERT_TRUE(StartDoc(u"two pages", 4));
+    ASSERT_TRUE(host.PrintBandedPage(100, 20, 3, page));
+    if (secondPageFails) {
+      constexpr char16_t kSecondPageFile[] = u"C:\\Windows\\Temp\\TempRedelseFile-1.bmp";
+      ASSERT_TRUE(CreateDirectoryW(kSecondPageFile, nullptr));
+      EXPECT_FALSE(host.PrintBandedPage(100, 30, 2, page));
+      ASSERT_TRUE(RemoveDirectoryW(kSecondPageFile));
+    } else {
+      ASSERT_TRUE(host.PrintBandedPage(100, 30, 2, page));
+    }
+    ASSERT_TRUE(OEMEndDoc(&host.surface, secondPageFails ? ED_ABORTDOC : 0));
 
-  const std::vector<uint8_t> stream = host.device.Stream();
-  const ParsedJobStream parsed = ParseJobStream(stream);
-  ASSERT_FALSE(parsed.error.has_value()) << parsed.error->message;
-  const std::vector<std::vector<uint8_t>> rasters = PageRasters(parsed.records);
-  ASSERT_EQ(rasters.size(), 2u);
-  std::vector<std::string> expected;
-  for (const auto& raster : rasters) {
-    const std::vector<std::string> head = {"MediaSize=na_a4_210x297mm", "Origin.Top=+50", "Origin.Left=-30",
-                                           "RasterObject.Width=128", "RasterObject.Height=60"};
-    expected.insert(expected.end(), head.begin(), head.end());
-    expected.insert(expected.end(), (raster.size() + 32767) / 32768, "data");
-    expected.push_back("NumberOfDots=" + std::to_string(raster.size()));
-    expected.push_back("Event=EndOfPage");
-  }
-  expected.push_back("Event=EndOfJob");
-  EXPECT_EQ(RecordTexts(parsed.records), expected);
+    const std::vector<uint8_t> stream = host.device.Stream();
+    const ParsedJobStream parsed = ParseJobStream(stream);
+    ASSERT_FALSE(parsed.error.has_value()) << parsed.error->message;
+    const std::vector<std::vector<uint8_t>> rasters = PageRasters(parsed.records);
+    ASSERT_EQ(rasters.size(), secondPageFails ? 1u : 2u);
+    std::vector<std::string> expected;
+    for (const auto& raster : rasters) {
+      const std::vector<std::string> head = {"MediaSize=na_a4_210x297mm", "Origin.Top=+50", "Origin.Left=-30",
+                                             "RasterObject.Width=128", "RasterObject.Height=60"};
+      expected.insert(expected.end(), head.begin(), head.end());
+      expected.insert(expected.end(), (raster.size() + 32767) / 32768, "data");
+      expected.push_back("NumberOfDots=" + std::to_string(raster.size()));
+      expected.push_back("Event=EndOfPage");
+    }
+    expected.push_back("Event=EndOfJob");
+    EXPECT_EQ(RecordTexts(parsed.records), expected);
 
-  const TestPage drawn = TestPage::Drawn(100, 60, [&](LONG x, LONG y) { return page(x, y)[0] == 0; });
-  for (const DecodedJbig& decoded : DecodePages(parsed.records)) {
-    ASSERT_TRUE(decoded.ok) << decoded.error;
-    EXPECT_EQ(PixelsDiffering(drawn, decoded.image), 0u);
+    const TestPage drawn = TestPage::Drawn(100, 60, [&](LONG x, LONG y) { return page(x, y)[0] == 0; });
+    for (const DecodedJbig& decoded : DecodePages(parsed.records)) {
+      ASSERT_TRUE(decoded.ok) << decoded.error;
+      EXPECT_EQ(PixelsDiffering(drawn, decoded.image), 0u);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -312,6 +313,20 @@ struct ErrorCase {
 
 class PrintErrors : public PrintDocument, public ::testing::WithParamInterface<ErrorCase> {};
 
+// What a path holds: a folder's names, or a file's bytes and permissions.
+std::string Snapshot(const fs::path& path) {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::exists(status)) return "missing";
+  std::string shot = std::to_string(static_cast<int>(status.permissions())) + ":";
+  if (fs::is_directory(status)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(path)) shot += entry.path().filename().string() + "/";
+    return shot;
+  }
+  std::vector<uint8_t> bytes = ReadAll(path);
+  return shot + std::string(bytes.begin(), bytes.end());
+}
+
 // Each error is one line naming the cause, with a non-zero status, and no
 // job stream file is left behind.
 TEST_P(PrintErrors, SayWhatIsWrongInOneLine) {
@@ -335,6 +350,72 @@ TEST_F(PrintDocument, FailureBeforeTheJobKeepsAnOlderOutputFile) {
   std::ofstream(Output(), std::ios::binary) << "older job";
   EXPECT_EQ(Run({"no-such-file.pdf", "-o", Output()}), 1);
   EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+}
+
+// Whether file permissions stop this process (they do not stop the
+// superuser): a folder without write permission takes no new file.
+bool PermissionsBind(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool bind = !std::ofstream(folder / "probe");
+  fs::permissions(folder, fs::perms::owner_all);
+  fs::remove_all(folder);
+  return bind;
+}
+
+// A machine whose Temp folder cannot take the plug-in's page files: the job
+// stops at the page that cannot be written, the run fails naming that page
+// and the folder, leaves no job stream, and leaves the Temp folder's entries
+// as they were.
+TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
+  const fs::path machine = File("machine");
+  const fs::path temp = machine / "C" / "Windows" / "Temp";
+  const std::string pnm = WritePnm('4', 64, 64, Marks).string();
+  const std::string twoPages = SourceFile("tests/fixtures/sample.pdf");
+  struct Case {
+    const char* name;
+    std::string input;
+    std::function<void()> prepare;
+    int failingPage;
+    bool needsPermissions;
+  } cases[] = {
+      {"Temp is a file", pnm, [&] { std::ofstream(temp) << "a file"; }, 1, false},
+      {"a read-only page file of the second page left in Temp", twoPages,
+       [&] {
+         fs::create_directories(temp);
+         std::ofstream(temp / "TempRedelseFile-1.bmp") << "older";
+         fs::permissions(temp / "TempRedelseFile-1.bmp", fs::perms::owner_read);
+       },
+       2, false},
+      {"a read-only machine root", pnm,
+       [&] {
+         fs::create_directories(temp);
+         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(machine))
+           fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+         fs::permissions(machine, fs::perms::owner_write, fs::perm_options::remove);
+       },
+       1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsPermissions && !PermissionsBind(File("probe"))) {
+      std::cout << "[ SKIPPED  ] the superuser, whom permissions do not stop, cannot try: " << c.name << '\n';
+      continue;
+    }
+    fs::create_directories(temp.parent_path());
+    c.prepare();
+    const std::string before = Snapshot(temp);
+    EXPECT_EQ(Run({"--root", machine.string(), c.input, "-o", Output()}), 1);
+    EXPECT_EQ(err_.str(), "print-document: the plug-in failed page " + std::to_string(c.failingPage) +
+                              "; it needs to write its page files in " + temp.string() +
+                              ", a folder it can write to\n");
+    EXPECT_FALSE(fs::exists(Output()));
+    EXPECT_EQ(Snapshot(temp), before);
+    fs::permissions(machine, fs::perms::owner_all, fs::perm_options::add);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(machine))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(machine);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

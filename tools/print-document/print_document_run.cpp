@@ -10,6 +10,7 @@
 #include "platform/unidrv/gdiinfo.h"
 #include "platform/unidrv/plugin_host.h"
 #include "platform/unidrv/print_job.h"
+#include "platform/win/folders.h"
 #include "platform/win/machine.h"
 #include "platform/win/module.h"
 #include "platform/win/strings.h"
@@ -97,6 +98,15 @@ PrintJobSetup JobSetup(const PrintOptions& options) {
   return setup;
 }
 
+// The folder the plug-in writes its page files in, as a path of this host.
+std::string PluginTempFolder() {
+  WCHAR windows[MAX_PATH] = {};
+  const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+  const std::optional<std::filesystem::path> temp =
+      length > 0 && length < MAX_PATH ? MapWindowsPath(std::u16string(windows) + u"\\Temp") : std::nullopt;
+  return temp ? temp->string() : "the Windows directory's Temp folder";
+}
+
 void PrintPages(const Document& document, PrintJob& job, LONG dpi, SIZEL printable, std::ostream* progress) {
   int pages = document.PageCount();
   for (int n = 0; n < pages; ++n) {
@@ -105,7 +115,9 @@ void PrintPages(const Document& document, PrintJob& job, LONG dpi, SIZEL printab
     std::optional<Raster> raster = document.RenderPage(n, dpi, printable, &error);
     if (!raster) throw Failure{error};
     RasterPage page(std::move(*raster));
-    if (!job.PrintPage(page)) throw Failure{"the plug-in failed page " + std::to_string(n + 1)};
+    if (!job.PrintPage(page))
+      throw Failure{"the plug-in failed page " + std::to_string(n + 1) + "; it needs to write its page files in " +
+                    PluginTempFolder() + ", a folder it can write to"};
   }
   if (progress != nullptr && pages > 1) *progress << '\n';
 }
