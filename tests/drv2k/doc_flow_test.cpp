@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drv2k/flow/doc_flow.h"
 #include "drv2k/flow/job_state.h"
+#include "drv2k/flow/job_turn.h"
 #include "drv2k/flow/job_totals.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/spooler_admin.h"
+#include "platform/win/sync.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
@@ -179,6 +182,41 @@ TEST_F(DocFlow, ATwoPageJobWritesEachPagesRecordsThenTheJobEnd) {
       EXPECT_EQ(PixelsDiffering(drawn, decoded.image), 0u);
     }
   }
+}
+
+// Whether another thread could take the machine's job turn now.
+bool TurnIsFree() {
+  bool free = false;
+  std::thread([&] {
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kJobTurnMutex);
+    if (mutex == nullptr) {
+      free = true;
+      return;
+    }
+    free = WaitForSingleObject(mutex, 0) == WAIT_OBJECT_0;
+    if (free) ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  }).join();
+  return free;
+}
+
+// A job holds the machine's turn from the start of its document to its end,
+// or until its device is disabled in the middle of it.
+TEST_F(DocFlow, AJobHoldsTheMachinesTurnFromStartToEndOfItsDocument) {
+  EXPECT_TRUE(TurnIsFree());
+  ASSERT_TRUE(StartDoc(u"first"));
+  EXPECT_FALSE(TurnIsFree());
+  ASSERT_TRUE(StartDoc(u"again, without an end"));
+  ASSERT_TRUE(OEMEndDoc(&host.surface, 0));
+  EXPECT_TRUE(TurnIsFree());
+
+  ASSERT_TRUE(StartDoc(u"second"));
+  EXPECT_FALSE(TurnIsFree());
+  OEMPDEV* pdev = new OEMPDEV{};
+  DEVOBJ device{};
+  device.pdevOEM = pdev;
+  OEMDisablePDEV(&device);
+  EXPECT_TRUE(TurnIsFree());
 }
 
 // The spooler's queue as GetJobTotalPages reads it.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -23,6 +27,8 @@
 
 // poppler looks fonts up through fontconfig, which keeps its configuration
 // for the life of the process; the leak checker is told it is not ours.
+extern char** environ;
+
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
@@ -361,6 +367,55 @@ bool PermissionsBind(const fs::path& folder) {
   fs::permissions(folder, fs::perms::owner_all);
   fs::remove_all(folder);
   return bind;
+}
+
+// Starts print-document as a process of its own; its process id, or -1.
+pid_t SpawnPrintDocument(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {BuiltFile("print-document")};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+// The exit status of a started process; -1 when it did not exit.
+int ExitStatus(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two print-document processes on one machine at the same time, one printing
+// a black page and one a white page: the plug-in's jobs take turns, so each
+// job stream holds exactly its own page.
+TEST_F(PrintDocument, TwoJobsAtOnceOnOneMachineKeepTheirOwnPages) {
+  constexpr LONG kWidth = 4960, kHeight = 7008;  // A4 at 600 dpi: the whole printable page
+  const fs::path black = File("black.pbm"), white = File("white.pbm");
+  fs::rename(WritePnm('4', kWidth, kHeight, [](LONG, LONG) { return true; }), black);
+  fs::rename(WritePnm('4', kWidth, kHeight, [](LONG, LONG) { return false; }), white);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string machine = File("machine").string();
+    const pid_t first = SpawnPrintDocument({"--root", machine, black.string(), "-o", File("black.prn").string()});
+    const pid_t second = SpawnPrintDocument({"--root", machine, white.string(), "-o", File("white.prn").string()});
+    ASSERT_EQ(ExitStatus(first), 0);
+    ASSERT_EQ(ExitStatus(second), 0);
+    for (const auto& [job, allBlack] : {std::pair{"black.prn", true}, std::pair{"white.prn", false}}) {
+      const std::vector<uint8_t> stream = ReadAll(File(job));
+      const ParsedJobStream parsed = ParseJobStream(stream);
+      ASSERT_FALSE(parsed.error) << job;
+      const std::vector<DecodedJbig> pages = DecodePages(parsed.records);
+      ASSERT_EQ(pages.size(), 1u) << job;
+      ASSERT_TRUE(pages[0].ok) << pages[0].error;
+      const BilevelImage& page = pages[0].image;
+      ASSERT_EQ(page.width, static_cast<unsigned long>(kWidth));
+      ASSERT_EQ(page.height, static_cast<unsigned long>(kHeight));
+      const uint8_t everyPixel = allBlack ? 0xFF : 0x00;
+      EXPECT_EQ(std::count(page.bits.begin(), page.bits.end(), everyPixel), static_cast<long>(page.bits.size())) << job;
+    }
+  }
 }
 
 // A machine whose Temp folder cannot take the plug-in's page files: the job
