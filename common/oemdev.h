@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/unidrv/devmode.h"
+#include "platform/unidrv/oem_dmparam.h"
 #include "platform/win/types.h"
 
 enum class OemDevLayout { X86, X64 };

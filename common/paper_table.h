@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "platform/gdi/devmode.h"
 #include "platform/unidrv/ddi.h"
-#include "platform/unidrv/devmode.h"
 #include "platform/win/types.h"
 
 // One paper: its index, DMPAPER code, width and length in 0.1 mm.

@@ -1,5 +1,6 @@
 #include "ipfinder/address_finder.h"
 
+#include "platform/holders/holder.h"
 #include "platform/win/clock.h"
 #include "platform/win/module.h"
 
@@ -52,13 +53,12 @@ void Search(BridgeCall mdnsNarv, BridgeCall getOnlineDevice) {
 void FindPrinters(std::string_view programPath) {
   const std::string bridgePath = BridgePath(programPath);
   if (bridgePath.empty()) return;
-  HMODULE bridge = LoadLibraryA(bridgePath.c_str());
-  if (bridge == nullptr) return;
-  const auto mdnsNarv = reinterpret_cast<BridgeCall>(GetProcAddress(bridge, "mdns_narv"));
-  const auto getOnlineDevice = reinterpret_cast<BridgeCall>(GetProcAddress(bridge, "get_online_device"));
+  LibraryHolder bridge(LoadLibraryA(bridgePath.c_str()));
+  if (!bridge.Valid()) return;
+  const auto mdnsNarv = reinterpret_cast<BridgeCall>(GetProcAddress(bridge.get(), "mdns_narv"));
+  const auto getOnlineDevice = reinterpret_cast<BridgeCall>(GetProcAddress(bridge.get(), "get_online_device"));
   // A bridge lacking either export is not called at all.
   if (mdnsNarv != nullptr && getOnlineDevice != nullptr) Search(mdnsNarv, getOnlineDevice);
-  FreeLibrary(bridge);
 }
 
 void FindPrintersBesideProgram() {

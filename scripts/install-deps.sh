@@ -8,7 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjbig-dev jbigkit-bin
   libpoppler-cpp-dev poppler-utils
-  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev
+  fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei
   netpbm
 )
 

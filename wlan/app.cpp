@@ -3,13 +3,12 @@
 #include <iterator>
 
 #include "platform/ui/message_box.h"
-#include "platform/ui/process.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/format.h"
-#include "platform/win/handles.h"
+#include "platform/win/process/process.h"
 #include "platform/win/sync.h"
 #include "wlan/dev_ini.h"
 #include "wlan/language.h"
@@ -63,8 +62,8 @@ bool Cradio_wizardApp::RequiredFilesPresent() const {
 bool Cradio_wizardApp::TakeInstanceMutex() {
   WCHAR name[MAX_PATH + 16] = {};
   StringCchPrintfW(name, std::size(name), u"%s_%d", CurrentToolLocation().exeName.c_str(), static_cast<int>(m_language));
-  m_instanceMutex = CreateMutexW(nullptr, FALSE, name);
-  if (m_instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+  m_instanceMutex.reset(CreateMutexW(nullptr, FALSE, name));
+  if (m_instanceMutex.Valid() && GetLastError() == ERROR_ALREADY_EXISTS) {
     ReleaseInstanceMutex();
     return false;
   }
@@ -73,10 +72,9 @@ bool Cradio_wizardApp::TakeInstanceMutex() {
 }
 
 void Cradio_wizardApp::ReleaseInstanceMutex() {
-  if (!m_instanceMutex) return;
-  ReleaseMutex(m_instanceMutex);
-  CloseHandle(m_instanceMutex);
-  m_instanceMutex = nullptr;
+  if (!m_instanceMutex.Valid()) return;
+  ReleaseMutex(m_instanceMutex.get());
+  m_instanceMutex.reset();
 }
 
 void Cradio_wizardApp::Restart() {

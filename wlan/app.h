@@ -3,6 +3,7 @@
 // and the restart after a language change.
 #pragma once
 
+#include "platform/holders/holder.h"
 #include "platform/ui/app.h"
 
 class Cradio_wizardApp : public CWinApp {
@@ -27,7 +28,7 @@ class Cradio_wizardApp : public CWinApp {
 
   WORD m_language = 0;
   HINSTANCE m_languageLibrary = nullptr;
-  HANDLE m_instanceMutex = nullptr;
+  HandleHolder m_instanceMutex;
 };
 
 // The running tool's application object (null before it is made).

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/holders/spooler_buffer.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
 #include "wlan/dev_ini.h"
 
 void GetInstalledDriverNames(std::vector<std::u16string>& drivers) {
   constexpr DWORD kFlags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_NETWORK;
-  DWORD needed = 0;
   DWORD count = 0;
-  EnumPrintersW(kFlags, nullptr, 2, nullptr, 0, &needed, &count);
-  if (needed == 0) return;
-  std::vector<BYTE> buffer(needed);
-  if (!EnumPrintersW(kFlags, nullptr, 2, buffer.data(), needed, &needed, &count)) return;
+  std::vector<BYTE> buffer;
+  if (!QuerySpoolerBuffer(buffer, [&](LPBYTE printers, DWORD size, LPDWORD needed) {
+        return EnumPrintersW(kFlags, nullptr, 2, printers, size, needed, &count);
+      })) {
+    return;
+  }
   auto* printers = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
   for (DWORD i = 0; i < count; ++i) {
     drivers.emplace_back(printers[i].pDriverName ? printers[i].pDriverName : u"");

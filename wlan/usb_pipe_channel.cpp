@@ -7,6 +7,8 @@
 
 #include "platform/devices/overlapped_io.h"
 #include "platform/devices/setupapi.h"
+#include "platform/holders/device_info_holder.h"
+#include "platform/holders/holder.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/strings.h"
@@ -56,11 +58,9 @@ std::u16string DevicePathOf(HDEVINFO set, SP_DEVINFO_DATA& info) {
 }
 
 bool DeviceOpens(const std::u16string& path) {
-  HANDLE probe = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(probe);
-  return true;
+  HandleHolder probe(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
+  return probe.Valid();
 }
 
 void SetPipePath(WCHAR (&target)[MAX_PATH], const std::u16string& devicePath, const char16_t* suffix) {
@@ -79,24 +79,24 @@ HANDLE OpenPipe(const WCHAR* path, DWORD access, DWORD share, DWORD flags) {
 bool FindUsbPrinter(UsbPipeChannel& channel, const WCHAR* vid, const WCHAR* pid) {
   // A model without ids matches nothing: a bare "VID_" would match every printer.
   if (WideView(vid).empty() || WideView(pid).empty()) return false;
-  HDEVINFO set = SetupDiGetClassDevsW(&GUID_DEVINTERFACE_USBPRINT, nullptr, nullptr,
-                                      DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-  if (set == INVALID_HANDLE_VALUE) return false;
+  DeviceInfoHolder set(
+      SetupDiGetClassDevsW(&GUID_DEVINTERFACE_USBPRINT, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE));
+  if (!set.Valid()) return false;
   const std::u16string vendorToken = u"VID_" + ToUpperCase(WideView(vid));
   const std::u16string productToken = u"PID_" + ToUpperCase(WideView(pid));
   bool found = false;
   SP_DEVINFO_DATA info{};
   info.cbSize = sizeof info;
   std::vector<BYTE> ids(kDeviceBufferSize);
-  for (DWORD index = 0; SetupDiEnumDeviceInfo(set, index, &info); ++index) {
+  for (DWORD index = 0; SetupDiEnumDeviceInfo(set.get(), index, &info); ++index) {
     std::fill(ids.begin(), ids.end(), BYTE{0});
-    if (!SetupDiGetDeviceRegistryPropertyW(set, &info, SPDRP_HARDWAREID, nullptr, ids.data(), kDeviceBufferSize,
+    if (!SetupDiGetDeviceRegistryPropertyW(set.get(), &info, SPDRP_HARDWAREID, nullptr, ids.data(), kDeviceBufferSize,
                                            nullptr)) {
       continue;
     }
     if (!MatchesModel(FirstString(ids), vendorToken, productToken)) continue;
     // The first matching device decides, even when it cannot be used.
-    std::u16string devicePath = DevicePathOf(set, info);
+    std::u16string devicePath = DevicePathOf(set.get(), info);
     found = !devicePath.empty() && DeviceOpens(devicePath);
     if (found) {
       SetPipePath(channel.writePipePath, devicePath, kWritePipeSuffix);
@@ -104,7 +104,6 @@ bool FindUsbPrinter(UsbPipeChannel& channel, const WCHAR* vid, const WCHAR* pid)
     }
     break;
   }
-  SetupDiDestroyDeviceInfoList(set);
   return found;
 }
 
@@ -124,8 +123,8 @@ bool OpenUsbPipes(UsbPipeChannel& channel, int which) {
 
 bool WriteUsbPipe(UsbPipeChannel& channel, const BYTE* bytes, DWORD count) {
   if (!channel.writeHandle || count == 0) return false;
-  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, u"WriteToUSB");
-  if (!event) return false;
+  HandleHolder event(CreateEventW(nullptr, TRUE, FALSE, u"WriteToUSB"));
+  if (!event.Valid()) return false;
   DWORD total = 0;
   BOOL ok = TRUE;
   for (int call = 0; call < kWriteCalls && ok && total < count; ++call) {
@@ -133,17 +132,17 @@ bool WriteUsbPipe(UsbPipeChannel& channel, const BYTE* bytes, DWORD count) {
     ok = WriteFile(channel.writeHandle, bytes + total, count - total, &written, nullptr);
     if (ok) total += written;
   }
-  if (!ok && GetLastError() == ERROR_IO_PENDING) WaitForSingleObject(event, kWriteTimeoutMs);
-  ResetEvent(event);
-  CloseHandle(event);
+  if (!ok && GetLastError() == ERROR_IO_PENDING) WaitForSingleObject(event.get(), kWriteTimeoutMs);
+  ResetEvent(event.get());
   return ok && total == count;
 }
 
 DWORD ReadUsbPipe(UsbPipeChannel& channel, BYTE* buffer, DWORD size) {
   if (!channel.readHandle) return 0;
+  HandleHolder event(CreateEventW(nullptr, TRUE, FALSE, u"ReadForUSB"));
+  if (!event.Valid()) return 0;
   OVERLAPPED overlapped{};
-  overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, u"ReadForUSB");
-  if (!overlapped.hEvent) return 0;
+  overlapped.hEvent = event.get();
   DWORD received = 0;
   if (!ReadFile(channel.readHandle, buffer, size, &received, &overlapped)) {
     received = 0;
@@ -155,8 +154,7 @@ DWORD ReadUsbPipe(UsbPipeChannel& channel, BYTE* buffer, DWORD size) {
       received = 0;
     }
   }
-  if (received) ResetEvent(overlapped.hEvent);
-  CloseHandle(overlapped.hEvent);
+  if (received) ResetEvent(event.get());
   return received;
 }
 

@@ -1,7 +1,8 @@
 #include "drv2k/band/mono_page_bmp.h"
 
 #include "common/le_bytes.h"
-#include "drv2k/jobstream/file_handle.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 
 namespace {
 
@@ -38,19 +39,19 @@ std::vector<BYTE> MonoPageBmpHeader(LONG width, LONG height) {
 }
 
 BOOL CreateMonoPageBmp(LPCWSTR path, LONG width, LONG height) {
-  FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file.Valid() && WriteAll(file.get(), MonoPageBmpHeader(width, height));
 }
 
 BOOL AppendMonoPageRows(LPCWSTR path, std::span<const BYTE> rows) {
-  FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid() || SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) return FALSE;
   return WriteAll(file.get(), rows);
 }
 
 BOOL ReadMonoPageBmp(LPCWSTR path, MonoPage& page) {
   // A missing page stays missing: no empty file is left behind for it.
-  FileHandle file(CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder file(CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return FALSE;
   const DWORD size = GetFileSize(file.get(), nullptr);
   if (size == INVALID_FILE_SIZE || size < kMonoPageHeaderBytes) return FALSE;

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "drv2k/band/threshold_array.h"
-#include "drv2k/jobstream/file_handle.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 #include "platform/win/files.h"
 #include "platform/win/format.h"
 #include "platform/win/native_system_info.h"
@@ -90,7 +91,7 @@ DeviceHalftone ChooseDeviceHalftone(const HalftoneInput& input) {
 void DumpHalftonePattern(const BYTE* pattern, INT value) {
   WCHAR path[MAX_PATH];
   StringCchPrintfW(path, MAX_PATH, u"d:\\halftone%d.txt", value);
-  FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return;
 
   std::string text(50, '=');

@@ -8,7 +8,7 @@
 
 #include <span>
 
-#include "platform/unidrv/devmode.h"
+#include "platform/unidrv/oem_dmparam.h"
 #include "platform/win/types.h"
 
 HRESULT DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam);

@@ -9,10 +9,11 @@
 #include "drv2k/flow/job_totals.h"
 #include "drv2k/flow/private_devmode.h"
 #include "drv2k/flow/temp_files.h"
-#include "drv2k/jobstream/file_handle.h"
 #include "drv2k/jobstream/jbig_encode.h"
 #include "drv2k/jobstream/jobstream_writer.h"
 #include "drv2k/page/transforms_bits.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 #include "platform/win/files.h"
 #include "platform/win/strings.h"
 
@@ -44,7 +45,7 @@ std::vector<BYTE> EncodeBlankImage(USHORT width, USHORT height) {
   DbgOutA("OEMUNI:  << SendManuDblLastEvenPage:w=%d,h=%d >> \n", width, height);
   DbgOutA("OEMUNI:  << SendManuDblLastEvenPage:imgSize=%d >> \n", static_cast<int>(image.size()));
   if (path.empty() || !Encode_JBIG_File(path.c_str(), image.data(), &fileHeader, &infoHeader)) return {};
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   std::vector<BYTE> bytes;
   if (!file.Valid() || !ReadFileBytes(file.get(), bytes)) return {};
   DbgOutA("OEMUNI:  << JBG file=%s >> \n", Utf16ToUtf8(path).c_str());

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "common/oemdev.h"
+#include "platform/gdi/devmode.h"
 #include "platform/unidrv/ddi.h"
-#include "platform/unidrv/devmode.h"
 #include "platform/win/types.h"
 
 // Writes [JobInfo] for the page, and [LetterHead] and [WaterMark] while those

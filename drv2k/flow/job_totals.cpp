@@ -4,36 +4,15 @@
 #include <span>
 
 #include "common/debug_output.h"
-#include "common/spooler_buffer.h"
 #include "drv2k/build_table.h"
 #include "drv2k/flow/job_state.h"
+#include "platform/holders/printer_holder.h"
+#include "platform/holders/spooler_buffer.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/strings.h"
 
 namespace {
-
-// Closes the printer when the query is done with it.
-class PrinterHandleOwner {
- public:
-  PrinterHandleOwner() = default;
-  ~PrinterHandleOwner() { Close(); }
-  PrinterHandleOwner(const PrinterHandleOwner&) = delete;
-  PrinterHandleOwner& operator=(const PrinterHandleOwner&) = delete;
-
-  bool Open(LPWSTR name) {
-    Close();
-    return OpenPrinterW(name, &handle_, nullptr) != FALSE;
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  void Close() {
-    if (handle_ != nullptr) ClosePrinter(handle_);
-    handle_ = nullptr;
-  }
-  HANDLE handle_ = nullptr;
-};
 
 std::optional<std::vector<BYTE>> LocalPrinters(DWORD& count) {
   count = 0;
@@ -92,8 +71,8 @@ DWORD GetJobTotalPages() {
   std::optional<PrinterQueue> last;
   for (const PRINTER_INFO_2W& info : infos) {
     if (WideView(info.pDriverName) != g_RenderBuild.driverName) continue;
-    PrinterHandleOwner printer;
-    if (!printer.Open(info.pPrinterName)) {
+    PrinterHolder printer;
+    if (!OpenPrinterW(info.pPrinterName, printer.put(), nullptr)) {
       DBGMSG(DBG_WARNING, DLLTEXT("OpenPrinter err.\r\n"));
       return 0;
     }

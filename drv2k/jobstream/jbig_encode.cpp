@@ -1,9 +1,10 @@
 #include "drv2k/jobstream/jbig_encode.h"
 
 #include "common/debug_output.h"
-#include "drv2k/jobstream/file_handle.h"
 #include "drv2k/jobstream/jbig_kit.h"
 #include "drv2k/page/transforms_bits.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 #include "platform/win/files.h"
 #include "platform/win/strings.h"
 
@@ -30,7 +31,7 @@ BOOL EncodeJbig(const BYTE* bits, LONG width, LONG height, const JbigSink& sink)
 
 BOOL Encode_JBIG_File(LPCWSTR path, const BYTE* bits, const BITMAPFILEHEADER* /*fileHeader*/,
                       const BITMAPINFOHEADER* infoHeader) {
-  FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     DbgOutA("not found (%s)", Utf16ToUtf8(WideView(path)).c_str());
     return FALSE;

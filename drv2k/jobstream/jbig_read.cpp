@@ -1,7 +1,8 @@
 #include "drv2k/jobstream/jbig_read.h"
 
 #include "drv2k/flow/job_state.h"
-#include "drv2k/jobstream/file_handle.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 #include "platform/win/clock.h"
 #include "platform/win/files.h"
 
@@ -10,8 +11,8 @@ namespace {
 bool ReadWholeFile(LPCWSTR path, std::vector<BYTE>& bytes) {
   // No sharing: the encoder has finished with the file and nothing else may
   // change it while it is read.
-  FileHandle file(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
+  HandleHolder file(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
   if (file.Valid()) return ReadFileBytes(file.get(), bytes);
   bytes.clear();
   return false;

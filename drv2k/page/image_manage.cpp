@@ -16,7 +16,6 @@
 #include "drv2k/flow/print_log.h"
 #include "drv2k/flow/private_devmode.h"
 #include "drv2k/flow/temp_files.h"
-#include "drv2k/jobstream/file_handle.h"
 #include "drv2k/jobstream/jbig_encode.h"
 #include "drv2k/jobstream/jbig_read.h"
 #include "drv2k/jobstream/jobstream_writer.h"
@@ -24,6 +23,8 @@
 #include "drv2k/page/transforms_rotate.h"
 #include "drv2k/page/transforms_zoom.h"
 #include "drv2k/page/watermark_merge.h"
+#include "platform/holders/file_io.h"
+#include "platform/holders/holder.h"
 #include "platform/win/files.h"
 #include "platform/win/format.h"
 #include "platform/win/strings.h"
@@ -83,7 +84,7 @@ void WriteDebugCopy(Page& page, const MonoPage& file) {
   const BandedPageGeometry& g = page.geometry;
   Image_head2back_Color(page.bits.data(), g.width, g.height);
   const std::u16string path = TempFilePath(g_RenderBuild.debugColorFormat);
-  FileHandle copy(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder copy(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (copy.Valid()) {
     WriteAll(copy.get(), file.headerBytes);
     WriteAll(copy.get(), page.bits);

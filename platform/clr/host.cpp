@@ -2,7 +2,7 @@
 
 #include "platform/clr/runtime.h"
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 #include <string>

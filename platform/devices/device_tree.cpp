@@ -1,12 +1,13 @@
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 
 #include <filesystem>
 #include <sstream>
 
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
 
 namespace {
 

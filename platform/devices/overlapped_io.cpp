@@ -1,7 +1,8 @@
 #include "platform/devices/overlapped_io.h"
 
-#include "platform/devices/usb_print_pipe.h"
+#include "platform/devices/sim/usb_print_pipe.h"
 #include "platform/win/errors.h"
+#include "platform/win/sim/kernel_objects.h"
 
 BOOL GetOverlappedResult(HANDLE file, LPOVERLAPPED overlapped, LPDWORD transferred, BOOL wait) {
   return GetOverlappedResultEx(file, overlapped, transferred, wait ? INFINITE : 0, FALSE);

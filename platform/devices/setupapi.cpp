@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
 

@@ -1,4 +1,4 @@
-#include "platform/devices/sim_printer.h"
+#include "platform/devices/sim/sim_printer.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,12 +1,13 @@
-#include "platform/devices/sim_printer_state.h"
+#include "platform/devices/sim/sim_printer_state.h"
 
 #include <charconv>
 #include <sstream>
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/win/files.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
-#include "platform/devices/usb_print_pipe.h"
+#include "platform/devices/sim/usb_print_pipe.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
 
-#include "platform/devices/device_tree.h"
-#include "platform/devices/sim_printer.h"
 #include "platform/devices/overlapped_io.h"
+#include "platform/devices/sim/device_tree.h"
+#include "platform/devices/sim/sim_printer.h"
 #include "platform/win/clock.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/kernel_objects.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 namespace {

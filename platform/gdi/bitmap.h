@@ -37,3 +37,19 @@ struct RGBQUAD {
 };
 
 constexpr DWORD BI_RGB = 0;
+
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+
+// What GetObjectW answers for a bitmap; bmBits is set for DIB sections only.
+struct BITMAP {
+  LONG bmType;
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes;
+  WORD bmPlanes;
+  WORD bmBitsPixel;
+  LPVOID bmBits;
+};

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/spooler/handles.h"
-#include "platform/spooler/info_buffer.h"
-#include "platform/spooler/store.h"
+#include "platform/spooler/sim/handles.h"
+#include "platform/spooler/sim/info_buffer.h"
+#include "platform/spooler/sim/store.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"

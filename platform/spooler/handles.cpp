@@ -1,4 +1,4 @@
-#include "platform/spooler/handles.h"
+#include "platform/spooler/sim/handles.h"
 
 #include <memory>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/spooler/info_buffer.h"
+#include "platform/spooler/sim/info_buffer.h"
 
 #include "platform/win/errors.h"
 

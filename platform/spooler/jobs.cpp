@@ -7,14 +7,16 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/spooler/handles.h"
-#include "platform/spooler/info_buffer.h"
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/handles.h"
+#include "platform/spooler/sim/info_buffer.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
 #include "platform/win/sync.h"
 
 namespace {

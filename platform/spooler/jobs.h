@@ -1,10 +1,5 @@
-// Print jobs of the stand-in spooler: the level-2 job records that
-// EnumJobsW answers, and the operations that queue and list jobs (tests and
-// tools use them to play documents that are spooling or printing).
+// Print jobs: the level-2 job records that EnumJobsW answers.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "platform/spooler/winspool.h"
 #include "platform/win/types.h"
@@ -50,21 +45,3 @@ using PJOB_INFO_2W = JOB_INFO_2W*;
 // order, at level 2, with the spooler's two-call buffer protocol.
 BOOL EnumJobsW(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded,
                LPDWORD pcReturned);
-
-struct SpoolerJob {
-  DWORD id = 0;  // given by the spooler when the job is queued
-  std::u16string printerName;
-  std::u16string document;
-  DWORD status = 0;
-  DWORD totalPages = 0;
-};
-
-// Queues a job at the end of the printer's queue; its id, 0 (with the last
-// error set) when there is no such printer or the queue cannot be written.
-DWORD SpoolerAddJob(const SpoolerJob& job);
-// Takes a job off its queue, as the spooler does once the job has printed;
-// FALSE (with the last error set) when no job has that id.
-BOOL SpoolerRemoveJob(DWORD id);
-// The printer's jobs in queue order; printer names are compared without
-// regard to case.
-std::vector<SpoolerJob> SpoolerListJobs(std::u16string_view printerName);

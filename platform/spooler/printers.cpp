@@ -2,11 +2,12 @@
 // stand-in's operations to add and remove them.
 #include <algorithm>
 
-#include "platform/spooler/handles.h"
-#include "platform/spooler/info_buffer.h"
+#include "platform/spooler/sim/handles.h"
 #include "platform/spooler/jobs.h"
-#include "platform/spooler/spooler_admin.h"
-#include "platform/spooler/store.h"
+#include "platform/spooler/sim/info_buffer.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
+#include "platform/spooler/sim/store.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"

@@ -1,4 +1,4 @@
-#include "platform/spooler/store.h"
+#include "platform/spooler/sim/store.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,9 +11,10 @@
 
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
-#include "platform/win/text_lines.h"
 
 namespace {
 

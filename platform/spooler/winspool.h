@@ -2,7 +2,7 @@
 // under the platform's own names and signatures.
 #pragma once
 
-#include "platform/unidrv/devmode.h"
+#include "platform/gdi/devmode.h"
 #include "platform/win/errors.h"
 #include "platform/win/types.h"
 

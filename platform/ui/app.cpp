@@ -1,7 +1,7 @@
 #include "platform/ui/app.h"
 
-#include "platform/ui/host.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/testing.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -33,7 +33,6 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
 void ResetUiForTesting() {
   ResetResourcesForTesting();
   ResetTimersForTesting();
-  ResetStartedProcessesForTesting();
   SetUiHost(nullptr);
   g_app = nullptr;
 }

@@ -1,4 +1,4 @@
-#include "platform/ui/console.h"
+#include "platform/ui/sim/console.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include "platform/ui/dialog.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/input.h"
 #include "platform/win/strings.h"
 
 namespace {

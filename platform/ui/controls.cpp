@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/dialog.h"
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
 
 void CStatic::SetWindowTextW(std::u16string_view text) {
   if (text == GetWindowTextW()) return;

@@ -1,6 +1,6 @@
 #include "platform/ui/dialog.h"
 
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
 #include "platform/win/strings.h"
 
 BOOL CMenu::AppendMenuW(UINT flags, UINT_PTR id, LPCWSTR text) {

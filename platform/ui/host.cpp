@@ -1,4 +1,4 @@
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
@@ -16,6 +16,8 @@ HeadlessHost g_headless;
 UiHost* g_host = nullptr;
 
 }  // namespace
+
+bool UiHost::ChooseFont(CHOOSEFONTW&) { return false; }
 
 UiHost* SetUiHost(UiHost* host) {
   UiHost* previous = g_host;

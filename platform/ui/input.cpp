@@ -1,4 +1,4 @@
-#include "platform/ui/input.h"
+#include "platform/ui/sim/input.h"
 
 #include "platform/ui/dialog.h"
 

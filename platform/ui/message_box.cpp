@@ -1,7 +1,7 @@
 #include "platform/ui/message_box.h"
 
 #include "platform/ui/app.h"
-#include "platform/ui/host.h"
+#include "platform/ui/sim/host.h"
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   MessageBoxCall call{owner, text ? text : u"", caption ? caption : u"Error", type};

@@ -3,10 +3,12 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/ui/testing.h"
+#include "platform/gdi/sim/bitmap_resources.h"
+#include "platform/ui/sim/testing.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -154,6 +156,25 @@ bool ParseDialogStatement(const std::vector<std::string>& w, DialogTemplate& dia
   return false;
 }
 
+// BITMAP <id> <width> <height> and one RRGGBB word per pixel.
+bool ParseBitmap(const std::vector<std::string>& w, ResourceModule& module) {
+  if (w.size() < 4) return false;
+  auto id = Number(w[1]);
+  auto width = Number(w[2]);
+  auto height = Number(w[3]);
+  if (!id || !width || !height || *width == 0 || *height == 0) return false;
+  if (static_cast<uint64_t>(*width) * static_cast<uint64_t>(*height) != w.size() - 4) return false;
+  BitmapTemplate bitmap{*width, *height, {}};
+  for (size_t i = 4; i < w.size(); ++i) {
+    const std::string& word = w[i];
+    if (word.size() != 6 || word.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    unsigned long rgb = std::stoul(word, nullptr, 16);
+    bitmap.pixels.push_back(RGB(static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb)));
+  }
+  module.bitmaps[static_cast<UINT>(*id)] = std::move(bitmap);
+  return true;
+}
+
 // One statement outside a dialog; opens `dialog` on DIALOG.
 bool ParseTopStatement(const std::vector<std::string>& w, ResourceModule& module,
                        std::optional<DialogTemplate>& dialog) {
@@ -165,6 +186,7 @@ bool ParseTopStatement(const std::vector<std::string>& w, ResourceModule& module
     table[static_cast<UINT>(*id)] = Utf8ToUtf16(w[2]);
     return true;
   }
+  if (key == "BITMAP") return ParseBitmap(w, module);
   if (key == "DIALOG" && w.size() == 2) {
     auto id = Number(w[1]);
     if (!id) return false;
@@ -212,6 +234,9 @@ HINSTANCE RegisterResourceModule(ResourceModule module) {
   std::lock_guard guard(r.lock);
   auto handle = reinterpret_cast<HINSTANCE>(r.nextHandle);
   r.nextHandle += 0x10000;
+  for (const auto& [id, bitmap] : module.bitmaps) {
+    RegisterBitmapResource(handle, id, bitmap.width, bitmap.height, bitmap.pixels);
+  }
   r.modules[handle] = std::make_unique<ResourceModule>(std::move(module));
   return handle;
 }

@@ -6,6 +6,8 @@
 // Text form (UTF-8, one statement a line, "#" starts a comment line):
 //   STRING <id> "<text>"
 //   ICON <id> "<name>"
+//   BITMAP <id> <width> <height> <RRGGBB>...   (width × height colours in
+//                                              hex, top row first)
 //   DIALOG <id>
 //     CAPTION "<text>"
 //     FONT <points> "<face>"
@@ -61,9 +63,17 @@ struct DialogTemplate {
   std::map<int, std::vector<std::u16string>> items;
 };
 
+// A bitmap resource: width × height colours, top row first.
+struct BitmapTemplate {
+  LONG width = 0;
+  LONG height = 0;
+  std::vector<COLORREF> pixels;
+};
+
 struct ResourceModule {
   std::map<UINT, std::u16string> strings;
   std::map<UINT, std::u16string> icons;
+  std::map<UINT, BitmapTemplate> bitmaps;
   std::map<UINT, DialogTemplate> dialogs;
 };
 
@@ -74,7 +84,8 @@ struct ResourceParseResult {
 };
 ResourceParseResult ParseResourceText(std::string_view text);
 
-// Makes a module known to the process and answers its handle.
+// Makes a module known to the process and answers its handle; its bitmaps
+// are then found by LoadBitmapW.
 HINSTANCE RegisterResourceModule(ResourceModule module);
 // The program's own resources: the instance handle of the class library.
 HINSTANCE RegisterProgramResources(std::string_view text);

@@ -1,5 +1,6 @@
-#include "platform/ui/scripted_host.h"
+#include "platform/ui/sim/scripted_host.h"
 
+#include "platform/ui/choose_font.h"
 #include "platform/ui/dialog.h"
 
 void ScriptedHost::RunModal(CDialog& dialog) {
@@ -18,4 +19,15 @@ int ScriptedHost::ShowMessageBox(const MessageBoxCall& call) {
   int answer = answers.front();
   answers.pop_front();
   return answer;
+}
+
+bool ScriptedHost::ChooseFont(CHOOSEFONTW& request) {
+  fontCalls.push_back({*request.lpLogFont, request.Flags, request.rgbColors});
+  if (fontChoices.empty()) return false;
+  FontChoice choice = fontChoices.front();
+  fontChoices.pop_front();
+  *request.lpLogFont = choice.font;
+  request.iPointSize = choice.pointSize;
+  request.rgbColors = choice.color;
+  return true;
 }

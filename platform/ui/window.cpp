@@ -1,10 +1,11 @@
 #include "platform/ui/window.h"
 
-#include <algorithm>
-
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/testing.h"
+
+#include <algorithm>
 
 namespace {
 

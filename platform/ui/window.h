@@ -88,7 +88,7 @@ class CWnd : public CCmdTarget {
   // Nothing is drawn without a screen; kept so that callers read as usual.
   void Invalidate(BOOL erase = TRUE);
 
-  // Timers fire OnTimer when the host lets time pass (AdvanceTimers).
+  // Timers fire OnTimer when the host lets time pass (sim/host.h).
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
   BOOL KillTimer(UINT_PTR id);
   virtual void OnTimer(UINT_PTR id);
@@ -123,7 +123,3 @@ class CWnd : public CCmdTarget {
   BOOL visible_;
   CWnd* focus_ = nullptr;
 };
-
-// Lets `elapsedMs` of time pass for every window's timers, firing each one
-// once for every period that ends in that time, in the order they fall due.
-void AdvanceTimers(DWORD elapsedMs);

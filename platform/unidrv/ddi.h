@@ -5,7 +5,7 @@
 // plain structs in the platform's field order.
 #pragma once
 
-#include "platform/unidrv/devmode.h"
+#include "platform/gdi/devmode.h"
 #include "platform/win/types.h"
 
 // Handles the engine and the driver give each other; never looked into.

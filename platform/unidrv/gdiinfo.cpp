@@ -1,4 +1,4 @@
-#include "platform/unidrv/gdiinfo.h"
+#include "platform/unidrv/sim/gdiinfo.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/unidrv/ddi.h"
-#include "platform/unidrv/devmode.h"
+#include "platform/unidrv/oem_dmparam.h"
 #include "platform/win/com.h"
 #include "platform/win/types.h"
 

@@ -1,9 +1,8 @@
-#include "platform/unidrv/plugin_host.h"
+#include "platform/unidrv/sim/plugin_host.h"
 
 #include <iterator>
 
-#include "platform/unidrv/unidrv_functions.h"
-
+#include "platform/unidrv/sim/unidrv_functions.h"
 #include "platform/win/errors.h"
 #include "platform/win/module.h"
 #include "platform/win/strings.h"

@@ -1,8 +1,8 @@
-#include "platform/unidrv/print_job.h"
+#include "platform/unidrv/sim/print_job.h"
 
 #include <algorithm>
 
-#include "platform/unidrv/gdiinfo.h"
+#include "platform/unidrv/sim/gdiinfo.h"
 #include "platform/win/errors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/unidrv/surface.h"
+#include "platform/unidrv/sim/surface.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/unidrv/unidrv_functions.h"
+#include "platform/unidrv/sim/unidrv_functions.h"
 
 #include <iterator>
 

@@ -1,4 +1,5 @@
 #include "platform/win/clock.h"
+#include "platform/win/sim/clock.h"
 
 #include <atomic>
 #include <ctime>

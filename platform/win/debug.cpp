@@ -1,5 +1,6 @@
 #include "platform/win/debug.h"
 
+#include "platform/win/sim/debug_capture.h"
 #include "platform/win/strings.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Whole-file and folder operations: delete, copy, move, folders, attributes.
 #include "platform/win/errors.h"
-#include "platform/win/file_system.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/file_system.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 #include <sys/stat.h>

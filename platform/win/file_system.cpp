@@ -1,4 +1,4 @@
-#include "platform/win/file_system.h"
+#include "platform/win/sim/file_system.h"
 
 #include "platform/win/errors.h"
 #include "platform/win/files.h"

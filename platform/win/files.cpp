@@ -1,8 +1,9 @@
 #include "platform/win/files.h"
 
 #include "platform/win/errors.h"
-#include "platform/win/file_system.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/file_system.h"
+#include "platform/win/sim/kernel_objects.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 #include <fcntl.h>

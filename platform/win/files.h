@@ -1,5 +1,5 @@
 // Files and folders of the simulated machine, through the Windows path
-// mapping of machine.h. Errors are reported through the last error as the
+// mapping of sim/machine.h. Errors are reported through the last error as the
 // platform does (ERROR_FILE_NOT_FOUND when the folder exists but the file
 // does not, ERROR_PATH_NOT_FOUND when a folder is missing, ERROR_FILE_EXISTS,
 // ERROR_ALREADY_EXISTS, ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED for
@@ -11,10 +11,6 @@
 #include "platform/win/handles.h"
 #include "platform/win/types.h"
 
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
 
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
@@ -78,7 +74,7 @@ static_assert(sizeof(WIN32_FIND_DATAW) == 592);
 using PWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
 using LPWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
 
-// Paths beginning with a registered device prefix (handles.h) go to that
+// Paths beginning with a registered device prefix (sim/kernel_objects.h) go to that
 // facet; I/O is synchronous, an OVERLAPPED argument is accepted and unused.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);
@@ -113,9 +109,6 @@ BOOL FindClose(HANDLE find);
 // number is chosen and the file created.
 UINT GetTempFileNameW(LPCWSTR path, LPCWSTR prefix, UINT unique, LPWSTR tempFileName);
 
-// The stand-in's own file access on host paths (state files, profile files):
-// whole-file reads, and writes that replace the file at once (temporary file
-// in the same folder, then rename) so that other processes never see half a
-// file. Both set the last error on failure.
-std::optional<std::string> ReadHostFile(const std::filesystem::path& path);
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Relative paths resolve against the process's current directory.
+DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
+BOOL SetCurrentDirectoryW(LPCWSTR path);

@@ -1,7 +1,8 @@
 #include "platform/win/folders.h"
 
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/folders.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 #include <algorithm>

@@ -4,9 +4,6 @@
 
 #include "platform/win/types.h"
 
-#include <string>
-#include <vector>
-
 constexpr int CSIDL_DESKTOP = 0x0000;
 constexpr int CSIDL_PROGRAMS = 0x0002;
 constexpr int CSIDL_STARTUP = 0x0007;
@@ -39,11 +36,3 @@ UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);
 UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 DWORD GetTempPathW(DWORD size, LPWSTR buffer);  // "C:\Windows\Temp\"
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
-
-// Every folder a fresh machine root starts with.
-std::vector<std::u16string> StandardFolders();
-
-// Copies text and its terminator when it fits, with the platform's return
-// rule for directory queries (above).
-UINT CopyPathOut(std::u16string_view text, LPWSTR buffer, UINT size);
-UINT CopyPathOut(std::u16string_view text, LPSTR buffer, UINT size);

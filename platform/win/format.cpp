@@ -1,5 +1,6 @@
 #include "platform/win/format.h"
 
+#include "platform/win/sim/format_text.h"
 #include "platform/win/strings.h"
 
 #include <algorithm>

@@ -10,15 +10,11 @@
 #include "platform/win/types.h"
 
 #include <cstdarg>
-#include <string>
+#include <cstddef>
 
 constexpr HRESULT STRSAFE_E_INSUFFICIENT_BUFFER = static_cast<HRESULT>(0x8007007A);
 constexpr HRESULT STRSAFE_E_INVALID_PARAMETER = static_cast<HRESULT>(0x80070057);
 constexpr size_t STRSAFE_MAX_CCH = 2147483647;
-
-// Whole formatted texts, for the stand-in's own callers.
-std::u16string FormatWideV(LPCWSTR format, va_list args);
-std::string FormatNarrowV(LPCSTR format, va_list args);
 
 // Output is limited to 1024 units including the terminator.
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);

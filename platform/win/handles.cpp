@@ -1,6 +1,7 @@
 #include "platform/win/handles.h"
 
 #include "platform/win/errors.h"
+#include "platform/win/sim/kernel_objects.h"
 #include "platform/win/strings.h"
 
 #include <map>

@@ -1,7 +1,9 @@
 // Whole-file reads and atomic replacement of host files.
+#include "platform/win/sim/host_files.h"
+
 #include "platform/win/errors.h"
-#include "platform/win/file_system.h"
 #include "platform/win/files.h"
+#include "platform/win/sim/file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,9 @@
-#include "platform/win/machine.h"
+#include "platform/win/sim/machine.h"
 
 #include "platform/win/errors.h"
+#include "platform/win/files.h"
 #include "platform/win/folders.h"
+#include "platform/win/sim/folders.h"
 #include "platform/win/strings.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 #include "platform/win/module.h"
 
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
+#include "platform/win/files.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 #include <dlfcn.h>

@@ -1,6 +1,7 @@
 #include "platform/win/native_system_info.h"
 
-#include "platform/win/system_file.h"
+#include "platform/win/sim/system_file.h"
+#include "platform/win/sim/system_settings.h"
 
 void GetNativeSystemInfo(LPSYSTEM_INFO info) {
   if (info == nullptr) return;

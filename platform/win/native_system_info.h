@@ -32,6 +32,3 @@ struct SYSTEM_INFO {
 using LPSYSTEM_INFO = SYSTEM_INFO*;
 
 void GetNativeSystemInfo(LPSYSTEM_INFO info);
-
-// For tests and set-up: the processor architecture reported from now on.
-void SetSimulatedProcessorArchitecture(WORD architecture);

@@ -3,8 +3,9 @@
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/folders.h"
-#include "platform/win/machine.h"
-#include "platform/win/profile_text.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/profile_text.h"
 #include "platform/win/strings.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/win/profile_text.h"
+#include "platform/win/sim/profile_text.h"
 
 #include "platform/win/strings.h"
 

@@ -2,7 +2,9 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/clock.h"
+#include "platform/win/sim/kernel_objects.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 #include <fcntl.h>

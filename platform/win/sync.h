@@ -15,13 +15,6 @@ constexpr DWORD SYNCHRONIZE = 0x00100000;
 constexpr DWORD MUTEX_ALL_ACCESS = 0x001F0001;
 constexpr DWORD EVENT_ALL_ACCESS = 0x001F0003;
 
-// Anything WaitForSingleObject can wait on; other facets (processes) derive
-// from it too. Wait returns WAIT_OBJECT_0 or WAIT_TIMEOUT.
-class WaitableObject : public KernelObject {
- public:
-  virtual DWORD Wait(DWORD timeout) = 0;
-};
-
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCWSTR name);
 // Null with ERROR_FILE_NOT_FOUND when no process has the mutex.
 HANDLE OpenMutexW(DWORD access, BOOL inheritHandle, LPCWSTR name);

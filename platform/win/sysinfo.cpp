@@ -2,7 +2,9 @@
 
 #include "platform/win/errors.h"
 #include "platform/win/folders.h"
-#include "platform/win/system_file.h"
+#include "platform/win/sim/folders.h"
+#include "platform/win/sim/system_file.h"
+#include "platform/win/sim/system_settings.h"
 
 #include <algorithm>
 #include <string>

@@ -55,7 +55,3 @@ LANGID GetUserDefaultLangID();
 BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size);
 // This is a 64-bit process on a 64-bit machine: always FALSE.
 BOOL IsWow64Process(HANDLE process, PBOOL wow64);
-
-// For tests and set-up: what the machine reports from now on.
-void SetSimulatedVersion(DWORD major, DWORD minor, DWORD build, BYTE productType = VER_NT_WORKSTATION);
-void SetSimulatedLocale(LCID locale);

@@ -1,7 +1,7 @@
-#include "platform/win/system_file.h"
+#include "platform/win/sim/system_file.h"
 
-#include "platform/win/machine.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 namespace {

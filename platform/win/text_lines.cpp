@@ -1,4 +1,4 @@
-#include "platform/win/text_lines.h"
+#include "platform/win/sim/text_lines.h"
 
 std::vector<std::string_view> TextLines(std::string_view text) {
   std::vector<std::string_view> lines;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win/debug.h"
+#include "platform/win/sim/debug_capture.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "platform/ui/message_box.h"
-#include "platform/ui/scripted_host.h"
+#include "platform/ui/sim/scripted_host.h"
 #include "platform/ui/window.h"
+#include "platform/win/sim/system_settings.h"
 #include "platform/win/sysinfo.h"
 #include "tests/common/support/text_machine.h"
 

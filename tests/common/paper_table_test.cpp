@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/debug.h"
+#include "platform/win/sim/debug_capture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

@@ -9,10 +9,12 @@
 #include "common/item_names.h"
 #include "common/string_resource.h"
 #include "common/text_files.h"
-#include "platform/ui/scripted_host.h"
+#include "platform/ui/sim/scripted_host.h"
 #include "platform/win/files.h"
 #include "platform/win/memory.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/system_settings.h"
 #include "platform/win/sysinfo.h"
 #include "tests/common/support/text_machine.h"
 

@@ -8,7 +8,7 @@
 #include "common/text_units.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

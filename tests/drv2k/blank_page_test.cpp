@@ -6,7 +6,8 @@
 
 #include "drv2k/flow/job_state.h"
 #include "platform/spooler/jobs.h"
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"

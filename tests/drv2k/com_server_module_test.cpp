@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "drv2k/com/dllentry.h"
-#include "platform/unidrv/plugin_host.h"
+#include "platform/unidrv/sim/plugin_host.h"
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 
 #include "drv2k/com/dllentry.h"
 #include "drv2k/com/oem_uni.h"
-#include "platform/unidrv/plugin_host.h"
+#include "platform/unidrv/sim/plugin_host.h"
 #include "platform/win/debug.h"
 #include "platform/win/errors.h"
+#include "platform/win/sim/debug_capture.h"
 
 namespace {
 

@@ -13,9 +13,10 @@
 #include "drv2k/flow/print_log.h"
 #include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
 #include "platform/win/profile.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

@@ -19,9 +19,10 @@
 #include "platform/win/files.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/system_settings.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
 #include "platform/win/sysinfo.h"
-#include "platform/win/testing.h"
 #include "tests/drv2k/support/data_folder.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include "common/text_units.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/debug.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/debug_capture.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include "drv2k/com/enable.h"
 #include "drv2k/com/hooks.h"
 #include "platform/win/debug.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/debug_capture.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

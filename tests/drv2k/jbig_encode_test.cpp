@@ -1,8 +1,9 @@
 #include "drv2k/jobstream/jbig_encode.h"
 
 #include "platform/win/debug.h"
-#include "platform/win/machine.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/debug_capture.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,8 @@
 #include "drv2k/jobstream/jbig_encode.h"
 #include "platform/win/clock.h"
 #include "platform/win/files.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/clock.h"
+#include "platform/win/sim/testing.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 
 #include <gtest/gtest.h>

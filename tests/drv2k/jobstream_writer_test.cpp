@@ -3,6 +3,7 @@
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/test_reset.h"
 #include "platform/win/debug.h"
+#include "platform/win/sim/debug_capture.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 
 #include <gtest/gtest.h>

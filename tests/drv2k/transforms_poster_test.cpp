@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/debug.h"
+#include "platform/win/sim/debug_capture.h"
 #include "tests/drv2k/support/transforms_pictures.h"
 
 void PrintTo(const PosterTile& t, std::ostream* os) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = DeviceTreeText(ParseDeviceTree(std::string_view(reinterpret_cast<const char*>(data), size)));

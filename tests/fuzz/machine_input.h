@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 // One machine root for the whole run; each input overwrites the files it uses.
 inline void UseFuzzMachine() { static ScopedMachineRoot root; }

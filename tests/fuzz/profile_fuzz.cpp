@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/machine.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/profile.h"
 #include "platform/win/strings.h"
 #include "tests/fuzz/machine_input.h"

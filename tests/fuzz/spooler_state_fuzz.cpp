@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/spooler/jobs.h"
-#include "platform/spooler/store.h"
+#include "platform/spooler/sim/store.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/machine.h"
 #include "tests/fuzz/machine_input.h"
 
 namespace {

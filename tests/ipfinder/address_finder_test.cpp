@@ -1,9 +1,10 @@
 #include "ipfinder/address_finder.h"
 
 #include "platform/win/clock.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/clock.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
 #include "tests/ipfinder/support/bridge_script.h"
 #include "tests/status/support/built_files.h"
 

@@ -1,7 +1,8 @@
 // The finder, the bridge and the status component as the installer leaves
 // them, run as a separate program on a machine with a printer on its network.
 #include "platform/win/files.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/testing.h"
 #include "tests/status/support/built_files.h"
 
 #include <gtest/gtest.h>

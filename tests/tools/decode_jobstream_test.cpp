@@ -1,7 +1,7 @@
 #include "tools/decode-jobstream/decode_jobstream_run.h"
-#include "tools/decode-jobstream/jobstream_parse.h"
-
 #include "platform/win/files.h"
+#include "platform/win/sim/host_files.h"
+#include "tools/decode-jobstream/jobstream_parse.h"
 
 #include <gtest/gtest.h>
 

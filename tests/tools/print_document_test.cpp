@@ -20,8 +20,9 @@
 
 #include "common/oemdev.h"
 #include "platform/spooler/jobs.h"
-#include "platform/spooler/spooler_admin.h"
-#include "platform/win/testing.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
+#include "platform/win/sim/testing.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/dialog.h"
-#include "platform/ui/input.h"
-#include "platform/ui/process.h"
+#include "platform/ui/sim/input.h"
 #include "platform/win/errors.h"
 #include "platform/win/handles.h"
+#include "platform/win/process/sim/started_programs.h"
 #include "platform/win/sync.h"
 #include "tests/wlan/app_test_tool.h"
 #include "wlan/app.h"

@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/devices/device_tree.h"
-#include "platform/devices/sim_printer_state.h"
-#include "platform/spooler/spooler_admin.h"
+#include "platform/devices/sim/device_tree.h"
+#include "platform/devices/sim/sim_printer_state.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/scripted_host.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/scripted_host.h"
+#include "platform/ui/sim/testing.h"
 #include "platform/win/files.h"
-#include "platform/win/testing.h"
+#include "platform/win/process/sim/started_programs.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/testing.h"
 #include "wlan/dev_ini.h"
 #include "wlan/main_dialog.h"
 #include "wlan/resources.h"
@@ -42,13 +44,17 @@ class ToolMachine {
  public:
   ToolMachine() {
     ResetUiForTesting();
+    ResetStartedProcessesForTesting();
     SetToolModulePathForTesting(kToolPath);
     folder_ = root_.path() / "C" / "Tool";
     std::filesystem::create_directories(folder_);
     for (const char* name : kLibraries) Write(std::string(name) + ".dll", LanguageLibraryText(name));
     WriteDevIni("[Language]\nWifiPrep=2\n[DeviceList]\nD4710LW=1\n[D4710LW]\nvid=d471\npid=004D\n");
   }
-  ~ToolMachine() { ResetUiForTesting(); }
+  ~ToolMachine() {
+    ResetUiForTesting();
+    ResetStartedProcessesForTesting();
+  }
 
   void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name, std::ios::binary) << text; }
   void WriteDevIni(const std::string& text) { Write("dev.ini", text); }

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/input.h"
+#include "platform/ui/sim/input.h"
 #include "platform/win/clock.h"
+#include "platform/win/sim/clock.h"
 #include "tests/wlan/app_test_tool.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/input.h"
+#include "platform/ui/sim/input.h"
 #include "platform/win/profile.h"
 #include "tests/wlan/app_test_tool.h"
 

@@ -12,7 +12,8 @@
 #include <string>
 
 #include "platform/win/files.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/testing.h"
 #include "tests/status/support/built_files.h"
 #include "tests/wlan/app_test_tool.h"
 

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 #include "protocol_test_rig.h"
 #include "wlan/result_store.h"
 #include "wlan/wifi_protocol.h"

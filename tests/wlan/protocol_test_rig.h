@@ -7,10 +7,11 @@
 
 #include <string>
 
-#include "platform/devices/device_tree.h"
-#include "platform/devices/sim_printer.h"
+#include "platform/devices/sim/device_tree.h"
+#include "platform/devices/sim/sim_printer.h"
 #include "platform/win/clock.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/clock.h"
+#include "platform/win/sim/testing.h"
 
 inline constexpr char16_t kRigVid[] = u"1A86";
 inline constexpr char16_t kRigPid[] = u"7584";

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/product.h"
-#include "platform/unidrv/plugin_host.h"
+#include "platform/unidrv/sim/plugin_host.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
 

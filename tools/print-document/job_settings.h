@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/unidrv/devmode.h"
+#include "platform/gdi/devmode.h"
 #include "tools/print-document/options.h"
 
 struct StoredDevmode {

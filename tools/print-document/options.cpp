@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/unidrv/devmode.h"
+#include "platform/gdi/devmode.h"
 
 const char kPrintDocumentUsage[] =
     "usage: print-document [options] INPUT -o JOB.prn\n"

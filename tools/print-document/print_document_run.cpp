@@ -4,15 +4,17 @@
 #include <fstream>
 
 #include "common/product.h"
+#include "platform/holders/printer_holder.h"
 #include "platform/spooler/jobs.h"
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
-#include "platform/unidrv/gdiinfo.h"
-#include "platform/unidrv/plugin_host.h"
-#include "platform/unidrv/print_job.h"
+#include "platform/unidrv/sim/gdiinfo.h"
+#include "platform/unidrv/sim/plugin_host.h"
+#include "platform/unidrv/sim/print_job.h"
 #include "platform/win/folders.h"
-#include "platform/win/machine.h"
 #include "platform/win/module.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 #include "tools/print-document/document.h"
 #include "tools/print-document/identify.h"
@@ -58,24 +60,6 @@ bool PresentOnMachine(const std::u16string& windowsPath) {
 
 struct Failure {
   std::string message;
-};
-
-// The printer's handle for the plug-in's questions to the spooler; closed
-// with the job.
-class PrinterHandle {
- public:
-  explicit PrinterHandle(std::u16string name) {
-    if (!OpenPrinterW(name.data(), &handle_, nullptr)) handle_ = nullptr;
-  }
-  ~PrinterHandle() {
-    if (handle_ != nullptr) ClosePrinter(handle_);
-  }
-  PrinterHandle(const PrinterHandle&) = delete;
-  PrinterHandle& operator=(const PrinterHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_ = nullptr;
 };
 
 PrintJobSetup JobSetup(const PrintOptions& options) {
@@ -130,7 +114,10 @@ void Print(const PrintOptions& options, std::ostream* progress, bool* outputStar
   if (document == nullptr) throw Failure{error};
 
   PrintJobSetup setup = JobSetup(options);
-  PrinterHandle printer(setup.printerName);
+  // The printer's handle for the plug-in's questions to the spooler; closed
+  // with the job, and null when the machine has no such printer.
+  PrinterHolder printer;
+  OpenPrinterW(setup.printerName.data(), printer.put(), nullptr);
   setup.hPrinter = printer.get();
 
   std::u16string pluginPath = PluginPath(options);

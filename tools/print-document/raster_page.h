@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/unidrv/print_job.h"
+#include "platform/unidrv/sim/print_job.h"
 
 enum class RasterFormat {
   Bits,     // one bit a pixel, 1 = black, leftmost pixel in the high bit (PBM)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/devices/device_tree.h"
-#include "platform/devices/sim_printer.h"
+#include "platform/devices/sim/device_tree.h"
+#include "platform/devices/sim/sim_printer.h"
 #include "platform/win/strings.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/clr/assembly.h"
 #include "platform/clr/runtime.h"
-#include "platform/win/machine.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
 namespace NARV_SNMP_STATUS {

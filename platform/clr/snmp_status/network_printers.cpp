@@ -2,7 +2,8 @@
 
 #include "platform/clr/assembly.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 
 #include <arpa/inet.h>
 

@@ -4,8 +4,8 @@
 
 #include "common/item_names.h"
 #include "common/settings_file.h"
-#include "platform/win/machine.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/machine.h"
 
 std::u16string TextFileOf(const TextFileNames& names, std::u16string_view suffix) {
   return std::u16string(kDriverFilesFolder) + names.textFilePrefix + std::u16string(suffix) + u".DAT";

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/text_files.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 constexpr TextFileNames kUsbTextNames{u"D4710LW_SMD.DAT", u"D4710LW_RES_"};
 constexpr TextFileNames kNetworkTextNames{u"D4710LWN_SMD.DAT", u"D4710LWN_RES_"};

@@ -18,8 +18,8 @@
 #include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
 #include "tests/drv2k/support/data_folder.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/devices/device_tree.h"
+#include "platform/devices/sim/device_tree.h"
 #include "platform/devices/setupapi.h"
 #include "platform/win/errors.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "platform/devices/device_tree.h"
-#include "platform/devices/sim_printer.h"
-#include "platform/win/testing.h"
+#include "platform/devices/sim/device_tree.h"
+#include "platform/devices/sim/sim_printer.h"
+#include "platform/win/sim/testing.h"
 #include "tools/sim-printer/sim_printer_command.h"
 
 namespace {

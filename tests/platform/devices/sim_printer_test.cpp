@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/devices/sim_printer.h"
-#include "platform/win/testing.h"
+#include "platform/devices/sim/sim_printer.h"
+#include "platform/win/sim/testing.h"
 
 namespace {
 

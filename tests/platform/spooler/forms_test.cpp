@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/spooler/spooler_admin.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/files.h"
-#include "platform/win/machine.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "platform/ui/console.h"
+#include "platform/ui/sim/console.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/testing.h"
 #include "tests/platform/ui/support/test_dialog.h"
 
 namespace {

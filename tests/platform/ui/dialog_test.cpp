@@ -2,10 +2,11 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/scripted_host.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/host.h"
+#include "platform/ui/sim/input.h"
+#include "platform/ui/sim/scripted_host.h"
+#include "platform/ui/sim/testing.h"
 #include "tests/platform/ui/support/test_dialog.h"
 
 namespace {

@@ -2,11 +2,12 @@
 
 #include <fstream>
 
+#include "platform/gdi/dib.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/testing.h"
+#include "platform/ui/sim/testing.h"
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 #include "tests/platform/ui/support/test_dialog.h"
 
 namespace {
@@ -55,12 +56,40 @@ TEST_F(ResourcesTest, ReportsTheFirstLineThatDoesNotParse) {
       {"DIALOG 5\n CAPTION \"open\"", 2},
       {"CONTROL 1 EDIT \"\"", 1},
       {"DIALOG 5\nDIALOG 6\nEND", 2},
+      {"STRING 1 \"ok\"\nBITMAP 328 2 1 FF0000", 2},  // a pixel short
+      {"BITMAP 328 1 1 FF0000 00FF00", 1},             // a pixel over
+      {"BITMAP 328 1 1 GG0000", 1},
+      {"BITMAP 328 1 1 FF00", 1},
+      {"BITMAP 328 0 1", 1},
+      {"BITMAP 328 1", 1},
   };
   for (const Case& c : cases) {
     auto parsed = ParseResourceText(c.text);
     EXPECT_FALSE(parsed.module) << c.text;
     EXPECT_EQ(parsed.errorLine, c.line) << c.text;
   }
+}
+
+TEST_F(ResourcesTest, BitmapsAreRowsOfHexColoursLoadedByTheModulesHandle) {
+  auto parsed = ParseResourceText("BITMAP 328 2 2 FF0000 00ff00\n0000FF 123456");
+  EXPECT_FALSE(parsed.module);  // one statement, one line
+  parsed = ParseResourceText("BITMAP 328 2 2 FF0000 00ff00 0000FF 123456");
+  ASSERT_TRUE(parsed.module);
+  const BitmapTemplate& bitmap = parsed.module->bitmaps.at(328);
+  EXPECT_EQ(bitmap.width, 2);
+  EXPECT_EQ(bitmap.height, 2);
+  EXPECT_EQ(bitmap.pixels, (std::vector<COLORREF>{RGB(0xFF, 0, 0), RGB(0, 0xFF, 0), RGB(0, 0, 0xFF),
+                                                 RGB(0x12, 0x34, 0x56)}));
+
+  HINSTANCE module = RegisterResourceModule(std::move(*parsed.module));
+  HBITMAP loaded = LoadBitmapW(module, MAKEINTRESOURCEW(328));
+  ASSERT_NE(loaded, nullptr);
+  BITMAP described{};
+  ASSERT_NE(GetObjectW(loaded, sizeof(described), &described), 0);
+  EXPECT_EQ(described.bmWidth, 2);
+  EXPECT_EQ(described.bmHeight, 2);
+  DeleteObject(loaded);
+  EXPECT_EQ(LoadBitmapW(RegisterProgramResources("STRING 1 \"x\""), MAKEINTRESOURCEW(328)), nullptr);
 }
 
 TEST_F(ResourcesTest, LoadStringCutsToTheBufferAndAnswersTheCount) {

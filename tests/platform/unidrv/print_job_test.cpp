@@ -2,7 +2,7 @@
 // call, hooks the document, page and band entries and hands them on to
 // Unidrv's functions: the calling order, the bands and their pixels, the
 // spool output, and a plug-in that fails or misbehaves.
-#include "platform/unidrv/print_job.h"
+#include "platform/unidrv/sim/print_job.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/unidrv/gdiinfo.h"
-#include "platform/unidrv/plugin_host.h"
+#include "platform/unidrv/sim/gdiinfo.h"
+#include "platform/unidrv/sim/plugin_host.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
 

@@ -1,4 +1,5 @@
 #include "platform/win/debug.h"
+#include "platform/win/sim/debug_capture.h"
 
 #include <gtest/gtest.h>
 

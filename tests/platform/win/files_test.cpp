@@ -1,6 +1,8 @@
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/kernel_objects.h"
+#include "platform/win/sim/testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "platform/win/format.h"
+#include "platform/win/sim/format_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
+#include "platform/win/files.h"
 #include "platform/win/module.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "platform/win/errors.h"
-#include "platform/win/machine.h"
-#include "platform/win/testing.h"
+#include "platform/win/files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
 
 #include <gtest/gtest.h>
 

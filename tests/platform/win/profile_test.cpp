@@ -1,8 +1,9 @@
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
-#include "platform/win/testing.h"
 
 #include <gtest/gtest.h>
 

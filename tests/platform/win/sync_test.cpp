@@ -1,7 +1,8 @@
 #include "platform/win/clock.h"
 #include "platform/win/errors.h"
+#include "platform/win/sim/clock.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/sync.h"
-#include "platform/win/testing.h"
 
 #include <gtest/gtest.h>
 

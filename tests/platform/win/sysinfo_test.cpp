@@ -1,6 +1,7 @@
 #include "platform/win/errors.h"
+#include "platform/win/sim/system_settings.h"
+#include "platform/win/sim/testing.h"
 #include "platform/win/sysinfo.h"
-#include "platform/win/testing.h"
 
 #include <gtest/gtest.h>
 

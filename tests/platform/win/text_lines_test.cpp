@@ -1,4 +1,4 @@
-#include "platform/win/text_lines.h"
+#include "platform/win/sim/text_lines.h"
 
 #include <gtest/gtest.h>
 

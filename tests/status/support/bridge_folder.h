@@ -2,7 +2,7 @@
 // component lies beside it, opened as a program would open it.
 #pragma once
 
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 #include <gtest/gtest.h>
 

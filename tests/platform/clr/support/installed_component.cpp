@@ -1,8 +1,8 @@
 #include "tests/platform/clr/support/installed_component.h"
 
-#include "tests/status/support/built_files.h"
-
 #include "platform/win/files.h"
+#include "platform/win/sim/host_files.h"
+#include "tests/status/support/built_files.h"
 
 #include <fstream>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/clr/runtime.h"
-#include "platform/win/testing.h"
+#include "platform/win/sim/testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,0 @@
-// Resets of the stand-in's process-wide state, for tests only.
-#pragma once
-
-void ResetResourcesForTesting();
-void ResetTimersForTesting();
-void ResetStartedProcessesForTesting();
-// All of the above, plus the application object and the host.
-void ResetUiForTesting();

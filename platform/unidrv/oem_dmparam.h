@@ -1,0 +1,34 @@
+// The private part a plug-in adds to the DEVMODE, and the host's parameter
+// block for its private-DEVMODE requests.
+#pragma once
+
+#include "platform/gdi/devmode.h"
+#include "platform/win/types.h"
+
+// The header every plug-in's private DEVMODE part begins with.
+struct OEM_DMEXTRAHEADER {
+  DWORD dwSize;
+  DWORD dwSignature;
+  DWORD dwVersion;
+};
+using POEM_DMEXTRAHEADER = OEM_DMEXTRAHEADER*;
+static_assert(sizeof(OEM_DMEXTRAHEADER) == 12);
+
+// The host's parameter block for private-DEVMODE requests.
+struct OEMDMPARAM {
+  DWORD cbSize;
+  PVOID pdriverobj;
+  HANDLE hPrinter;
+  HANDLE hModule;
+  PDEVMODEW pPublicDMIn;
+  PDEVMODEW pPublicDMOut;
+  PVOID pOEMDMIn;
+  PVOID pOEMDMOut;
+  DWORD cbBufSize;
+};
+using POEMDMPARAM = OEMDMPARAM*;
+
+constexpr DWORD OEMDM_SIZE = 1;
+constexpr DWORD OEMDM_DEFAULT = 2;
+constexpr DWORD OEMDM_CONVERT = 3;
+constexpr DWORD OEMDM_MERGE = 4;

@@ -1,0 +1,79 @@
+// Unidrv's part in a print job: it enables a started render plug-in for a
+// device (DevMode, EnableDriver, EnablePDEV with the device capabilities),
+// renders each page band by band through the plug-in's hooks, and at the end
+// disables the device and the driver. What the plug-in spools goes to the
+// job's output.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/unidrv/oemuni.h"
+#include "platform/unidrv/sim/unidrv_functions.h"
+
+// The application's page: draws any part of itself when Unidrv renders a band.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  // Draws area (page coordinates) into rows of stride bytes, 3 bytes a pixel
+  // in the order red, green, blue; every pixel of the area is drawn, white
+  // where the page shows nothing.
+  virtual void Draw(const RECTL& area, BYTE* rows, LONG stride) = 0;
+};
+
+struct PrintJobSetup {
+  std::u16string printerName;
+  HANDLE hPrinter = nullptr;
+  DEVMODEW devmode{};                // the job's public DEVMODE; dmPrintQuality is the resolution
+  std::vector<BYTE> storedPrivate;   // the printer's stored private part, merged over the plug-in's defaults
+  std::function<void(std::span<BYTE>)> adjustPrivate;  // the application's choices, over the merged part
+  LONG bandSize = 0;                 // rows (columns for landscape) per band; 0 lets Unidrv choose
+};
+
+class PrintJob {
+ public:
+  // Enables the device on a plug-in that has been started (GetInfo,
+  // PublishDriverInterface, GetImplementedMethod). Null with the reason in
+  // *error when the plug-in refuses.
+  static std::unique_ptr<PrintJob> Enable(IPrintOemUni* plugin, PrintJobSetup setup, SpoolOutput spool,
+                                          std::string* error);
+  // A document started and not ended is ended as aborted (EndDoc with
+  // ED_ABORTDOC); then DisablePDEV and DisableDriver.
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  BOOL StartDoc(const std::u16string& documentName, DWORD jobId);
+  // Start of page, start of banding, then each band drawn and handed over
+  // until Unidrv has no band left. The job stops at the first hook that
+  // fails: FALSE, and no further band of the page is drawn.
+  BOOL PrintPage(PageSource& page);
+  BOOL EndDoc();
+
+  ULONG BitsPerPixel() const { return device_.surface->BitsPerPixel(); }
+  std::span<const BYTE> PrivateDevmode() const { return privateDM_; }
+
+ private:
+  PrintJob(IPrintOemUni* plugin, PrintJobSetup setup, SpoolOutput spool);
+
+  bool EnableDevice(std::string* error);
+  // The plug-in's hook for a DDI entry, else Unidrv's own function.
+  template <class Fn>
+  Fn Ddi(ULONG iFunc) const;
+  void DrawBand(PageSource& page);
+
+  IPrintOemUni* plugin_;
+  PrintJobSetup setup_;
+  UnidrvDevice device_;
+  std::vector<BYTE> privateDM_;
+  GDIINFO gdi_{};
+  DRVENABLEDATA hooks_{};
+  DRVENABLEDATA unidrv_{};
+  bool driverEnabled_ = false;
+  bool deviceEnabled_ = false;
+  bool documentStarted_ = false;
+  std::vector<BYTE> scratch_;  // a band drawn in colour before Unidrv halftones it to one bit
+};

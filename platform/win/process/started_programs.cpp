@@ -1,0 +1,109 @@
+#include "platform/win/process/sim/started_programs.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "platform/win/errors.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+ProcessStartMode g_mode = ProcessStartMode::Record;
+std::vector<StartedProcess> g_started;
+std::map<std::u16string, ProgramModel> g_models;
+
+// "C:\Windows\System32\PnPUtil.exe" and "pnputil" name one program.
+std::u16string ModelKey(std::u16string_view file) {
+  const size_t slash = file.find_last_of(u"\\/");
+  std::u16string key = ToUpperCase(slash == std::u16string_view::npos ? file : file.substr(slash + 1));
+  if (key.ends_with(u".EXE")) key.resize(key.size() - 4);
+  return key;
+}
+
+// Words of a command line's parameters, split at spaces outside quotes.
+std::vector<std::string> SplitParameters(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  bool any = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+ProgramRun RunModel(const ProgramModel& model, const StartedProcess& start) {
+  switch (model.outcome) {
+    case ModelOutcome::Work:
+      return {true, model.effect ? model.effect(start) : 0};
+    case ModelOutcome::DoNothing:
+      return {true, 0};
+    case ModelOutcome::Fail:
+      break;
+  }
+  return {true, model.failureCode};
+}
+
+// Only returns when the program could not take over the process.
+void ReplaceProcess(const std::filesystem::path& program, const StartedProcess& start) {
+  std::string path = program.string();
+  std::vector<std::string> words = SplitParameters(Utf16ToUtf8(start.parameters));
+  std::vector<char*> argv{path.data()};
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);  // what this program wrote must not be lost with it
+  execv(path.c_str(), argv.data());
+}
+
+}  // namespace
+
+void SetProcessStartMode(ProcessStartMode mode) { g_mode = mode; }
+
+const std::vector<StartedProcess>& StartedProcesses() { return g_started; }
+
+void SetProgramModel(std::u16string_view fileName, ProgramModel model) {
+  g_models[ModelKey(fileName)] = std::move(model);
+}
+
+bool SetProgramOutcome(std::u16string_view fileName, ModelOutcome outcome) {
+  auto model = g_models.find(ModelKey(fileName));
+  if (model == g_models.end()) return false;
+  model->second.outcome = outcome;
+  return true;
+}
+
+void ResetStartedProcessesForTesting() {
+  g_started.clear();
+  g_models.clear();
+  g_mode = ProcessStartMode::Record;
+}
+
+ProgramRun StartProgram(StartedProcess start) {
+  g_started.push_back(start);
+  if (auto model = g_models.find(ModelKey(start.file)); model != g_models.end()) return RunModel(model->second, start);
+  auto host = MapWindowsPath(start.file);
+  std::error_code error;
+  if (!host || !std::filesystem::is_regular_file(*host, error)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return {};
+  }
+  if (g_mode == ProcessStartMode::Record) return {true, 0};
+  ReplaceProcess(*host, start);
+  SetLastError(ERROR_BAD_EXE_FORMAT);
+  return {};
+}
