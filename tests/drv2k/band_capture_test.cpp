@@ -14,6 +14,9 @@
 #include "drv2k/band/threshold_matrix.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/test_reset.h"
+#include "platform/spooler/jobs.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/debug.h"
 #include "platform/win/files.h"
 #include "platform/win/sim/debug_capture.h"
@@ -100,6 +103,22 @@ TEST_F(BandCapture, StartOfBandingPreparesTheMatrixAnEmptyPageFileAndAWhiteSurfa
   EXPECT_EQ(GetLe<LONG>(landscape, 18), 32);
   EXPECT_EQ(GetLe<LONG>(landscape, 22), 4960);
   EXPECT_EQ(GetLe<DWORD>(landscape, 2), 32u / 8 * 4960 + 62);
+}
+
+// A job whose document start did not fetch its total (a second document
+// after an end, on the same device) fetches it at the start of banding.
+TEST_F(BandCapture, StartOfBandingFetchesTheTotalWhenItIsDue) {
+  ASSERT_TRUE(SpoolerAddPrinter({u"Desk", u"D4710LW", u"USB001", PRINTER_ATTRIBUTE_LOCAL, {}}));
+  ASSERT_NE(SpoolerAddJob({0, u"Desk", u"doc", JOB_STATUS_PRINTING, 9}), 0u);
+  host.SetBand(100, 16, BMF_24BPP);
+  POINTL origin{};
+  ASSERT_TRUE(OEMStartBanding(&host.surface, &origin));
+  EXPECT_EQ(g_JobState.Totalpages, 1u) << "fetched at the start of the document, before the job was queued";
+
+  g_JobState.needTotalPages = true;
+  ASSERT_TRUE(OEMStartBanding(&host.surface, &origin));
+  EXPECT_EQ(g_JobState.Totalpages, 9u);
+  EXPECT_FALSE(g_JobState.needTotalPages);
 }
 
 TEST_F(BandCapture, EachBandAppendsItsRowsUntilTheHostEndsThePage) {
@@ -221,6 +240,26 @@ TEST_F(BandCapture, APortraitPageArrivesWithExactlyItsPixels) {
   ASSERT_TRUE(pages[0].ok) << pages[0].error;
   const TestPage drawn = TestPage::Drawn(100, 90, [](LONG x, LONG y) { return Picture(x, y) == kBlack; });
   EXPECT_EQ(PixelsDiffering(drawn, pages[0].image), 0u);
+}
+
+// The halftone phases run on from page to page: after a page of 30 rows the
+// next page starts at matrix row 30 mod 12 = 6, so its first rows are the
+// previous page's rows from row 6 on.
+TEST_F(BandCapture, TheNextPageContinuesTheHalftonePattern) {
+  SetPage(30, 0);
+  const auto midGray = [](LONG, LONG) { return std::array<BYTE, 3>{128, 128, 128}; };
+  ASSERT_TRUE(host.PrintBandedPage(16, 30, 1, midGray));
+  ASSERT_TRUE(host.PrintBandedPage(16, 30, 1, midGray));
+  const std::vector<DecodedJbig> pages = DecodedPages();
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_TRUE(pages[0].ok && pages[1].ok);
+  const std::vector<uint8_t>& first = pages[0].image.bits;
+  const std::vector<uint8_t>& second = pages[1].image.bits;
+  const size_t row = pages[0].image.RowBytes();
+  ASSERT_EQ(first.size(), 30 * row);
+  ASSERT_EQ(second.size(), 30 * row);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(std::equal(second.begin(), second.begin() + 24 * row, first.begin() + 6 * row));
 }
 
 TEST_F(BandCapture, ALandscapePageArrivesTurnedIntoItsPortraitShape) {

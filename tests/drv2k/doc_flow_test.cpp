@@ -43,9 +43,11 @@ TEST_F(DocFlow, StartDocNamesTheJobReadsItsSwitchesAndHandsOnTheHostsAnswer) {
   SetProfileValue(kSettingsFile, u"DRVDRV", u"SAVEFILE", u"1");
   host.SetBand(40, 3, BMF_24BPP, 0x11);
   host.answer = 7;
+  g_JobState.nupRotateDone = true;  // left by the previous job
 
   EXPECT_EQ(StartDoc(u"Quarterly report", 42), 7);
 
+  EXPECT_FALSE(g_JobState.nupRotateDone);
   EXPECT_EQ(Utf16ToUtf8(WideView(g_JobState.jobName)), "Quarterly report");
   EXPECT_EQ(g_JobState.jobId, 42u);
   EXPECT_TRUE(g_JobState.saveFiles);
