@@ -144,27 +144,36 @@ TEST_F(ImageManageTest, TestJobRuleAndTheHalfTurnSetting) {
 
 TEST_F(ImageManageTest, ThePagesSettingsGoToThePrintLog) {
   StartJob(u"Settings");
-  host.device.devmode.dmPaperWidth = 2100;
-  host.device.devmode.dmPaperLength = 2970;
-  oem.PaperType = 2;
-  oem.NupPages = 1;
-  oem.Brightness = 3;
+  // Twelve values that differ, so that a value logged under another key shows.
+  host.device.devmode.dmPaperSize = 7;  // Executive: index 10
+  host.device.devmode.dmPaperWidth = 1842;
+  host.device.devmode.dmPaperLength = 2667;
+  host.device.devmode.dmOrientation = DMORIENT_LANDSCAPE;
+  host.device.devmode.dmDuplex = 3;
+  oem.Rotate180 = 1;
+  oem.PaperType = 358;
+  oem.PrintLayout = 7;
+  oem.NupPages = 5;
+  oem.Poster = 6;
+  oem.Brightness = 4;
   CapturePage(Square(Asymmetric));
   ASSERT_TRUE(ImageManage(&host.surface));
 
   const std::string log = ReadHostFile(*MapWindowsPath(kPrintLogFile)).value_or("");
   const size_t start = log.find("=    ImageManage\r\n");
   const size_t settings = log.find(
-      "=    Print para is : width 2100, length 2970, PaperSize 0, 180 0, Orientation 1, PaperType 2, Duplex 1, "
-      "Scale 0, PrintLayout 0, NupPages 1, Poster 0, select 3\r\n");
+      "=    Print para is : width 1842, length 2667, PaperSize 10, 180 1, Orientation 2, PaperType 358, Duplex 3, "
+      "Scale 0, PrintLayout 7, NupPages 5, Poster 6, select 4\r\n");
   ASSERT_NE(start, std::string::npos) << log;
   ASSERT_NE(settings, std::string::npos) << log;
   EXPECT_LT(start, settings);
-  const std::pair<const char16_t*, const char*> info[] = {
-      {u"JOB", "Settings"}, {u"width", "2100"},    {u"PaperSize", "0"}, {u"PaperType", "2"},
-      {u"NupPages", "1"},   {u"Poster", "0"},      {u"select", "3"},
-  };
-  for (const auto& [key, value] : info) EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", key), value);
+  // The whole INFO section, in the order the keys were first written.
+  const size_t info = log.find("[INFO]\r\n");
+  ASSERT_NE(info, std::string::npos) << log;
+  const size_t end = log.find("\r\n[", info + 1);
+  EXPECT_EQ(log.substr(info, end == std::string::npos ? std::string::npos : end + 2 - info),
+            "[INFO]\r\nJOB=Settings\r\nwidth=1842\r\nlength=2667\r\nPaperSize=10\r\n180=1\r\nOrientation=2\r\n"
+            "PaperType=358\r\nDuplex=3\r\nScale=0\r\nPrintLayout=7\r\nNupPages=5\r\nPoster=6\r\nselect=4\r\n");
 }
 
 TEST_F(ImageManageTest, AnUnnamedJobIsTheTestJobUntilOneIsNamed) {
