@@ -95,30 +95,62 @@ class ImageManageTest : public ::testing::Test {
   OEMDEV oem;
 };
 
-TEST_F(ImageManageTest, ZoomReducesAndEnlargesFromTheTopLeft) {
+using Drawing = bool (*)(LONG x, LONG y);
+
+// A portrait page is zoomed from the top left (through its mirror image); a
+// landscape page through its half turn, so that its reduced picture comes
+// to the bottom right of the turned page, which is the page's own top right
+// once the landscape page is turned back. A centred zoom places the picture
+// in the middle.
+TEST_F(ImageManageTest, ZoomByRatioOrientationAndPlacement) {
+  struct Case {
+    const char* name;
+    SHORT ratio;
+    bool landscape;
+    bool centred;
+    Drawing drawn;
+    Drawing expected;
+  } cases[] = {
+      // 50 percent: blocks of 2 x 2 merge, black only where all four are black.
+      {"50", 50, false, false, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32) || (x == 40 && y == 40); },
+       [](LONG x, LONG y) { return InBlock(x, y, 4, 12, 8, 16); }},
+      // Ratios below the range zoom at its limit: 30 as 50.
+      {"30", 30, false, false, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32) || (x == 40 && y == 40); },
+       [](LONG x, LONG y) { return InBlock(x, y, 4, 12, 8, 16); }},
+      // Centred: the 32 x 32 picture starts 16 columns and 16 rows in.
+      {"50 centred", 50, false, true, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32); },
+       [](LONG x, LONG y) { return InBlock(x, y, 20, 28, 24, 32); }},
+      // Landscape: the page turned for its orientation and turned again for
+      // the zoom (so as read, its block at 8..24, 16..32), reduced into the
+      // top left (4..12, 8..16), moved to the end of its rows (36..44) and
+      // turned back.
+      {"50 landscape", 50, true, false, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32); },
+       [](LONG x, LONG y) { return InBlock(x, y, 20, 28, 48, 56); }},
+      // 150 percent: the picture grows from the top left and what no longer
+      // fits is cut (the rows below 42 of 64 fall off the page). The zoom
+      // steps through the mirrored page, so the block's edge column lands one
+      // pixel further on.
+      {"150", 150, false, false, [](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16) || y == 50; },
+       [](LONG x, LONG y) { return InBlock(x, y, 0, 25, 0, 24); }},
+      // Ratios beyond the range zoom at its limit: 250 as 200. The zoom reads
+      // no row past the page, so the enlarged half page ends one row short.
+      {"250", 250, false, false, [](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16); },
+       [](LONG x, LONG y) { return InBlock(x, y, 0, 33, 0, 31); }},
+  };
   StartJob(u"zoom");
-  oem.ZoomOptions = 1;
-
-  // 50 percent: blocks of 2 x 2 merge, black only where all four are black.
-  oem.ZoomRatio = 50;
-  CapturePage(Square([](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32) || (x == 40 && y == 40); }));
-  ASSERT_TRUE(ImageManage(&host.surface));
-  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return InBlock(x, y, 4, 12, 8, 16); }), SentPage()), 0u);
-
-  // 150 percent: the picture grows from the top left and what no longer fits
-  // is cut (the rows below 42 of 64 fall off the page). The zoom steps through
-  // the mirrored page, so the block's edge column lands one pixel further on.
-  oem.ZoomRatio = 150;
-  CapturePage(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16) || y == 50; }));
-  ASSERT_TRUE(ImageManage(&host.surface));
-  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 25, 0, 24); }), SentPage()), 0u);
-
-  // Ratios beyond the range zoom at its limit: 250 as 200. The zoom reads no
-  // row past the page, so the enlarged half page ends one row short.
-  oem.ZoomRatio = 250;
-  CapturePage(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16); }));
-  ASSERT_TRUE(ImageManage(&host.surface));
-  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 33, 0, 31); }), SentPage()), 0u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    oem.ZoomOptions = 1;
+    oem.ZoomRatio = c.ratio;
+    oem.ZoomTo = 0;
+    oem.ZoomLocation = c.centred ? 1 : 0;
+    host.device.devmode.dmOrientation = c.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    // A landscape page is as wide as a band is high.
+    host.SetBand(c.landscape ? 16 : kSide, c.landscape ? kSide : 16, BMF_24BPP);
+    CapturePage(Square(c.drawn));
+    ASSERT_TRUE(ImageManage(&host.surface));
+    EXPECT_EQ(PixelsDiffering(Square(c.expected), SentPage()), 0u);
+  }
 }
 
 TEST_F(ImageManageTest, TestJobRuleAndTheHalfTurnSetting) {
@@ -190,6 +222,20 @@ TEST_F(ImageManageTest, OversizePaperIsZoomedForTheRestOfTheJob) {
   EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", u"Scale"), "1") << "the page's settings are logged zoomed";
   ASSERT_FALSE(host.device.writes.empty());
   EXPECT_EQ(host.device.writes[0], "MediaSize=custom_size_21.0x29.7mm;");
+}
+
+// A paper the table does not know is the custom size, index 45, named by
+// the page's own width and length.
+TEST_F(ImageManageTest, AnUnknownPaperIsSentAsACustomSize) {
+  StartJob(u"custom");
+  host.device.devmode.dmPaperSize = 300;
+  host.device.devmode.dmPaperWidth = 1000;
+  host.device.devmode.dmPaperLength = 1500;
+  CapturePage(Square(Asymmetric));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", u"PaperSize"), "45");
+  ASSERT_FALSE(host.device.writes.empty());
+  EXPECT_EQ(host.device.writes[0], "MediaSize=custom_size_100x150mm;");
 }
 
 TEST_F(ImageManageTest, KeptFilesStayInTheTempFolder) {
