@@ -1,8 +1,9 @@
 // A 600-dpi A4 page of a typical text document (the sample document's first
 // page, rendered with poppler): halftoning it to one bit band by band, JBIG
 // encoding of the one-bit page, and the whole page printed through the
-// render plug-in as the host drives it. Run from the repository root, or
-// with D47_SOURCE_DIR naming it.
+// render plug-in as the host drives it, banded and unbanded (argument 1);
+// the same for a dense page, an even mid-gray that halftones to dots
+// everywhere. Run from the repository root, or with D47_SOURCE_DIR naming it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -85,9 +86,8 @@ void BM_JbigEncodeTextPage(benchmark::State& state) {
   state.counters["jbig_bytes"] = static_cast<double>(bytes);
 }
 
-void BM_TextPageThroughPlugin(benchmark::State& state) {
-  const SamplePage* page = Sample();
-  if (page == nullptr) return state.SkipWithError("the sample document cannot be rendered");
+// The page printed through the plug-in, banded or (unbanded) sent whole.
+void PrintThroughPlugin(benchmark::State& state, const std::vector<BYTE>& rgb, LONG stride, bool unbanded) {
   ScopedMachineRoot root;
   IClassFactory* factory = nullptr;
   IPrintOemUni* plugin = nullptr;
@@ -100,12 +100,13 @@ void BM_TextPageThroughPlugin(benchmark::State& state) {
   PrintJobSetup setup;
   setup.printerName = kModelName;
   setup.devmode = DefaultDevmode(setup.printerName);
+  setup.unbanded = unbanded;
   size_t spooled = 0;
   std::string error;
   {
     auto job = PrintJob::Enable(plugin, std::move(setup), [&](const BYTE*, DWORD n) { spooled += n; }, &error);
     if (job == nullptr) return state.SkipWithError(error.c_str());
-    Raster raster{RasterFormat::Rgb, kPageWidth, kPageHeight, static_cast<size_t>(page->stride), page->rgb, nullptr};
+    Raster raster{RasterFormat::Rgb, kPageWidth, kPageHeight, static_cast<size_t>(stride), rgb, nullptr};
     RasterPage source(std::move(raster));
     for (auto _ : state) {
       job->StartDoc(u"sample.pdf", 1);
@@ -117,8 +118,21 @@ void BM_TextPageThroughPlugin(benchmark::State& state) {
   state.counters["spooled_bytes_per_page"] = static_cast<double>(spooled) / static_cast<double>(state.iterations());
 }
 
+void BM_TextPageThroughPlugin(benchmark::State& state) {
+  const SamplePage* page = Sample();
+  if (page == nullptr) return state.SkipWithError("the sample document cannot be rendered");
+  PrintThroughPlugin(state, page->rgb, page->stride, state.range(0) != 0);
+}
+
+void BM_GrayPageThroughPlugin(benchmark::State& state) {
+  const LONG stride = SurfaceStride(kPageWidth, 24);
+  static const std::vector<BYTE> gray(static_cast<size_t>(stride) * kPageHeight, 0x80);
+  PrintThroughPlugin(state, gray, stride, state.range(0) != 0);
+}
+
 BENCHMARK(BM_HalftoneTextPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JbigEncodeTextPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextPageThroughPlugin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextPageThroughPlugin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrayPageThroughPlugin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

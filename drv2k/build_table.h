@@ -17,6 +17,9 @@ struct RenderBuildTable {
   const char16_t* debugColorFormat;
   const char16_t* debugBitFormat;
   const char16_t* debugBitRotatedFormat;
+  // The print log's lines that name the unbanded page's two debug pictures.
+  const char16_t* debugBitLogLine;
+  const char16_t* debugBitRotatedLogLine;
   bool readsHalftoneSwitches;  // the [HalfTone] keys of the settings file
   bool logsSelect;             // the print log's select value and its "ImageManage" line
 };

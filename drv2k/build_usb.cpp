@@ -16,6 +16,8 @@ const RenderBuildTable g_RenderBuild = {
     u"%s\\Temp\\4710-Color.bmp",
     u"%s\\Temp\\4710-bit.bmp",
     u"%s\\Temp\\4710-bit-rotate90.bmp",
+    u"    Output 6230-bit.bmp",
+    u"    Rotate 90, output 4710-bit-rotate90.bmp",
     true,
     true,
 };

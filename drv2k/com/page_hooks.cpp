@@ -1,10 +1,11 @@
 // The hooks that carry the page pipeline: each does its own part of the job
 // and then hands the call on to Unidrv's own function, whose answer it
-// returns. Unbanded pages still go to Unidrv as they are.
+// returns. The send-page hook sends an unbanded page itself.
 #include "common/debug_output.h"
 #include "drv2k/band/band_capture.h"
 #include "drv2k/com/hooks.h"
 #include "drv2k/flow/doc_flow.h"
+#include "drv2k/page/unbanded_page.h"
 
 BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMStartDoc() entry.\r\n"));
@@ -20,7 +21,7 @@ BOOL OEMStartPage(SURFOBJ* pso) {
 
 BOOL OEMSendPage(SURFOBJ* pso) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMSendPage() entry.\r\n"));
-  return Unidrv<PFN_DrvSendPage>::Forward(DevObjOf(pso), UD_DrvSendPage, FALSE, pso);
+  return SendUnbandedPage(pso);
 }
 
 BOOL OEMStartBanding(SURFOBJ* pso, POINTL* pptl) {

@@ -44,7 +44,10 @@ std::vector<BYTE> EncodeBlankImage(USHORT width, USHORT height) {
   infoHeader.biHeight = height;
   DbgOutA("OEMUNI:  << SendManuDblLastEvenPage:w=%d,h=%d >> \n", width, height);
   DbgOutA("OEMUNI:  << SendManuDblLastEvenPage:imgSize=%d >> \n", static_cast<int>(image.size()));
-  if (path.empty() || !Encode_JBIG_File(path.c_str(), image.data(), &fileHeader, &infoHeader)) return {};
+  if (path.empty()) return {};
+  DbgOutA("OEMUNI:  << before blankjbig=%s >> \n", Utf16ToUtf8(path).c_str());
+  if (!Encode_JBIG_File(path.c_str(), image.data(), &fileHeader, &infoHeader)) return {};
+  DbgOutA("OEMUNI:  << after blankjbig=%s >> \n", Utf16ToUtf8(path).c_str());
   HandleHolder file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   std::vector<BYTE> bytes;
   if (!file.Valid() || !ReadFileBytes(file.get(), bytes)) return {};

@@ -134,6 +134,10 @@ BOOL SetCurrentPage(SURFOBJ* pso, DEVMODEW* publicDM, const OEMDEV& oemdev) {
   return TRUE;
 }
 
+bool IsOversizePage(const DEVMODEW& dm, int paperIndex) {
+  return IsOversizePaper(paperIndex) || dm.dmPaperWidth > kMaxUnzoomedWidth || dm.dmPaperLength > kMaxUnzoomedLength;
+}
+
 void ZoomOversizeOntoA4(OEMDEV& r, bool oversize, int& zoomPaperIndex) {
   if (r.ZoomOptions != 0 || !oversize) return;
   r.ZoomOptions = 1;
@@ -148,10 +152,7 @@ BOOL GetCurrentPage(SURFOBJ* pso, OEMDEV& r, int* paperIndex, int* zoomPaperInde
   TurnOnceForNup(dm, r, *nupCount);
   *layout = 0;
   *nupCount = 1;
-  ZoomOversizeOntoA4(r,
-                     IsOversizePaper(*paperIndex) || dm.dmPaperWidth > kMaxUnzoomedWidth ||
-                         dm.dmPaperLength > kMaxUnzoomedLength,
-                     *zoomPaperIndex);
+  ZoomOversizeOntoA4(r, IsOversizePage(dm, *paperIndex), *zoomPaperIndex);
   if (r.ZoomOptions == 0) *zoomPaperIndex = *paperIndex;
   WritePrivateDevmode(pdevobj, r);
   return TRUE;

@@ -11,6 +11,10 @@
 // overlays are on. The record is not changed. TRUE.
 BOOL SetCurrentPage(SURFOBJ* pso, DEVMODEW* publicDM, const OEMDEV& oemdev);
 
+// A page the printer does not take unzoomed: an oversize paper, or one wider
+// or longer than the printer prints.
+bool IsOversizePage(const DEVMODEW& dm, int paperIndex);
+
 // The oversize rule: a page that is not zoomed yet and is too large for the
 // printer is zoomed onto A4, the zoom paper index 0, in the record.
 void ZoomOversizeOntoA4(OEMDEV& record, bool oversize, int& zoomPaperIndex);

@@ -52,17 +52,20 @@ void FillSurfaceWhite(SURFOBJ* pso, size_t byteCount) {
   std::memset(pso->pvBits, 0xFF, std::min<size_t>(byteCount, pso->cjBits));
 }
 
+void ClearImageBuffer(SURFOBJ* pso) {
+  if (pso == nullptr) return;
+  DBGMSG(DBG_VERBOSE, DLLTEXT("--- Clear Image Buffer --- StartDoc ---\r\n"));
+  FillSurfaceWhite(pso, OneBitSurfaceBytes(*pso));
+  DBGMSG(DBG_VERBOSE, DLLTEXT("--- Clear Image Buffer over\r\n"));
+}
+
 void BeginDocument(SURFOBJ* pso, LPCWSTR docName, DWORD jobId) {
   TakeJobTurn();
   g_JobState.nupRotateDone = false;
   // The host names the document's job even when it gives no document name.
   g_JobState.jobId = jobId;
   if (docName != nullptr) NameJob(WideView(docName));
-  if (pso != nullptr) {
-    DBGMSG(DBG_VERBOSE, DLLTEXT("--- Clear Image Buffer --- StartDoc ---\r\n"));
-    FillSurfaceWhite(pso, OneBitSurfaceBytes(*pso));
-    DBGMSG(DBG_VERBOSE, DLLTEXT("--- Clear Image Buffer over\r\n"));
-  }
+  ClearImageBuffer(pso);
   FetchTotalPagesWhenDue();
 }
 

@@ -26,3 +26,7 @@ void FinishDocument(SURFOBJ* pso);
 // The surface's first byteCount bytes of pixel memory (at most its own
 // byte count) := 0xFF.
 void FillSurfaceWhite(SURFOBJ* pso, size_t byteCount);
+
+// The surface's rows white, as many as a one-bit page of its size has, with
+// the debug lines that frame it.
+void ClearImageBuffer(SURFOBJ* pso);

@@ -78,10 +78,16 @@ void WritePageEnd(PDEVOBJ pdevobj, DWORD count, USHORT lastWidth, USHORT lastHei
 
 INT Send_JBIG_File(SURFOBJ* pso, WORD paperIndex, WORD /*zoomPaperIndex*/, WORD width, WORD height) {
   const PDEVOBJ pdevobj = DevObjOf(pso);
-  WritePageHead(pdevobj, ReadPrivateDevmode(pdevobj), paperIndex, TRUE, width, height);
-  WriteRasterData(pdevobj, static_cast<const BYTE*>(pso->pvBits), pso->cjBits);
-  WritePageEnd(pdevobj, pso->cjBits, width, height);
+  WriteUnbandedPage(pdevobj, ReadPrivateDevmode(pdevobj), paperIndex, width, height,
+                    {static_cast<const BYTE*>(pso->pvBits), pso->cjBits});
   return 0;
+}
+
+void WriteUnbandedPage(PDEVOBJ pdevobj, const OEMDEV& oem, WORD paperIndex, WORD width, WORD height,
+                       std::span<const BYTE> jbig) {
+  WritePageHead(pdevobj, oem, paperIndex, TRUE, width, height);
+  WriteRasterData(pdevobj, jbig.data(), static_cast<DWORD>(jbig.size()));
+  WritePageEnd(pdevobj, static_cast<DWORD>(jbig.size()), width, height);
 }
 
 void WriteBlankPage(PDEVOBJ pdevobj, const OEMDEV& oem, USHORT width, USHORT height, std::span<const BYTE> jbig) {
@@ -90,6 +96,13 @@ void WriteBlankPage(PDEVOBJ pdevobj, const OEMDEV& oem, USHORT width, USHORT hei
   WriteRecord(pdevobj, "RasterObject.Compression=JBIG;");
   WriteRasterSize(pdevobj, width, height);
   WriteRecord(pdevobj, "RasterObject.Planes=000000,1P0000;RasterObject.BitsPerPixel=1;");
-  WriteDataRecord(pdevobj, jbig);
+  // The whole image in one record, its prefix echoed as it is put together.
+  const std::vector<BYTE> record = DataRecord(jbig);
+  const int prefixLength = static_cast<int>(record.size() - jbig.size() - 1);
+  DbgOutA("OEMUNI:  << szCommand=%.*s >> \n", prefixLength, reinterpret_cast<const char*>(record.data()));
+  DbgOutA("OEMUNI:  << szCommand len=%d >> \n", prefixLength);
+  DbgOutA("OEMUNI:  << szBuffer+dwLen >> \n");
+  DbgOutA("OEMUNI:  << szBuffer+szCommand >> \n");
+  Spool(pdevobj, record.data(), record.size());
   WriteKeyword(pdevobj, kEventEndOfPage);
 }

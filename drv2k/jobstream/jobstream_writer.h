@@ -29,6 +29,11 @@ void WritePageEnd(PDEVOBJ pdevobj, DWORD count, USHORT lastWidth, USHORT lastHei
 // zoom paper is not sent: the page names its own paper. Always 0.
 INT Send_JBIG_File(SURFOBJ* pso, WORD paperIndex, WORD zoomPaperIndex, WORD width, WORD height);
 
+// The same records for JBIG bytes held elsewhere (a page whose bytes do not
+// fit the surface).
+void WriteUnbandedPage(PDEVOBJ pdevobj, const OEMDEV& oem, WORD paperIndex, WORD width, WORD height,
+                       std::span<const BYTE> jbig);
+
 // The blank even page that completes a manual-duplex job: the given size, the
 // whole JBIG image in one data record, no media size and no page count.
 void WriteBlankPage(PDEVOBJ pdevobj, const OEMDEV& oem, USHORT width, USHORT height, std::span<const BYTE> jbig);

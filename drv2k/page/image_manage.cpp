@@ -19,6 +19,7 @@
 #include "drv2k/jobstream/jbig_encode.h"
 #include "drv2k/jobstream/jbig_read.h"
 #include "drv2k/jobstream/jobstream_writer.h"
+#include "drv2k/page/page_settings.h"
 #include "drv2k/page/replace_pattern.h"
 #include "drv2k/page/transforms_rotate.h"
 #include "drv2k/page/transforms_zoom.h"
@@ -40,36 +41,6 @@ struct Page {
   BandedPageGeometry geometry;
   std::vector<BYTE> bits;
 };
-
-void LogPrintParameters(const DEVMODEW& dm, const OEMDEV& oem, int paper) {
-  // The select value (the brightness) is the last value of the line and of
-  // the INFO keys, and only in the builds that log it.
-  std::u16string format =
-      u"    Print para is : width %d, length %d, PaperSize %d, 180 %d, Orientation %d, PaperType %d, "
-      u"Duplex %d, Scale %d, PrintLayout %d, NupPages %d, Poster %d";
-  if (g_RenderBuild.logsSelect) format += u", select %d";
-  WCHAR line[512];
-  StringCchPrintfW(line, std::size(line), format.c_str(), dm.dmPaperWidth, dm.dmPaperLength, paper, oem.Rotate180, dm.dmOrientation, oem.PaperType,
-                   dm.dmDuplex, oem.ZoomOptions, oem.PrintLayout, oem.NupPages, oem.Poster, oem.Brightness);
-  WritePrintLog(line);
-  WritePrintLogInfoText(u"JOB", g_JobState.jobName);
-  const std::pair<LPCWSTR, int> values[] = {
-      {u"width", dm.dmPaperWidth},
-      {u"length", dm.dmPaperLength},
-      {u"PaperSize", paper},
-      {u"180", oem.Rotate180},
-      {u"Orientation", dm.dmOrientation},
-      {u"PaperType", oem.PaperType},
-      {u"Duplex", dm.dmDuplex},
-      {u"Scale", oem.ZoomOptions},
-      {u"PrintLayout", oem.PrintLayout},
-      {u"NupPages", oem.NupPages},
-      {u"Poster", oem.Poster},
-      {u"select", oem.Brightness},
-  };
-  const size_t logged = g_RenderBuild.logsSelect ? std::size(values) : std::size(values) - 1;
-  for (const auto& [key, value] : std::span(values).first(logged)) WritePrintLogInfo(key, value);
-}
 
 // The page from its bitmap file; rows the file does not hold stay white.
 bool ReadPage(LPCWSTR path, const BandedPageGeometry& geometry, Page& page, MonoPage& file) {
@@ -128,21 +99,6 @@ void ZoomPage(Page& page, const OEMDEV& oem) {
   page.bits = std::move(zoomed);
 }
 
-// The test-job rule of the print log: true when it turns the page.
-bool TestJobTurns() {
-  const std::u16string_view job = WideView(g_JobState.jobName);
-  if (ReadPrintLogInfoInt(u"TEST") != 0) {
-    WritePrintLogInfoText(u"TEST", u"0");
-    WritePrintLogInfoText(u"TESTJOB", g_JobState.jobName);
-    if (ReadPrintLogInfoText(u"JOB", u" ") != job) return false;
-    WritePrintLog(u"    cheque test jobname, rotate 180");
-    return true;
-  }
-  if (ReadPrintLogInfoText(u"TESTJOB", u"Java Printing") != job) return false;
-  WritePrintLog(u"    cheque, rotate 180");
-  return true;
-}
-
 // The page's JBIG bytes by way of its JBIG file; none when it cannot be
 // encoded or read back.
 bool EncodePage(const Page& page, const MonoPage& file, std::vector<BYTE>& jbig) {
@@ -170,7 +126,7 @@ int SettlePageSettings(SURFOBJ* pso, PDEVOBJ pdevobj, OEMDEV& oem) {
   ZoomOversizeOntoA4(oem, IsOversizePaper(paper), zoomPaper);
   int nup = NupPagesCount(oem.NupPages);
   int layout = nup == 1 ? 0 : oem.PrintLayout;
-  LogPrintParameters(dm, oem, paper);
+  LogPrintParameters(dm, oem, paper, u", select %d");
   // The printer is not told the zoom paper: the page is zoomed here.
   GetCurrentPage(pso, oem, &paper, &zoomPaper, &layout, &nup);
   return std::min(paper, kLastPaperIndex);

@@ -9,7 +9,16 @@ namespace {
 
 constexpr DWORD PRINTER_OEMINTF_VERSION = 0x00010000;
 constexpr LONG kDefaultDpi = 600;
-constexpr BYTE kMidGray = 128;
+constexpr LONG kUnbandedStripRows = 64;  // rows drawn in colour at a time on an unbanded page
+
+// The 8 x 8 ordered pattern of thresholds GDI halftones with when the
+// device gives none of its own.
+constexpr BYTE kOrderedPattern[8][8] = {
+    {2, 130, 34, 162, 10, 138, 42, 170},   {194, 66, 226, 98, 202, 74, 234, 106},
+    {50, 178, 18, 146, 58, 186, 26, 154},  {242, 114, 210, 82, 250, 122, 218, 90},
+    {14, 142, 46, 174, 6, 134, 38, 166},   {206, 78, 238, 110, 198, 70, 230, 102},
+    {62, 190, 30, 158, 54, 182, 22, 150},  {254, 126, 222, 94, 246, 118, 214, 86},
+};
 
 LONG JobDpi(const DEVMODEW& devmode) { return devmode.dmPrintQuality > 0 ? devmode.dmPrintQuality : kDefaultDpi; }
 
@@ -20,17 +29,18 @@ size_t BandCount(const BandPlan& plan) {
 }
 
 // The threshold Unidrv halftones a one-bit device's pixel with: the
-// device's own pattern when the plug-in gave one, else mid-gray.
+// device's own pattern when the plug-in gave one, else the ordered pattern.
 BYTE Threshold(const GDIINFO& gdi, LONG x, LONG y) {
   if (gdi.ulHTPatternSize != HT_PATSIZE_USER || gdi.pHTPatA == nullptr || gdi.cxHTPat == 0 || gdi.cyHTPat == 0)
-    return kMidGray;
+    return kOrderedPattern[y % 8][x % 8];
   return gdi.pHTPatA[(static_cast<ULONG>(y) % gdi.cyHTPat) * gdi.cxHTPat + static_cast<ULONG>(x) % gdi.cxHTPat];
 }
 
 // One row of colour pixels onto a one-bit row (set bits white), the row
-// starting at page position (x0, y).
+// starting at page position (x0, y); the row's padding comes out white.
 void HalftoneRow(const GDIINFO& gdi, const BYTE* rgb, LONG width, LONG x0, LONG y, BYTE* bits) {
-  std::fill_n(bits, (width + 7) / 8, 0);
+  std::fill_n(bits, SurfaceStride(width, 1), 0);
+  for (LONG x = width; x < SurfaceStride(width, 1) * 8; ++x) bits[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
   for (LONG x = 0; x < width; ++x, rgb += 3) {
     bool white = rgb[0] == 0xFF && rgb[1] == 0xFF && rgb[2] == 0xFF;
     if (!white) white = ((76 * rgb[0] + 150 * rgb[1] + 30 * rgb[2]) >> 8) > Threshold(gdi, x0 + x, y);
@@ -105,6 +115,11 @@ bool PrintJob::EnableDevice(std::string* error) {
     *error = "the paper has no printable area at this resolution";
     return false;
   }
+  if (setup_.unbanded) {
+    // The page surface of a one-bit device, whatever colour the device draws in.
+    device_.surface = std::make_unique<BandSurface>(&devobj, 1, plan.page);
+    return true;
+  }
   ULONG bitsPerPixel = gdi_.cBitsPixel == 24 && setup_.devmode.dmColor == DMCOLOR_COLOR ? 24 : 1;
   plan.bandSize = setup_.bandSize > 0 ? setup_.bandSize : DefaultBandSize(plan.page, plan.landscape, bitsPerPixel);
   RECTL first = *plan.Band(0);
@@ -138,6 +153,7 @@ BOOL PrintJob::EndDoc() {
 }
 
 BOOL PrintJob::PrintPage(PageSource& page) {
+  if (setup_.unbanded) return PrintUnbandedPage(page);
   SURFOBJ* pso = device_.surface->Surface();
   if (!Ddi<PFN_DrvStartPage>(INDEX_DrvStartPage)(pso)) return FALSE;
   POINTL origin{};
@@ -160,11 +176,29 @@ void PrintJob::DrawBand(PageSource& page) {
     page.Draw(band, surface.Row(0), surface.Stride());
     return;
   }
-  LONG width = band.right - band.left;
+  DrawOneBit(page, band, 0);
+}
+
+void PrintJob::DrawOneBit(PageSource& page, const RECTL& area, LONG firstRow) {
+  BandSurface& surface = *device_.surface;
+  LONG width = area.right - area.left;
   LONG stride = SurfaceStride(width, 24);
-  scratch_.resize(static_cast<size_t>(stride) * static_cast<size_t>(band.bottom - band.top));
-  page.Draw(band, scratch_.data(), stride);
-  for (LONG y = band.top; y < band.bottom; ++y)
-    HalftoneRow(gdi_, scratch_.data() + static_cast<size_t>(y - band.top) * stride, width, band.left, y,
-                surface.Row(y - band.top));
+  scratch_.resize(static_cast<size_t>(stride) * static_cast<size_t>(area.bottom - area.top));
+  page.Draw(area, scratch_.data(), stride);
+  for (LONG y = area.top; y < area.bottom; ++y)
+    HalftoneRow(gdi_, scratch_.data() + static_cast<size_t>(y - area.top) * stride, width, area.left, y,
+                surface.Row(firstRow + y - area.top));
+}
+
+BOOL PrintJob::PrintUnbandedPage(PageSource& page) {
+  SURFOBJ* pso = device_.surface->Surface();
+  if (!Ddi<PFN_DrvStartPage>(INDEX_DrvStartPage)(pso)) return FALSE;
+  // The plug-in may have used the surface's memory for its own bytes.
+  const SIZEL size = device_.plan.page;
+  device_.surface->Resize(size);
+  for (LONG top = 0; top < size.cy; top += kUnbandedStripRows) {
+    RECTL strip{0, top, size.cx, std::min(size.cy, top + kUnbandedStripRows)};
+    DrawOneBit(page, strip, top);
+  }
+  return Ddi<PFN_DrvSendPage>(INDEX_DrvSendPage)(pso);
 }

@@ -10,6 +10,8 @@ UnidrvDevice* DeviceOfSurface(SURFOBJ* pso) { return UnidrvDeviceOf(DevObjOf(pso
 
 BOOL DrvStartDoc(SURFOBJ* pso, LPWSTR, DWORD) { return DeviceOfSurface(pso) != nullptr; }
 BOOL DrvStartPage(SURFOBJ* pso) { return DeviceOfSurface(pso) != nullptr; }
+// Unidrv's own page output has nothing to add to what a plug-in spools.
+BOOL DrvSendPage(SURFOBJ* pso) { return DeviceOfSurface(pso) != nullptr; }
 BOOL DrvEndDoc(SURFOBJ* pso, FLONG) { return DeviceOfSurface(pso) != nullptr; }
 
 // Sizes the surface for the current band and says where the band lies on
@@ -42,7 +44,7 @@ BOOL DrvNextBand(SURFOBJ* pso, POINTL* pptl) {
 DRVFN kUnidrvFunctions[] = {
     {INDEX_DrvStartDoc, ToPFN(&DrvStartDoc)},         {INDEX_DrvStartPage, ToPFN(&DrvStartPage)},
     {INDEX_DrvStartBanding, ToPFN(&DrvStartBanding)}, {INDEX_DrvNextBand, ToPFN(&DrvNextBand)},
-    {INDEX_DrvEndDoc, ToPFN(&DrvEndDoc)},
+    {INDEX_DrvEndDoc, ToPFN(&DrvEndDoc)},             {INDEX_DrvSendPage, ToPFN(&DrvSendPage)},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "tests/drv2k/support/page_host.h"
+#include "tests/drv2k/support/watermark_files.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 
@@ -275,6 +276,22 @@ TEST_F(ImageManageTest, APageThatCannotBeReadOrEncodedWritesNoRecords) {
   EXPECT_FALSE(ImageManage(&host.surface));
   EXPECT_TRUE(host.device.writes.empty());
   EXPECT_EQ(g_JobState.sPageNum, 0);
+}
+
+// A landscape A5 page takes the portrait A5 watermark, laid over the page
+// after its turn: the file's first row, mirrored, on the page's top row.
+TEST_F(ImageManageTest, TheWatermarkLiesOverTheTurnedPage) {
+  StartJob(u"watermark");
+  host.device.devmode.dmPaperSize = 11;
+  host.device.devmode.dmOrientation = 2;
+  host.SetBand(16, kSide, BMF_24BPP);
+  oem.wm.printing = 1;
+  std::vector<BYTE> rows(8 * kSide, 0);
+  rows[0] = 0x80;  // file row 0, pixel 0
+  WriteWatermarkFile(u"WaterMarkVA5.bmp", kSide, kSide, rows);
+  CapturePage(Square([](LONG, LONG) { return false; }));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return x == kSide - 1 && y == 0; }), SentPage()), 0u);
 }
 
 TEST_F(ImageManageTest, RowsTheFileLacksStayWhite) {

@@ -22,6 +22,7 @@
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/sim/job_queue.h"
 #include "platform/spooler/sim/spooler_admin.h"
+#include "platform/win/strings.h"
 #include "platform/win/sim/testing.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
@@ -148,18 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{'6', {"--landscape", "--band-rows", "96", "--paper", "Letter"}, 5088, 6592, true}),
     [](const ::testing::TestParamInfo<PixelCase>& info) { return "Case" + std::to_string(info.index); });
 
-// A one-page PDF of side x side points whose content stream is content,
-// with the cross-reference offsets it needs.
-std::string PdfOfOnePage(int side, const std::string& content) {
-  const std::vector<std::string> objects = {
+// A PDF of pages of side x side points, one content stream each, with the
+// cross-reference offsets it needs.
+std::string PdfOfPages(int side, const std::vector<std::string>& contents) {
+  const size_t pages = contents.size();
+  std::string kids;
+  for (size_t i = 0; i < pages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
+  std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(side) + " " + std::to_string(side) +
-          "] /Contents 4 0 R >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
   };
+  for (size_t i = 0; i < pages; ++i) {
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(side) + " " +
+                      std::to_string(side) + "] /Contents " + std::to_string(4 + 2 * i) + " 0 R >>");
+    objects.push_back("<< /Length " + std::to_string(contents[i].size()) + " >>\nstream\n" + contents[i] +
+                      "\nendstream");
+  }
   std::string pdf = "%PDF-1.4\n";
-  std::string xref = "xref\n0 5\n0000000000 65535 f \n";
+  std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
   for (size_t i = 0; i < objects.size(); ++i) {
     char entry[21];
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
@@ -167,7 +174,8 @@ std::string PdfOfOnePage(int side, const std::string& content) {
     pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
   }
   const size_t xrefOffset = pdf.size();
-  return pdf + xref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
+  return pdf + xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xrefOffset) + "\n%%EOF\n";
 }
 
 // A page far larger than the paper (200 inches square: too large to render
@@ -175,7 +183,7 @@ std::string PdfOfOnePage(int side, const std::string& content) {
 // here a black square of one inch.
 TEST_F(PrintDocument, APdfPageLargerThanThePaperPrintsItsTopLeftCorner) {
   const fs::path input = File("huge.pdf");
-  std::ofstream(input, std::ios::binary) << PdfOfOnePage(14400, "0 g 0 14328 72 72 re f");
+  std::ofstream(input, std::ios::binary) << PdfOfPages(14400, {"0 g 0 14328 72 72 re f"});
   ASSERT_EQ(Run({"--dpi", "1200", input.string(), "-o", Output()}), 0) << err_.str();
 
   std::vector<DecodedJbig> pages = DecodePages(Records());
@@ -491,5 +499,162 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownPrinter", {"--printer", "Nowhere", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
                   "no printer named 'Nowhere'"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+// Unbanded pages: the host halftones the page whole and the plug-in cuts it
+// to the paper's printable page (A4 at 600 dpi: 4760 x 6814, sent 4768
+// wide), losing 96 columns and 97 rows of the 4960 x 7008 surface; a
+// landscape page (7008 x 4960) loses 96 columns and 100 rows and lies with
+// its top along the paper's left edge.
+TEST_F(PrintDocument, AnUnbandedPageIsCutToThePrintableArea) {
+  struct Case {
+    std::vector<std::string> options;
+    LONG inputWidth, inputHeight;
+    std::function<std::pair<LONG, LONG>(LONG col, LONG row)> source;  // the input pixel printed at (col, row)
+  } cases[] = {
+      {{"--unbanded"}, 4960, 400, [](LONG c, LONG r) { return std::pair{c + 96, r + 97}; }},
+      {{"--unbanded", "--landscape"}, 7008, 300, [](LONG c, LONG r) { return std::pair{6909 - r, c + 100}; }},
+  };
+  for (const Case& c : cases) {
+    fs::path input = WritePnm('4', c.inputWidth, c.inputHeight, Marks);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {input.string(), "-o", Output()});
+    ASSERT_EQ(Run(args), 0) << err_.str();
+    std::vector<JobRecord> records = Records();
+    ASSERT_GE(records.size(), 6u);
+    EXPECT_EQ(Text(records[0]), "MediaMode=false");
+    EXPECT_EQ(Text(records[4]), "RasterObject.Width=4768");
+    EXPECT_EQ(Text(records[5]), "RasterObject.Height=6814");
+    std::vector<DecodedJbig> pages = DecodePages(records);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_TRUE(pages[0].ok) << pages[0].error;
+    const BilevelImage& page = pages[0].image;
+    ASSERT_EQ(page.width, 4768u);
+    ASSERT_EQ(page.height, 6814u);
+    size_t differing = 0;
+    for (LONG row = 0; row < 6814; ++row)
+      for (LONG col = 0; col < 4768; ++col) {
+        const auto [x, y] = c.source(col, row);
+        const bool expected = col < 4760 && x < c.inputWidth && y < c.inputHeight && Marks(x, y);
+        differing += page.Black(static_cast<unsigned long>(col), static_cast<unsigned long>(row)) != expected;
+      }
+    EXPECT_EQ(differing, 0u) << c.options.back();
+  }
+}
+
+// A4 settings of a printer with changes to its private part.
+std::vector<BYTE> StoredA4With(const std::function<void(OEMDEV&)>& change) {
+  std::vector<BYTE> bytes = StoredDevmode(DMPAPER_A4, 2100, 2970, DMORIENT_PORTRAIT, 5);
+  const std::span<BYTE> privatePart = std::span<BYTE>(bytes).subspan(sizeof(DEVMODEW));
+  OEMDEV record = OEMDEV::Decode(privatePart);
+  change(record);
+  record.EncodeInto(privatePart);
+  return bytes;
+}
+
+class UnbandedSettings : public PrintDocument {
+ protected:
+  // A block of 400 x 400 pixels at the page's top left, printed unbanded on
+  // a printer whose stored settings have the change; the decoded pages.
+  std::vector<BilevelImage> Print(const std::function<void(OEMDEV&)>& change) {
+    const std::u16string name = u"Printer" + Utf8ToUtf16(std::to_string(++printers_));
+    EXPECT_TRUE(SpoolerAddPrinter({name, u"D4710LW", u"USB001", 0, StoredA4With(change)}));
+    const fs::path input = WritePnm('4', 400, 400, [](LONG, LONG) { return true; });
+    EXPECT_EQ(Run({"--unbanded", "--printer", Utf16ToUtf8(name), input.string(), "-o", Output()}), 0) << err_.str();
+    std::vector<BilevelImage> pages;
+    for (DecodedJbig& page : DecodePages(Records())) {
+      EXPECT_TRUE(page.ok) << page.error;
+      EXPECT_EQ(page.image.width, 4768u);
+      EXPECT_EQ(page.image.height, 6814u);
+      pages.push_back(std::move(page.image));
+    }
+    return pages;
+  }
+
+  static size_t BlackPixels(const BilevelImage& page) {
+    size_t black = 0;
+    for (unsigned long r = 0; r < page.height; ++r)
+      for (unsigned long c = 0; c < page.width; ++c) black += page.Black(c, r);
+    return black;
+  }
+
+  int printers_ = 0;
+};
+
+TEST_F(UnbandedSettings, PosterTilesAreEachAPage) {
+  EXPECT_EQ(Print([](OEMDEV& r) { r.Poster = 1; }).size(), 2u);
+  EXPECT_EQ(Print([](OEMDEV& r) { r.Poster = 2; }).size(), 4u);
+}
+
+TEST_F(UnbandedSettings, ZoomAbove150PercentZoomsAt150) {
+  const auto zoomed = [&](SHORT ratio) {
+    std::vector<BilevelImage> pages = Print([ratio](OEMDEV& r) {
+      r.ZoomOptions = 1;
+      r.ZoomRatio = ratio;
+    });
+    return pages.empty() ? std::vector<uint8_t>{} : pages[0].bits;
+  };
+  const std::vector<uint8_t> at150 = zoomed(150);
+  EXPECT_EQ(zoomed(180), at150);
+  EXPECT_NE(zoomed(120), at150);
+}
+
+// The block prints as columns 0..303 and rows 0..302; toner saving keeps the
+// even columns of the odd rows: 152 x 151 of 304 x 303 pixels.
+TEST_F(UnbandedSettings, TonerSavingKeepsAQuarterOfTheBlack) {
+  std::vector<BilevelImage> full = Print([](OEMDEV&) {});
+  std::vector<BilevelImage> saved = Print([](OEMDEV& r) { r.TonerSave = 1; });
+  ASSERT_EQ(full.size(), 1u);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(BlackPixels(full[0]), 304u * 303u);
+  EXPECT_EQ(BlackPixels(saved[0]), 152u * 151u);
+  EXPECT_TRUE(saved[0].Black(0, 1) && !saved[0].Black(1, 1) && !saved[0].Black(0, 0));
+}
+
+TEST_F(UnbandedSettings, HalfTurnSetting) {
+  std::vector<BilevelImage> upright = Print([](OEMDEV&) {});
+  std::vector<BilevelImage> turned = Print([](OEMDEV& r) { r.Rotate180 = 1; });
+  ASSERT_EQ(upright.size(), 1u);
+  ASSERT_EQ(turned.size(), 1u);
+  size_t differing = 0;
+  for (unsigned long r = 0; r < 6814; ++r)
+    for (unsigned long c = 0; c < 4760; ++c) differing += turned[0].Black(c, r) != upright[0].Black(4759 - c, 6813 - r);
+  EXPECT_EQ(differing, 0u);
+}
+
+// Manual duplex: a document of three pages gets a white fourth page; the
+// blank page has the last page's size.
+TEST_F(PrintDocument, ManualDuplexCompletesAnOddJobWithAWhitePage) {
+  const fs::path input = File("three.pdf");
+  std::ofstream(input, std::ios::binary)
+      << PdfOfPages(595, {"0 g 72 500 200 50 re f", "0 g 72 400 200 50 re f", "0 g 72 300 200 50 re f"});
+  struct Case {
+    std::vector<std::string> options;
+    size_t pages;
+    unsigned long width, height;
+  } cases[] = {
+      {{}, 3, 4960, 7008},
+      {{"--manual-duplex"}, 4, 4960, 7008},
+      {{"--manual-duplex", "--unbanded"}, 4, 4768, 6814},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {input.string(), "-o", Output()});
+    ASSERT_EQ(Run(args), 0) << err_.str();
+    std::vector<JobRecord> records = Records();
+    std::vector<DecodedJbig> pages = DecodePages(records);
+    ASSERT_EQ(pages.size(), c.pages) << c.options.size();
+    for (const DecodedJbig& page : pages) {
+      ASSERT_TRUE(page.ok) << page.error;
+      EXPECT_EQ(page.image.width, c.width);
+      EXPECT_EQ(page.image.height, c.height);
+    }
+    const BilevelImage& last = pages.back().image;
+    const bool white = std::all_of(last.bits.begin(), last.bits.end(), [](uint8_t b) { return b == 0; });
+    EXPECT_EQ(white, c.pages == 4) << c.options.size();
+    const bool evenPage =
+        std::any_of(records.begin(), records.end(), [](const JobRecord& r) { return Text(r) == "Event=EvenPage"; });
+    EXPECT_EQ(evenPage, c.pages == 4);
+  }
+}
 
 }  // namespace

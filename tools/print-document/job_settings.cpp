@@ -62,9 +62,10 @@ void ApplyOptions(const PrintOptions& options, DEVMODEW& dm) {
   if (options.duplex) dm.dmDuplex = *options.duplex;
 }
 
-void ApplyToPrivate(const DEVMODEW& devmode, std::span<BYTE> privateDM) {
+void ApplyToPrivate(const DEVMODEW& devmode, bool manualDuplex, std::span<BYTE> privateDM) {
   OEMDEV record = OEMDEV::Decode(privateDM);
   if (devmode.dmPrintQuality > 0) record.Resolution = devmode.dmPrintQuality;
   record.Copies = devmode.dmCopies;
+  if (manualDuplex) record.DSided = 1;
   record.EncodeInto(privateDM);
 }

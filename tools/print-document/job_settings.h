@@ -24,5 +24,6 @@ DEVMODEW DefaultDevmode(const std::u16string& deviceName);
 
 void ApplyOptions(const PrintOptions& options, DEVMODEW& devmode);
 
-// The choices the plug-in's private part carries too: resolution and copies.
-void ApplyToPrivate(const DEVMODEW& devmode, std::span<BYTE> privateDM);
+// The choices the plug-in's private part carries too: resolution and copies,
+// and manual duplex when asked for (else the stored setting stays).
+void ApplyToPrivate(const DEVMODEW& devmode, bool manualDuplex, std::span<BYTE> privateDM);

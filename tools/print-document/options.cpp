@@ -15,6 +15,8 @@ const char kPrintDocumentUsage[] =
     "  --copies N       copies, 1 to 999 (default 1)\n"
     "  --duplex none|long|short\n"
     "  --band-rows N    rows (columns when landscape) of each band\n"
+    "  --unbanded       render each page whole, halftoned by the host, and send it unbanded\n"
+    "  --manual-duplex  manual duplex: a blank even page ends the job when due\n"
     "  --root DIR       the simulated machine's root folder\n"
     "  --printer NAME   take the printer's stored settings\n"
     "  --network        use the network build of the render plug-in\n"
@@ -97,6 +99,10 @@ std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, s
       options.landscape = true;
     } else if (arg == "--network") {
       options.network = true;
+    } else if (arg == "--unbanded") {
+      options.unbanded = true;
+    } else if (arg == "--manual-duplex") {
+      options.manualDuplex = true;
     } else if (TakesValue(arg)) {
       if (i + 1 == args.size()) {
         *error = arg + " needs a value";

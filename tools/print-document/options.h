@@ -23,6 +23,8 @@ struct PrintOptions {
   std::optional<SHORT> copies;
   std::optional<SHORT> duplex;  // DMDUP_SIMPLEX, DMDUP_VERTICAL or DMDUP_HORIZONTAL
   LONG bandRows = 0;            // 0: the host chooses
+  bool unbanded = false;        // the host renders each page whole and sends it
+  bool manualDuplex = false;    // the plug-in completes an odd job with a blank page
   std::optional<std::filesystem::path> root;
   std::optional<std::string> printer;
   bool network = false;

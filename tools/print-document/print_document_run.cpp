@@ -77,8 +77,11 @@ PrintJobSetup JobSetup(const PrintOptions& options) {
     }
   }
   ApplyOptions(options, setup.devmode);
-  setup.adjustPrivate = [devmode = setup.devmode](std::span<BYTE> privateDM) { ApplyToPrivate(devmode, privateDM); };
+  setup.adjustPrivate = [devmode = setup.devmode, manualDuplex = options.manualDuplex](std::span<BYTE> privateDM) {
+    ApplyToPrivate(devmode, manualDuplex, privateDM);
+  };
   setup.bandSize = options.bandRows;
+  setup.unbanded = options.unbanded;
   return setup;
 }
 

@@ -31,6 +31,7 @@ struct PrintJobSetup {
   std::vector<BYTE> storedPrivate;   // the printer's stored private part, merged over the plug-in's defaults
   std::function<void(std::span<BYTE>)> adjustPrivate;  // the application's choices, over the merged part
   LONG bandSize = 0;                 // rows (columns for landscape) per band; 0 lets Unidrv choose
+  bool unbanded = false;             // render each page whole into a one-bit surface and send it
 };
 
 class PrintJob {
@@ -48,8 +49,10 @@ class PrintJob {
 
   BOOL StartDoc(const std::u16string& documentName, DWORD jobId);
   // Start of page, start of banding, then each band drawn and handed over
-  // until Unidrv has no band left. The job stops at the first hook that
-  // fails: FALSE, and no further band of the page is drawn.
+  // until Unidrv has no band left. Unbanded: start of page, the whole page
+  // drawn and halftoned into the one-bit surface, then the send-page call.
+  // The job stops at the first hook that fails: FALSE, and nothing more of
+  // the page is drawn.
   BOOL PrintPage(PageSource& page);
   BOOL EndDoc();
 
@@ -64,6 +67,10 @@ class PrintJob {
   template <class Fn>
   Fn Ddi(ULONG iFunc) const;
   void DrawBand(PageSource& page);
+  BOOL PrintUnbandedPage(PageSource& page);
+  // Draws area in colour and halftones it onto the one-bit surface's rows
+  // from firstRow on.
+  void DrawOneBit(PageSource& page, const RECTL& area, LONG firstRow);
 
   IPrintOemUni* plugin_;
   PrintJobSetup setup_;

@@ -32,6 +32,7 @@ struct PluginLog {
   bool failEnablePDEV = false;
   bool hideEndOfPage = false;
   int failingBand = -1;  // the next-band call (from 0) that fails
+  size_t whitePixels = 0;  // of the page surface at the send-page call
   ULONG bitsAfterEnable = 24;
   int pdev = 0;
 };
@@ -116,6 +117,15 @@ BOOL HookNextBand(SURFOBJ* pso, POINTL* pptl) {
   g_log->origin = *pptl;
   return static_cast<int>(g_log->bands.size()) - 1 == g_log->failingBand ? FALSE : result;
 }
+BOOL HookSendPage(SURFOBJ* pso) {
+  g_log->calls.push_back("SendPage " + std::to_string(pso->sizlBitmap.cx) + "x" + std::to_string(pso->sizlBitmap.cy));
+  g_log->bands.push_back({{0, 0}, pso->sizlBitmap, WrongPixels(pso, {0, 0})});
+  g_log->whitePixels = 0;
+  for (LONG y = 0; y < pso->sizlBitmap.cy; ++y)
+    for (LONG x = 0; x < pso->sizlBitmap.cx; ++x)
+      g_log->whitePixels += (static_cast<const BYTE*>(pso->pvBits)[y * pso->lDelta + x / 8] >> (7 - x % 8)) & 1;
+  return Unidrv<PFN_DrvSendPage>(INDEX_DrvSendPage)(pso);
+}
 BOOL HookEndDoc(SURFOBJ* pso, FLONG fl) {
   g_log->calls.push_back(fl == ED_ABORTDOC ? "EndDoc aborted" : "EndDoc");
   return Unidrv<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(pso, fl);
@@ -124,7 +134,7 @@ BOOL HookEndDoc(SURFOBJ* pso, FLONG fl) {
 DRVFN kHooks[] = {
     {INDEX_DrvStartDoc, ToPFN(&HookStartDoc)},         {INDEX_DrvStartPage, ToPFN(&HookStartPage)},
     {INDEX_DrvStartBanding, ToPFN(&HookStartBanding)}, {INDEX_DrvNextBand, ToPFN(&HookNextBand)},
-    {INDEX_DrvEndDoc, ToPFN(&HookEndDoc)},
+    {INDEX_DrvEndDoc, ToPFN(&HookEndDoc)},             {INDEX_DrvSendPage, ToPFN(&HookSendPage)},
 };
 
 constexpr DWORD kPrivateSize = 16;
@@ -302,6 +312,46 @@ TEST_F(PrintJobTest, OneBitBandsKeepBlackAndWhite) {
     ASSERT_EQ(log_.bands.size(), 3u);
     for (const Band& band : log_.bands) EXPECT_EQ(band.wrongPixels, 0u);
   }
+}
+
+// Unbanded: the page is drawn whole into one one-bit surface (a set bit is
+// white, whatever colour the device draws in) and handed over by the
+// send-page call, without bands.
+TEST_F(PrintJobTest, AnUnbandedPageIsDrawnWholeAndSent) {
+  for (bool landscape : {false, true}) {
+    log_ = {};
+    PrintJobSetup setup = Setup(landscape);
+    setup.unbanded = true;
+    auto job = Enable(std::move(setup));
+    ASSERT_NE(job, nullptr) << error_;
+    EXPECT_EQ(job->BitsPerPixel(), 1u);
+    TestPage page;
+    EXPECT_TRUE(job->PrintPage(page));
+    const std::string size = landscape ? "448x224" : "224x448";
+    EXPECT_EQ(std::vector<std::string>(log_.calls.end() - 2, log_.calls.end()),
+              (std::vector<std::string>{"StartPage", "SendPage " + size}));
+    ASSERT_EQ(log_.bands.size(), 1u);
+    EXPECT_EQ(log_.bands[0].wrongPixels, 0u);
+  }
+}
+
+class GrayPage final : public PageSource {
+ public:
+  void Draw(const RECTL& area, BYTE* rows, LONG stride) override {
+    for (LONG y = 0; y < area.bottom - area.top; ++y) std::memset(rows + y * stride, 0x80, 3 * (area.right - area.left));
+  }
+};
+
+// A device that gives no pattern of its own gets an 8 x 8 ordered pattern:
+// a mid-gray comes out with half of each cell white.
+TEST_F(PrintJobTest, MidGrayWithoutADevicePatternIsHalfWhite) {
+  PrintJobSetup setup = Setup();
+  setup.unbanded = true;
+  auto job = Enable(std::move(setup));
+  ASSERT_NE(job, nullptr) << error_;
+  GrayPage page;
+  EXPECT_TRUE(job->PrintPage(page));
+  EXPECT_EQ(log_.whitePixels, 224u * 448u / 2);
 }
 
 // The plug-in's writes reach the job's output; the private DEVMODE is the
