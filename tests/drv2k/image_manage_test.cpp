@@ -118,6 +118,9 @@ TEST_F(ImageManageTest, ZoomByRatioOrientationAndPlacement) {
       // Ratios below the range zoom at its limit: 30 as 50.
       {"30", 30, false, false, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32) || (x == 40 && y == 40); },
        [](LONG x, LONG y) { return InBlock(x, y, 4, 12, 8, 16); }},
+      // 100 percent keeps a black page black; the next case zooms into the
+      // memory this page leaves behind.
+      {"100 black", 100, false, false, [](LONG, LONG) { return true; }, [](LONG, LONG) { return true; }},
       // Centred: the 32 x 32 picture starts 16 columns and 16 rows in.
       {"50 centred", 50, false, true, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32); },
        [](LONG x, LONG y) { return InBlock(x, y, 20, 28, 24, 32); }},
@@ -294,12 +297,16 @@ TEST_F(ImageManageTest, TheWatermarkLiesOverTheTurnedPage) {
   EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return x == kSide - 1 && y == 0; }), SentPage()), 0u);
 }
 
+// Also after a black page, whose memory the next page takes over.
 TEST_F(ImageManageTest, RowsTheFileLacksStayWhite) {
   StartJob(u"short");
-  host.device.SetPrivateDevmode(oem);
+  CapturePage(Square([](LONG, LONG) { return true; }));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(PixelsDiffering(Square([](LONG, LONG) { return true; }), SentPage()), 0u);
   const TestPage page = Square(Asymmetric);
-  ASSERT_TRUE(CreateMonoPageBmp(kPageFile, kSide, kSide));
-  ASSERT_TRUE(AppendMonoPageRows(kPageFile, std::span(page.bits).first(page.RowBytes() * 20)));
+  const std::u16string kPageFile = u"C:\\Windows\\Temp\\TempRedelseFile-1.bmp";
+  ASSERT_TRUE(CreateMonoPageBmp(kPageFile.c_str(), kSide, kSide));
+  ASSERT_TRUE(AppendMonoPageRows(kPageFile.c_str(), std::span(page.bits).first(page.RowBytes() * 20)));
   ASSERT_TRUE(ImageManage(&host.surface));
   EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return y < 20 && Asymmetric(x, y); }), SentPage()), 0u);
 }
