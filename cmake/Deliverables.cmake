@@ -34,15 +34,24 @@ function(d47_add_platform_lib target)
 endfunction()
 
 # A GoogleTest suite; each test case becomes its own ctest entry.
+# BUILD names the build of the plug-ins whose table the suite links (0 USB,
+# 1 network), for suites that run against both.
 function(d47_add_test target)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "BUILD" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_BUILD)
+    set(T_BUILD 0)
+  endif()
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Where the built deliverables and the sources lie, for suites that load a
   # module by file name or read a fixture.
   target_compile_definitions(${target} PRIVATE
-    D47_SOURCE_DIR="${CMAKE_SOURCE_DIR}" D47_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    D47_SOURCE_DIR="${CMAKE_SOURCE_DIR}" D47_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin" D47_TESTED_BUILD=${T_BUILD})
+  set(suffix "")
+  if(T_BUILD EQUAL 1)
+    set(suffix "/network")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_SUFFIX "${suffix}"
     PROPERTIES ENVIRONMENT "D47_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
@@ -60,14 +69,20 @@ function(d47_platform_facet facet)
 endfunction()
 
 # Every test source of a folder becomes its own suite, so that one suite's
-# trouble never hides another's results.
+# trouble never hides another's results. The suites named in BOTH_BUILDS
+# (whose behaviour differs between the builds) run a second time against the
+# network build's table, as <suite>_network; LIBS name the USB build's.
 function(d47_test_folder)
-  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "LIBS;BOTH_BUILDS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  list(TRANSFORM F_LIBS REPLACE "^drv2k_build_usb$" drv2k_build_network OUTPUT_VARIABLE network_libs)
   foreach(test ${tests})
     get_filename_component(name ${test} NAME_WE)
     d47_add_test(${folder}_${name} SOURCES ${test} ${helpers} LIBS ${F_LIBS})
+    if(name IN_LIST F_BOTH_BUILDS)
+      d47_add_test(${folder}_${name}_network SOURCES ${test} ${helpers} LIBS ${network_libs} BUILD 1)
+    endif()
   endforeach()
 endfunction()

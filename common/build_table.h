@@ -11,6 +11,8 @@ struct SharedBuildTable {
   // A paper 2099 wide and 1480 long is A5 landscape; without the rule it is
   // matched like any other unknown size.
   bool a5LandscapeAt2099;
+  // Debug line for every table code that the paper lookup compares; null: none.
+  const char16_t* paperCodeLine;
 };
 
 inline constexpr SharedBuildTable kUsbSharedBuild = {
@@ -18,6 +20,7 @@ inline constexpr SharedBuildTable kUsbSharedBuild = {
     u"D4710LW_RES.DAT",
     u"Quenmar T8830",
     true,
+    nullptr,
 };
 
 inline constexpr SharedBuildTable kNetworkSharedBuild = {
@@ -25,6 +28,7 @@ inline constexpr SharedBuildTable kNetworkSharedBuild = {
     u"D4710LWN_RES.DAT",
     u"Quenmar RTX6650BW_NET MONITOR",
     false,
+    u"OEMUNI:  GetPaperSizeDM2Index:%d\r\n",
 };
 
 extern const SharedBuildTable g_SharedBuild;

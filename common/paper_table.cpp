@@ -101,6 +101,7 @@ int ChangedPaperSize(SURFOBJ* pso) {
 
 int GetPaperSizeDM2Index(SURFOBJ* pso, SHORT dmPaper) {
   for (const PAPERINFO& paper : PaperTable) {
+    if (g_SharedBuild.paperCodeLine != nullptr) DBGMSG(DBG_VERBOSE, g_SharedBuild.paperCodeLine, paper.dmPaper);
     if (paper.dmPaper == dmPaper) return paper.index;
   }
   return ChangedPaperSize(pso);

@@ -20,4 +20,9 @@ const RenderBuildTable g_RenderBuild = {
     u"    Rotate 90, output 4710-bit-rotate90.bmp",
     true,
     true,
+    u"    Color Print, output: 4710-Color.bmp",
+    {false, nullptr, u"OEMUNI:  23333send", {}},
+    nullptr,
+    nullptr,
+    true,
 };

@@ -5,6 +5,7 @@
 
 #include "common/debug_output.h"
 #include "drv2k/com/device_settings.h"
+#include "drv2k/build_table.h"
 #include "drv2k/com/device_setup.h"
 #include "drv2k/com/hooks.h"
 #include "drv2k/flow/job_state.h"
@@ -88,6 +89,8 @@ PDEVOEM OEMEnablePDEV(PDEVOBJ pdevobj, PWSTR, ULONG, HSURF*, ULONG, GDIINFO* pGd
   } else {
     if (publicDM != nullptr) TraceDevmode(publicDM);
     TraceGdiInfo(pGdiInfo);
+    if (g_RenderBuild.gdiBrightnessLine != nullptr)
+      DBGMSG(DBG_VERBOSE, g_RenderBuild.gdiBrightnessLine, oemDev.Brightness);
 
     input.Brightness = oemDev.Brightness;
     input.Resolution = oemDev.Resolution;

@@ -1,5 +1,6 @@
 #include "drv2k/flow/blank_page.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,19 +26,21 @@ void SettleTotalPages() {
   const DWORD jobPages = GetJobTotalPages();
   if (jobPages == 0) return;
   g_JobState.Totalpages = jobPages + static_cast<DWORD>(g_JobState.sPageNum) - 1;
+  if (g_RenderBuild.totalPagesLine != nullptr)
+    DBGMSG(DBG_VERBOSE, g_RenderBuild.totalPagesLine, static_cast<int>(g_JobState.Totalpages));
 }
 
 bool BlankPageDue() {
   const DWORD written = static_cast<DWORD>(static_cast<WORD>(g_JobState.sPageNum));
   const DWORD total = g_JobState.Totalpages;
-  return written >= total && total % 2 != 0 && written % total == 0;
+  if (written < total || total % 2 == 0) return false;
+  return g_RenderBuild.blankPage.oddPageCount ? written % 2 != 0 : written % total == 0;
 }
 
-// The all-white image of the given size, encoded through the page's JBIG
-// file (which stays for inspection); empty when it cannot be encoded.
-std::vector<BYTE> EncodeBlankImage(USHORT width, USHORT height) {
+// The all-white image, encoded through the build's JBIG file, which stays
+// for inspection; empty when it cannot be encoded.
+std::vector<BYTE> EncodeThroughFile(const std::vector<BYTE>& image, USHORT width, USHORT height) {
   const std::u16string path = TempFilePath(g_RenderBuild.blankJbigFormat, 0);
-  const std::vector<BYTE> image(PaddedRowLength(width) * height, 0);
   BITMAPFILEHEADER fileHeader{};
   BITMAPINFOHEADER infoHeader{};
   infoHeader.biWidth = width;
@@ -56,6 +59,25 @@ std::vector<BYTE> EncodeBlankImage(USHORT width, USHORT height) {
   return bytes;
 }
 
+// A build without a blank page file encodes it in memory.
+std::vector<BYTE> EncodeBlankImage(USHORT width, USHORT height) {
+  const std::vector<BYTE> image(PaddedRowLength(width) * height, 0);
+  if (g_RenderBuild.blankJbigFormat != nullptr) return EncodeThroughFile(image, width, height);
+  std::vector<BYTE> bytes;
+  const auto keep = [&](const BYTE* block, size_t count) { bytes.insert(bytes.end(), block, block + count); };
+  if (!EncodeJbig(image.data(), width, height, keep)) bytes.clear();
+  return bytes;
+}
+
+// The build's stored page for the last width, as stored; otherwise the page
+// encoded now, so that the printer never gets a raster without data.
+std::vector<BYTE> BlankImage(USHORT width, USHORT height) {
+  const auto& stored = g_RenderBuild.blankPage.storedPages;
+  const auto found = std::ranges::find(stored, width, &StoredBlankPage::lastWidth);
+  if (found != stored.end()) return {found->image.begin(), found->image.end()};
+  return EncodeBlankImage(width, height);
+}
+
 }  // namespace
 
 void SendManuDblLastEvenPage(SURFOBJ* pso, USHORT lastWidth, USHORT lastHeight) {
@@ -63,10 +85,13 @@ void SendManuDblLastEvenPage(SURFOBJ* pso, USHORT lastWidth, USHORT lastHeight) 
   if (pdevobj == nullptr) return;
   SettleTotalPages();
   const OEMDEV oem = ReadPrivateDevmode(pdevobj);
-  if (oem.DSided == 0 || !BlankPageDue()) return;
-  DBGMSG(DBG_WARNING, DLLTEXT("23333send"));
+  if (oem.DSided == 0) return;
+  const BlankPageRule& rule = g_RenderBuild.blankPage;
+  if (rule.checkLine != nullptr) DBGMSG(DBG_WARNING, rule.checkLine);
+  if (!BlankPageDue()) return;
+  if (rule.dueLine != nullptr) DBGMSG(DBG_WARNING, rule.dueLine);
 
-  const std::vector<BYTE> jbig = EncodeBlankImage(lastWidth, lastHeight);
+  const std::vector<BYTE> jbig = BlankImage(lastWidth, lastHeight);
   if (jbig.empty()) {
     DbgOutW(ERRORTEXT("(SendManuDblLastEvenPage) the blank page cannot be encoded\r\n"));
     return;

@@ -6,7 +6,8 @@
 #include "platform/win/types.h"
 
 // Called once at the end of each document, before its end record: settles
-// the job's total page count and writes one all-white page of the last
-// page's size when it is due. A page whose image cannot be encoded is not
-// written at all (with an error line).
+// the job's total page count and, when the build's rule says it is due,
+// writes one all-white page of the last page's size; its image is the
+// build's stored page for the last width when it has one, as stored. A page
+// whose image cannot be encoded is not written at all (with an error line).
 void SendManuDblLastEvenPage(SURFOBJ* pso, USHORT lastWidth, USHORT lastHeight);

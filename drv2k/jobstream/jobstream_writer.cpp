@@ -1,6 +1,7 @@
 #include "drv2k/jobstream/jobstream_writer.h"
 
 #include "common/debug_output.h"
+#include "drv2k/build_table.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/private_devmode.h"
 #include "drv2k/jobstream/jobstream_keywords.h"
@@ -46,7 +47,7 @@ void WriteRasterSize(PDEVOBJ pdevobj, WORD width, WORD height) {
 }  // namespace
 
 void WriteRecord(PDEVOBJ pdevobj, std::string_view text) {
-  DbgOutA("OEMUNI:  << %.*s >> \n", static_cast<int>(text.size()), text.data());
+  if (g_RenderBuild.echoesRecords) DbgOutA("OEMUNI:  << %.*s >> \n", static_cast<int>(text.size()), text.data());
   Spool(pdevobj, text.data(), text.size());
 }
 
@@ -96,13 +97,16 @@ void WriteBlankPage(PDEVOBJ pdevobj, const OEMDEV& oem, USHORT width, USHORT hei
   WriteRecord(pdevobj, "RasterObject.Compression=JBIG;");
   WriteRasterSize(pdevobj, width, height);
   WriteRecord(pdevobj, "RasterObject.Planes=000000,1P0000;RasterObject.BitsPerPixel=1;");
-  // The whole image in one record, its prefix echoed as it is put together.
+  // The whole image in one record, its prefix echoed as it is put together
+  // by a build that echoes its records.
   const std::vector<BYTE> record = DataRecord(jbig);
   const int prefixLength = static_cast<int>(record.size() - jbig.size() - 1);
-  DbgOutA("OEMUNI:  << szCommand=%.*s >> \n", prefixLength, reinterpret_cast<const char*>(record.data()));
-  DbgOutA("OEMUNI:  << szCommand len=%d >> \n", prefixLength);
-  DbgOutA("OEMUNI:  << szBuffer+dwLen >> \n");
-  DbgOutA("OEMUNI:  << szBuffer+szCommand >> \n");
+  if (g_RenderBuild.echoesRecords) {
+    DbgOutA("OEMUNI:  << szCommand=%.*s >> \n", prefixLength, reinterpret_cast<const char*>(record.data()));
+    DbgOutA("OEMUNI:  << szCommand len=%d >> \n", prefixLength);
+    DbgOutA("OEMUNI:  << szBuffer+dwLen >> \n");
+    DbgOutA("OEMUNI:  << szBuffer+szCommand >> \n");
+  }
   Spool(pdevobj, record.data(), record.size());
   WriteKeyword(pdevobj, kEventEndOfPage);
 }

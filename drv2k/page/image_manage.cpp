@@ -171,7 +171,7 @@ BOOL ImageManage(SURFOBJ* pso) {
   if (g_RenderBuild.logsSelect) WritePrintLog(u"    ImageManage");
   OEMDEV oem = ReadPrivateDevmode(pdevobj);
   const int paper = SettlePageSettings(pso, pdevobj, oem);
-  WritePrintLog(u"    Color Print, output: 4710-Color.bmp");
+  WritePrintLog(g_RenderBuild.colorPageLogLine);
 
   const BandedPageGeometry geometry = PageGeometryOf(pso, oem);
   const std::u16string bitmapPath = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);

@@ -9,6 +9,7 @@
 #include "common/oemdev_settings.h"
 #include "common/text_units.h"
 #include "tests/common/support/oemdev_fields.h"
+#include "tests/support/tested_build.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ TEST(OemDevDefaults, FactoryDefaultsOfEveryDefaultedField) {
 
   EXPECT_EQ(r.lh.printing, 0);
   EXPECT_EQ(r.lh.placement, 1);
-  EXPECT_EQ(FieldText(r.lh.text), u"Quenmar T8830");
+  EXPECT_EQ(FieldText(r.lh.text), ForBuild<std::u16string>(u"Quenmar T8830", u"Quenmar RTX6650BW_NET MONITOR"));
   EXPECT_EQ(FieldText(r.lh.fontname), u"Arial");
   EXPECT_EQ(r.lh.fontsize, 10);
   EXPECT_EQ(r.lh.fontcolor, 0u);

@@ -4,6 +4,7 @@
 
 #include "platform/win/debug.h"
 #include "platform/win/sim/debug_capture.h"
+#include "tests/support/tested_build.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ TEST_F(PaperRules, SizeRulesInTheirOrder) {
       {2159, 3302, 8, kUnknownCode},
       {2159, 2794, 5, 1},
       {2099, 3299, 11, kUnknownCode},
-      {2099, 1480, 17, kUnknownCode},
+      // Only the USB build knows 2099 x 1480 as A5 landscape.
+      {2099, 1480, ForBuild(17, V_USE), kUnknownCode},
       {2100, 1480, 17, kUnknownCode},
       {1949, 2699, 12, 256},
       {1950, 2700, 12, 256},
@@ -95,6 +97,9 @@ TEST_F(PaperRules, UserFormEntriesAreTriedAfterTheFixedRules) {
   PaperTable[31] = {31, 380, 1500, 2000};
   EXPECT_EQ(IndexOf(kUnknownCode, 1500, 2000), 30);
   EXPECT_EQ(IndexOf(kUnknownCode, 2100, 2970), 28);
+  // Without its own rule the network build finds 2099 x 1480 among them.
+  PaperTable[33] = {33, 382, 2099, 1480};
+  EXPECT_EQ(IndexOf(kUnknownCode, 2099, 1480), ForBuild(17, 33));
   // A fixed rule wins over a user form of the same size.
   PaperTable[32] = {32, 381, 850, 1700};
   EXPECT_EQ(IndexOf(kUnknownCode, 850, 1700), 16);
@@ -103,8 +108,20 @@ TEST_F(PaperRules, UserFormEntriesAreTriedAfterTheFixedRules) {
 TEST_F(PaperRules, NoMatchGivesTheCustomSizeWithADebugLine) {
   DebugCapture capture;
   EXPECT_EQ(IndexOf(kUnknownCode, 1234, 2345), V_USE);
-  EXPECT_EQ(capture.Lines(), std::vector<std::string>{"OEMUNI:  no match ... V_USE \r\n"});
+  const std::vector<std::string> lines = capture.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "OEMUNI:  no match ... V_USE \r\n");
+  EXPECT_EQ(lines.size(), ForBuild(1u, 1u + MAX_PAPERSIZE)) << "the network build traces every code compared";
   EXPECT_EQ(GetPaperSizeDM2Index(nullptr, kUnknownCode), V_USE);
+}
+
+// The network build traces each table code that it compares, up to the match.
+TEST_F(PaperRules, CodesComparedAreTracedInTheNetworkBuild) {
+  DebugCapture capture;
+  EXPECT_EQ(IndexOf(8, 0, 0), 1);
+  EXPECT_EQ(capture.Lines(), ForBuild(std::vector<std::string>{},
+                                      std::vector<std::string>{"OEMUNI:  GetPaperSizeDM2Index:9\r\n",
+                                                               "OEMUNI:  GetPaperSizeDM2Index:8\r\n"}));
 }
 
 TEST(PaperTableEntries, OversizeAndFixedEntries) {

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/sim/testing.h"
+#include "tests/support/tested_build.h"
 
 namespace {
 
 TEST(SettingsFile, LiesInTheDataFolderUnderThe32BitProgramFiles) {
   ScopedMachineRoot root;
   EXPECT_EQ(DataFolderPath(), u"C:\\Program Files (x86)\\VK\\D4710LW");
-  EXPECT_EQ(SettingsFilePath(), u"C:\\Program Files (x86)\\VK\\D4710LW\\D4710LW_SMD.DAT");
+  EXPECT_EQ(SettingsFilePath(), kTestedBuild.settingsFile);
 }
 
 TEST(SettingsFile, ValueTextsHoldNoLineBreakAndKeepWholeCharacters) {

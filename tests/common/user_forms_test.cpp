@@ -7,6 +7,7 @@
 
 #include "common/paper_table.h"
 #include "common/text_units.h"
+#include "tests/support/tested_build.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/profile.h"
 #include "platform/win/sim/testing.h"
@@ -106,7 +107,8 @@ TEST_F(UserForms, UserDefinedSizeTextComesFromTheDriversTextFile) {
   EXPECT_TRUE(GetString_UserDefinedSize(text));
   EXPECT_EQ(std::u16string(text), u"User Defined Size");
   ASSERT_TRUE(WritePrivateProfileStringW(u"SETDRV", u"PAPER_USERDEFINED", u"Format personnalis\u00e9",
-                                         u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES.DAT"));
+                                         ForBuild(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES.DAT",
+                                                  u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LWN_RES.DAT")));
   EXPECT_TRUE(GetString_UserDefinedSize(text));
   EXPECT_EQ(std::u16string(text), u"Format personnalis\u00e9");
 }

@@ -27,16 +27,16 @@
 
 namespace {
 
-constexpr char16_t kPageFile[] = u"C:\\Windows\\Temp\\TempRedelseFile-0.bmp";
-constexpr char16_t kJbigFile[] = u"C:\\Windows\\Temp\\RedelseFile-0.jbg";
+const std::u16string kPageFile = TempFolderFile(kTestedBuild.pageBitmapStem, 0, u".bmp");
+const std::u16string kJbigFile = TempFolderFile(kTestedBuild.pageJbigStem, 0, u".jbg");
 
-std::vector<BYTE> FileBytes(const char16_t* path) {
+std::vector<BYTE> FileBytes(const std::u16string& path) {
   const auto file = MapWindowsPath(path);
   std::ifstream in(*file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool FileExists(const char16_t* path) { return std::filesystem::exists(*MapWindowsPath(path)); }
+bool FileExists(const std::u16string& path) { return std::filesystem::exists(*MapWindowsPath(path)); }
 
 constexpr std::array<BYTE, 3> kBlack = {0, 0, 0};
 constexpr std::array<BYTE, 3> kWhite = {255, 255, 255};
@@ -108,7 +108,7 @@ TEST_F(BandCapture, StartOfBandingPreparesTheMatrixAnEmptyPageFileAndAWhiteSurfa
 // A job whose document start did not fetch its total (a second document
 // after an end, on the same device) fetches it at the start of banding.
 TEST_F(BandCapture, StartOfBandingFetchesTheTotalWhenItIsDue) {
-  ASSERT_TRUE(SpoolerAddPrinter({u"Desk", u"D4710LW", u"USB001", PRINTER_ATTRIBUTE_LOCAL, {}}));
+  ASSERT_TRUE(SpoolerAddPrinter({u"Desk", kTestedBuild.driverName, u"USB001", PRINTER_ATTRIBUTE_LOCAL, {}}));
   ASSERT_NE(SpoolerAddJob({0, u"Desk", u"doc", JOB_STATUS_PRINTING, 9}), 0u);
   host.SetBand(100, 16, BMF_24BPP);
   POINTL origin{};
@@ -189,14 +189,14 @@ TEST_F(BandCapture, APageWhoseFilesCannotBeWrittenFailsTheHookThatMeetsIt) {
        [] {}, "StartBanding"},
       {"a read-only page file left in Temp", [] {
          std::ofstream(*MapWindowsPath(kPageFile)) << "older";
-         SetFileAttributesW(kPageFile, FILE_ATTRIBUTE_READONLY);
+         SetFileAttributesW(kPageFile.c_str(), FILE_ATTRIBUTE_READONLY);
        }, [] {}, "StartBanding"},
-      {"the page file removed between bands", [] {}, [] { DeleteFileW(kPageFile); }, "NextBand 2"},
+      {"the page file removed between bands", [] {}, [] { DeleteFileW(kPageFile.c_str()); }, "NextBand 2"},
       {"the page file made read-only between bands", [] {},
-       [] { SetFileAttributesW(kPageFile, FILE_ATTRIBUTE_READONLY); }, "NextBand 2"},
+       [] { SetFileAttributesW(kPageFile.c_str(), FILE_ATTRIBUTE_READONLY); }, "NextBand 2"},
       {"a read-only JBIG file left in Temp", [] {
          std::ofstream(*MapWindowsPath(kJbigFile)) << "older";
-         SetFileAttributesW(kJbigFile, FILE_ATTRIBUTE_READONLY);
+         SetFileAttributesW(kJbigFile.c_str(), FILE_ATTRIBUTE_READONLY);
        }, [] {}, "NextBand 3"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
-// The built plug-in module as Unidrv sees it: loaded by file name, only its
-// two COM exports visible, and driven through its object in the host's
-// calling order.
+// The built plug-in module of each build as Unidrv sees it: loaded by file
+// name, only its two COM exports visible, and driven through its object in
+// the host's calling order.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,12 +15,15 @@
 #include "platform/win/errors.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
+#include "tests/support/tested_build.h"
 
 namespace {
 
+const std::string kPluginName = ForBuild<std::string>("D4710LW_DRV.dll", "D4710LWN_DRV.dll");
+
 std::filesystem::path PluginFile() {
   const char* bin = std::getenv("D47_BIN_DIR");
-  return std::filesystem::path(bin != nullptr ? bin : D47_BUILD_BIN_DIR) / "D4710LW_DRV.dll";
+  return std::filesystem::path(bin != nullptr ? bin : D47_BUILD_BIN_DIR) / kPluginName;
 }
 
 std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
@@ -115,7 +118,7 @@ TEST(ComServerModule, HostStartsDrivesAndReleasesThePlugin) {
 TEST(ComServerModule, MissingModuleOrForeignClassIsReported) {
   std::string error;
   EXPECT_EQ(nullptr, RenderPluginHost::Load(PluginWindowsPath() + u".absent", CLSID_OEMRENDER, &error));
-  EXPECT_NE(std::string::npos, error.find("D4710LW_DRV.dll.absent (error 126)"));
+  EXPECT_NE(std::string::npos, error.find(kPluginName + ".absent (error 126)"));
 
   // A library that is no COM server.
   std::u16string platformLibrary =

@@ -17,6 +17,7 @@
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
+#include "tests/drv2k/support/data_folder.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(PageSettings, LetterheadSectionAndOtherWritersKeys) {
       << text;
   EXPECT_NE(text.find("PrintLayout=1\r\nNupPages=2\r\n"), std::string::npos);
   EXPECT_NE(text.find("LetterHead=1\r\nWaterMark=0\r\n[LetterHead]\r\n"
-                      "printing=1\r\nplacement=1\r\nfirstonly=0\r\ntext=Quenmar T8830\r\nfontname=" +
+                      "printing=1\r\nplacement=1\r\nfirstonly=0\r\ntext=" + ForBuild<std::string>("Quenmar T8830", "Quenmar RTX6650BW_NET MONITOR") + "\r\nfontname=" +
                       std::string(31, 'F') +
                       "\r\nfontsize=10\r\nfontcolor=0\r\nunderline=0\r\nbold=1\r\nitalic=0\r\nstrikeout=0\r\n"),
             std::string::npos)
@@ -168,7 +169,7 @@ TEST_F(PageSettings, NupTurnHappensOncePerJob) {
 }
 
 TEST_F(PageSettings, NupTurnIsWrittenToThePrintLog) {
-  const std::u16string log = DataFolderPath() + u"\\USB.log";
+  const std::u16string log = kPrintLogFile;
   std::copy(log.begin(), log.end(), g_JobState.logPath);
   dm_.dmOrientation = DMORIENT_LANDSCAPE;
   record_.NupPages = 1;

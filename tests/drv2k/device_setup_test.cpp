@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/win/files.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/profile.h"
+#include "platform/win/sim/debug_capture.h"
 #include "platform/win/sim/system_settings.h"
 #include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
@@ -289,13 +291,34 @@ TEST_F(EnablePdev, DeviceGetsItsOwnPatternAndThePrivatePartTheSizes) {
 
 TEST_F(EnablePdev, SettingsFileSwitchesSteerTheSetUp) {
   SetPrivate(3, 600);
+  std::filesystem::create_directories(root.path() / "D");
   WritePrivateProfileStringW(u"HalfTone", u"Debug", u"1", kSettingsFile);
   WritePrivateProfileStringW(u"HalfTone", u"Value", u"100", kSettingsFile);
   WritePrivateProfileStringW(u"HalfTone", u"Gama", u"250", kSettingsFile);
   ASSERT_NE(nullptr, Enable(&gdi));
-  EXPECT_EQ(g_BaseThresholdArray, gdi.pHTPatA);
-  EXPECT_EQ(250, gdi.ciDevice.GreenGamma);
-  EXPECT_EQ(nullptr, static_cast<POEMPDEV>(devobj.pdevOEM)->pHTPattern);
+  // Only the USB build dumps the pattern it chose.
+  EXPECT_EQ(std::filesystem::exists(root.path() / "D" / "halftone100.txt"), !kTestedBuild.network);
+  if (kTestedBuild.network) {
+    // Not read: level 3 keeps its curve (1.4) and the plain device gamma.
+    ASSERT_NE(g_BaseThresholdArray, gdi.pHTPatA);
+    EXPECT_EQ(static_cast<POEMPDEV>(devobj.pdevOEM)->pHTPattern, gdi.pHTPatA);
+    EXPECT_EQ(gdi.pHTPatA[0], static_cast<BYTE>(0.5f + 255.0f * std::pow(67.0f / 255.0f, 1.4f)));
+    EXPECT_EQ(5000, gdi.ciDevice.GreenGamma);
+  } else {
+    EXPECT_EQ(g_BaseThresholdArray, gdi.pHTPatA);
+    EXPECT_EQ(250, gdi.ciDevice.GreenGamma);
+    EXPECT_EQ(nullptr, static_cast<POEMPDEV>(devobj.pdevOEM)->pHTPattern);
+  }
+}
+
+// Only the network build traces the level among the capabilities.
+TEST_F(EnablePdev, LevelIsTracedInTheNetworkBuild) {
+  SetPrivate(4, 600);
+  DebugCapture capture;
+  ASSERT_NE(nullptr, Enable(&gdi));
+  const std::vector<std::string> lines = capture.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "OEMUNI:  <<< pGdiInfo >>> Brightness 4\r\n"),
+            ForBuild(0, 1));
 }
 
 TEST_F(EnablePdev, RememberedServer2003SwitchSkipsTheProbe) {

@@ -20,6 +20,12 @@
 
 namespace {
 
+// The tested build's printer model as the spooler names its driver.
+constexpr const char16_t* kModel = kTestedBuild.driverName;
+constexpr const char16_t* kOtherCaseModel = ForBuild(u"d4710lw", u"d4710lw_net");
+constexpr const char16_t* kOtherBuildModel = ForBuild(u"D4710LW_NET", u"D4710LW");
+
+
 class DocFlow : public ::testing::Test {
  protected:
   BOOL StartDoc(const char16_t* name, DWORD jobId = 0) {
@@ -89,7 +95,7 @@ TEST_F(DocFlow, DocumentNamesEmptyMissingAndTooLong) {
 TEST_F(DocFlow, TotalIsFetchedOncePerJobAndTheJobEndResetsTheCounters) {
   ASSERT_TRUE(StartDoc(u"first"));
   g_JobState.sPageNum = 3;
-  AddPrinter(u"Desk", u"D4710LW");
+  AddPrinter(u"Desk", kModel);
   AddJob(u"Desk", JOB_STATUS_PRINTING, 9);
   // A second start without an end keeps counting and does not ask again.
   ASSERT_TRUE(StartDoc(u"second"));
@@ -153,10 +159,10 @@ TEST_F(DocFlow, ATwoPageJobWritesEachPagesRecordsThenTheJobEnd) {
     ASSERT_TRUE(StartDoc(u"two pages", 4));
     ASSERT_TRUE(host.PrintBandedPage(100, 20, 3, page));
     if (secondPageFails) {
-      constexpr char16_t kSecondPageFile[] = u"C:\\Windows\\Temp\\TempRedelseFile-1.bmp";
-      ASSERT_TRUE(CreateDirectoryW(kSecondPageFile, nullptr));
+      const std::u16string kSecondPageFile = TempFolderFile(kTestedBuild.pageBitmapStem, 1, u".bmp");
+      ASSERT_TRUE(CreateDirectoryW(kSecondPageFile.c_str(), nullptr));
       EXPECT_FALSE(host.PrintBandedPage(100, 30, 2, page));
-      ASSERT_TRUE(RemoveDirectoryW(kSecondPageFile));
+      ASSERT_TRUE(RemoveDirectoryW(kSecondPageFile.c_str()));
     } else {
       ASSERT_TRUE(host.PrintBandedPage(100, 30, 2, page));
     }
@@ -234,31 +240,32 @@ struct QueueCase {
 TEST_F(DocFlow, TotalPagesFromTheQueue) {
   const QueueCase cases[] = {
       {"no printer of the model", {{u"Other", u"Other Driver"}}, {{u"Other", JOB_STATUS_PRINTING, 4}}, 0, 0},
-      {"no printing or spooling job", {{u"A", u"D4710LW"}}, {{u"A", JOB_STATUS_PAUSED, 4}}, 0, 0},
+      {"a printer of the other build", {{u"A", kOtherBuildModel}}, {{u"A", JOB_STATUS_PRINTING, 4}}, 0, 0},
+      {"no printing or spooling job", {{u"A", kModel}}, {{u"A", JOB_STATUS_PAUSED, 4}}, 0, 0},
       {"last printing or spooling job",
-       {{u"A", u"D4710LW"}},
+       {{u"A", kModel}},
        {{u"A", JOB_STATUS_SPOOLING, 4}, {u"A", JOB_STATUS_PRINTING, 6}, {u"A", JOB_STATUS_PRINTED, 8}},
        0,
        6},
       {"the later printer of the model",
-       {{u"A", u"D4710LW"}, {u"B", u"d4710lw"}, {u"C", u"D4710LW"}},
+       {{u"A", kModel}, {u"B", kOtherCaseModel}, {u"C", kModel}},
        {{u"A", JOB_STATUS_PRINTING, 4}, {u"C", JOB_STATUS_PRINTING, 7}},
        0,
        7},
       {"the document's own job, whatever its status",
-       {{u"A", u"D4710LW"}},
+       {{u"A", kModel}},
        {{u"A", JOB_STATUS_PAUSED, 11}, {u"A", JOB_STATUS_PRINTING, 6}},
        1,
        11},
-      {"a job id the queue does not list", {{u"A", u"D4710LW"}}, {{u"A", JOB_STATUS_SPOOLING, 5}}, 99, 5},
+      {"a job id the queue does not list", {{u"A", kModel}}, {{u"A", JOB_STATUS_SPOOLING, 5}}, 99, 5},
       {"a lower-case driver name last in the table is not the model",
-       {{u"A", u"D4710LW"}, {u"B", u"d4710lw"}},
+       {{u"A", kModel}, {u"B", kOtherCaseModel}},
        {{u"A", JOB_STATUS_PRINTING, 7}, {u"B", JOB_STATUS_PRINTING, 4}},
        0,
        7},
       // Job ids 1 and 2: the document's job is the first, on the first printer.
       {"the document's job on the first of two printers",
-       {{u"A", u"D4710LW"}, {u"C", u"D4710LW"}},
+       {{u"A", kModel}, {u"C", kModel}},
        {{u"A", JOB_STATUS_PRINTING, 11}, {u"C", JOB_STATUS_PRINTING, 6}},
        1,
        11},
@@ -274,7 +281,7 @@ TEST_F(DocFlow, TotalPagesFromTheQueue) {
 }
 
 TEST_F(DocFlow, PrinterJobsAreHandedOutWithTheirCount) {
-  AddPrinter(u"A", u"D4710LW");
+  AddPrinter(u"A", kModel);
   AddJob(u"A", JOB_STATUS_PRINTING, 2);
   AddJob(u"A", JOB_STATUS_SPOOLING, 3);
   HANDLE printer = nullptr;

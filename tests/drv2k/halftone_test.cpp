@@ -179,7 +179,8 @@ TEST(Halftone, RowsTheSurfaceDoesNotHoldStayWhite) {
 
 // The curve of a level at 1200 dpi is one step darker; [HalfTone] Debug
 // replaces a curve's exponent with Value / 100 (200 when Value is absent),
-// never the fixed matrix.
+// never the fixed matrix, and only in the USB build: the network build does
+// not read it.
 TEST(Halftone, MatrixChoiceByLevelResolutionAndTestSwitch) {
   FakePageHost host;  // a machine with the settings file's folder
   const auto curveCell = [](int base, float exponent) {
@@ -198,8 +199,8 @@ TEST(Halftone, MatrixChoiceByLevelResolutionAndTestSwitch) {
       {5, 1200, false, u"150", 128, curveCell(67, 1.5f)},
       {4, 1200, false, u"150", 128, curveCell(67, 1.5f)},
       {3, 600, false, u"150", 128, curveCell(67, 2.0f)},
-      {1, 600, true, u"150", 128, curveCell(67, 1.5f)},
-      {1, 600, true, nullptr, 128, curveCell(67, 2.0f)},
+      {1, 600, true, u"150", 128, ForBuild(curveCell(67, 1.5f), curveCell(67, 3.0f))},
+      {1, 600, true, nullptr, 128, ForBuild(curveCell(67, 2.0f), curveCell(67, 3.0f))},
       {0, 600, true, u"150", 16, 19},
   };
   for (const Case& c : cases) {

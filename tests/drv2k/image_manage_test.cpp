@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr char16_t kPageFile[] = u"C:\\Windows\\Temp\\TempRedelseFile-0.bmp";
-constexpr char16_t kJbigFile[] = u"C:\\Windows\\Temp\\RedelseFile-0.jbg";
-constexpr char16_t kDebugCopy[] = u"C:\\Windows\\Temp\\4710-Color.bmp";
+const std::u16string kPageFile = TempFolderFile(kTestedBuild.pageBitmapStem, 0, u".bmp");
+const std::u16string kJbigFile = TempFolderFile(kTestedBuild.pageJbigStem, 0, u".jbg");
+const std::u16string kDebugCopy = kTestedBuild.debugColorFile;
 constexpr LONG kSide = 64;
 
-bool Exists(const char16_t* path) { return std::filesystem::exists(*MapWindowsPath(path)); }
+bool Exists(const std::u16string& path) { return std::filesystem::exists(*MapWindowsPath(path)); }
 
 // Black where drawn; the page is 64 x 64 (rows of 8 bytes).
 template <class Rule>
@@ -62,8 +62,7 @@ class ImageManageTest : public ::testing::Test {
   // page counter's page.
   void CapturePage(const TestPage& page) {
     host.device.SetPrivateDevmode(oem);
-    const std::u16string file =
-        u"C:\\Windows\\Temp\\TempRedelseFile-" + Utf8ToUtf16(std::to_string(g_JobState.sPageNum)) + u".bmp";
+    const std::u16string file = TempFolderFile(kTestedBuild.pageBitmapStem, g_JobState.sPageNum, u".bmp");
     ASSERT_TRUE(CreateMonoPageBmp(file.c_str(), kSide, kSide));
     ASSERT_TRUE(AppendMonoPageRows(file.c_str(), page.bits));
   }
@@ -195,21 +194,33 @@ TEST_F(ImageManageTest, ThePagesSettingsGoToThePrintLog) {
   CapturePage(Square(Asymmetric));
   ASSERT_TRUE(ImageManage(&host.surface));
 
+  // The network build logs neither the level (select) nor the step's name.
   const std::string log = ReadHostFile(*MapWindowsPath(kPrintLogFile)).value_or("");
   const size_t start = log.find("=    ImageManage\r\n");
   const size_t settings = log.find(
       "=    Print para is : width 1842, length 2667, PaperSize 10, 180 1, Orientation 2, PaperType 358, Duplex 3, "
-      "Scale 0, PrintLayout 7, NupPages 5, Poster 6, select 4\r\n");
-  ASSERT_NE(start, std::string::npos) << log;
+      "Scale 0, PrintLayout 7, NupPages 5, Poster 6" +
+      ForBuild<std::string>(", select 4\r\n", "\r\n"));
   ASSERT_NE(settings, std::string::npos) << log;
-  EXPECT_LT(start, settings);
+  EXPECT_NE(log.find(ForBuild<std::string>("=    Color Print, output: 4710-Color.bmp\r\n",
+                                           "=    Color Print, output: 4710net-Color.bmp\r\n"),
+                     settings),
+            std::string::npos)
+      << log;
+  if (kTestedBuild.network) {
+    EXPECT_EQ(start, std::string::npos) << log;
+  } else {
+    ASSERT_NE(start, std::string::npos) << log;
+    EXPECT_LT(start, settings);
+  }
   // The whole INFO section, in the order the keys were first written.
   const size_t info = log.find("[INFO]\r\n");
   ASSERT_NE(info, std::string::npos) << log;
   const size_t end = log.find("\r\n[", info + 1);
   EXPECT_EQ(log.substr(info, end == std::string::npos ? std::string::npos : end + 2 - info),
             "[INFO]\r\nJOB=Settings\r\nwidth=1842\r\nlength=2667\r\nPaperSize=10\r\n180=1\r\nOrientation=2\r\n"
-            "PaperType=358\r\nDuplex=3\r\nScale=0\r\nPrintLayout=7\r\nNupPages=5\r\nPoster=6\r\nselect=4\r\n");
+            "PaperType=358\r\nDuplex=3\r\nScale=0\r\nPrintLayout=7\r\nNupPages=5\r\nPoster=6\r\n" +
+                ForBuild<std::string>("select=4\r\n", ""));
 }
 
 TEST_F(ImageManageTest, AnUnnamedJobIsTheTestJobUntilOneIsNamed) {
@@ -274,7 +285,7 @@ TEST_F(ImageManageTest, APageThatCannotBeReadOrEncodedWritesNoRecords) {
   EXPECT_EQ(g_JobState.sPageNum, 0);
 
   // The JBIG file cannot be created where a folder of that name stands.
-  CreateDirectoryW(kJbigFile, nullptr);
+  CreateDirectoryW(kJbigFile.c_str(), nullptr);
   CapturePage(Square(Asymmetric));
   EXPECT_FALSE(ImageManage(&host.surface));
   EXPECT_TRUE(host.device.writes.empty());
@@ -304,9 +315,9 @@ TEST_F(ImageManageTest, RowsTheFileLacksStayWhite) {
   ASSERT_TRUE(ImageManage(&host.surface));
   EXPECT_EQ(PixelsDiffering(Square([](LONG, LONG) { return true; }), SentPage()), 0u);
   const TestPage page = Square(Asymmetric);
-  const std::u16string kPageFile = u"C:\\Windows\\Temp\\TempRedelseFile-1.bmp";
-  ASSERT_TRUE(CreateMonoPageBmp(kPageFile.c_str(), kSide, kSide));
-  ASSERT_TRUE(AppendMonoPageRows(kPageFile.c_str(), std::span(page.bits).first(page.RowBytes() * 20)));
+  const std::u16string kSecondPageFile = TempFolderFile(kTestedBuild.pageBitmapStem, 1, u".bmp");
+  ASSERT_TRUE(CreateMonoPageBmp(kSecondPageFile.c_str(), kSide, kSide));
+  ASSERT_TRUE(AppendMonoPageRows(kSecondPageFile.c_str(), std::span(page.bits).first(page.RowBytes() * 20)));
   ASSERT_TRUE(ImageManage(&host.surface));
   EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return y < 20 && Asymmetric(x, y); }), SentPage()), 0u);
 }

@@ -5,6 +5,7 @@
 #include "platform/win/debug.h"
 #include "platform/win/sim/debug_capture.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
+#include "tests/support/tested_build.h"
 
 #include <gtest/gtest.h>
 
@@ -137,15 +138,20 @@ TEST_F(JobStreamWriter, BlankPageSendsItsWholeImageInOneRecordAndIsNotCounted) {
   EXPECT_EQ(g_JobState.sPageNum, 3);
 }
 
+// The network build keeps the odd/even lines but echoes no record.
 TEST_F(JobStreamWriter, TextRecordsAreEchoedToTheDebuggerAndDataRecordsAreNot) {
   DebugCapture capture;
   dev_.devmode.dmDuplex = 2;
   g_JobState.Totalpages = 2;
   SendPage("xyz");
   const std::vector<std::string> lines = capture.Lines();
-  EXPECT_EQ(lines.front(), "OEMUNI:  << MediaMode=false; >> \n");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "OEMUNI:  eop 11 poempdev->sPageNum=0\r\n"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "OEMUNI:  eop 11 Totalpages=2\r\n"), 1);
+  if (kTestedBuild.network) {
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("OEMUNI:  << ", 0), std::string::npos) << line;
+    return;
+  }
+  EXPECT_EQ(lines.front(), "OEMUNI:  << MediaMode=false; >> \n");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "OEMUNI:  << Event=OddPage; >> \n"), 1);
   for (const std::string& line : lines) EXPECT_EQ(line.find("RasterObject.Data"), std::string::npos) << line;
   EXPECT_EQ(lines.back(), "OEMUNI:  << Event=EndOfPage; >> \n");

@@ -10,6 +10,7 @@
 #include "drv2k/flow/print_log.h"
 #include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/profile.h"
 #include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
@@ -34,7 +35,7 @@ class PrintLog : public ::testing::Test {
   }
 
   std::vector<std::string> FileLines() const {
-    std::ifstream file(root.path() / "C" / "Program Files (x86)" / "VK" / "D4710LW" / "USB.log", std::ios::binary);
+    std::ifstream file(*MapWindowsPath(kPrintLogFile), std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();

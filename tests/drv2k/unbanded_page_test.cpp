@@ -26,6 +26,10 @@ using Drawing = std::function<bool(LONG x, LONG y)>;
 constexpr LONG kWidth = 64;
 constexpr LONG kHeight = 48;
 
+// The unbanded page's files of the tested build, by page number.
+std::u16string JbigFile(int page) { return TempFolderFile(kTestedBuild.unbandedJbigStem, page, u".jbg"); }
+std::u16string BitmapFile(int page) { return TempFolderFile(kTestedBuild.unbandedBitmapStem, page, u".bmp"); }
+
 bool InBlock(LONG x, LONG y, LONG x0, LONG x1, LONG y0, LONG y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
 // An asymmetric picture: a block near the top left, a bar at the right and
@@ -186,7 +190,7 @@ TEST_F(UnbandedPageTest, APaperWithoutPrintableSizeKeepsTheSurface) {
   const size_t phase = log.find("=(3)OEMSendPage\r\n");
   const size_t settings = log.find(
       "=    Print para is : width 271, length 203, PaperSize 45, 180 0, Orientation 1, PaperType 0, Duplex 1, "
-      "Scale 0, PrintLayout 0, NupPages 0, Poster 0,  Select 3\r\n");
+      "Scale 0, PrintLayout 0, NupPages 0, Poster 0" + ForBuild<std::string>(",  Select 3\r\n", "\r\n"));
   ASSERT_NE(phase, std::string::npos) << log;
   ASSERT_NE(settings, std::string::npos) << log;
   EXPECT_LT(phase, settings);
@@ -336,7 +340,7 @@ TEST_F(UnbandedPageTest, APageThatCannotBeMadeIsNotSent) {
   EXPECT_FALSE(OEMSendPage(&host.surface));
   EXPECT_TRUE(host.device.writes.empty());
 
-  CreateDirectoryW(u"C:\\Windows\\Temp\\USBJbig-0.jbg", nullptr);
+  CreateDirectoryW(JbigFile(0).c_str(), nullptr);
   EXPECT_FALSE(Send(kWidth, kHeight, Asymmetric));
   EXPECT_TRUE(host.device.writes.empty());
   EXPECT_EQ(g_JobState.sPageNum, 0);
@@ -362,9 +366,9 @@ TEST_F(UnbandedPageTest, WatermarkLiesUprightOnThePage) {
   EXPECT_EQ(Differing(OnePage(), 64, kWidth, [](LONG c, LONG r) { return c == kHeight - 1 && r == 0; }), 0u);
 }
 
-bool Exists(const char16_t* path) { return std::filesystem::exists(*MapWindowsPath(path)); }
+bool Exists(const std::u16string& path) { return std::filesystem::exists(*MapWindowsPath(path)); }
 
-std::vector<BYTE> HostFile(const char16_t* path) {
+std::vector<BYTE> HostFile(const std::u16string& path) {
   const std::string bytes = ReadHostFile(*MapWindowsPath(path)).value_or("");
   return {bytes.begin(), bytes.end()};
 }
@@ -375,14 +379,14 @@ std::vector<BYTE> HostFile(const char16_t* path) {
 // Without, the JBIG file goes.
 TEST_F(UnbandedPageTest, KeptFilesStayInTheTempFolder) {
   ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));
-  EXPECT_FALSE(Exists(u"C:\\Windows\\Temp\\USBJbig-0.jbg"));
-  EXPECT_FALSE(Exists(u"C:\\Windows\\Temp\\USBbmp-0.bmp"));
+  EXPECT_FALSE(Exists(JbigFile(0)));
+  EXPECT_FALSE(Exists(BitmapFile(0)));
 
   SetProfileValue(kSettingsFile, u"DRVDRV", u"SAVEFILE", u"1");
   std::u16string name = u"kept";
   ASSERT_TRUE(OEMStartDoc(&host.surface, name.data(), 0));
   ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));  // the job's second page
-  EXPECT_TRUE(Exists(u"C:\\Windows\\Temp\\USBJbig-1.jbg"));
+  EXPECT_TRUE(Exists(JbigFile(1)));
   // "BM", size 8 x 48 + 62, offset 62; info 40, 64 x 48, 1 plane, 1 bit,
   // image 384 bytes, 2 colours; palette black, white.
   std::vector<BYTE> header = {'B', 'M', 0xBE, 0x01, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,
@@ -402,22 +406,29 @@ TEST_F(UnbandedPageTest, KeptFilesStayInTheTempFolder) {
       flipped.push_back(bottom);
     }
   }
-  EXPECT_EQ(HostFile(u"C:\\Windows\\Temp\\USBbmp-1.bmp"), copy);
-  EXPECT_EQ(HostFile(u"C:\\Windows\\Temp\\4710-bit.bmp"), flipped);
-  EXPECT_FALSE(Exists(u"C:\\Windows\\Temp\\4710-bit-rotate90.bmp"));
+  EXPECT_EQ(HostFile(BitmapFile(1)), copy);
+  EXPECT_EQ(HostFile(kTestedBuild.debugBitFile), flipped);
+  EXPECT_FALSE(Exists(kTestedBuild.debugBitRotatedFile));
 
   host.device.devmode.dmOrientation = DMORIENT_LANDSCAPE;
   ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));
   // The turned page, 48 x 64 in rows of 8 bytes: "BM", size 64 x 8 + 62,
   // offset 62; info 40, width 48, height 64, 1 plane, 1 bit, the rest 0;
   // the surface's palette.
-  const std::vector<BYTE> turned = HostFile(u"C:\\Windows\\Temp\\4710-bit-rotate90.bmp");
+  const std::vector<BYTE> turned = HostFile(kTestedBuild.debugBitRotatedFile);
   std::vector<BYTE> turnedHeader = {'B', 'M', 0x3E, 0x02, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 48, 0, 0, 0,
                                     64, 0, 0, 0, 1, 0, 1, 0};
   turnedHeader.resize(54, 0);
   turnedHeader.insert(turnedHeader.end(), {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0});
   ASSERT_EQ(turned.size(), 62u + 64 * 8);
   EXPECT_EQ(std::vector<BYTE>(turned.begin(), turned.begin() + 62), turnedHeader);
+
+  // The print log names the two pictures as the build calls them.
+  const std::string log = ReadHostFile(*MapWindowsPath(kPrintLogFile)).value_or("");
+  for (const char* line : {ForBuild("=    Output 6230-bit.bmp\r\n", "=    Output 4710net-bit.bmp\r\n"),
+                           ForBuild("=    Rotate 90, output 4710-bit-rotate90.bmp\r\n",
+                                    "=    Rotate 90, output 4710net-bit-rotate90.bmp\r\n")})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
 }
 
 }  // namespace

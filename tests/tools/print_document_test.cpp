@@ -24,6 +24,7 @@
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/strings.h"
 #include "platform/win/sim/testing.h"
+#include "platform/win/strings.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 
@@ -77,7 +78,13 @@ class PrintDocument : public ::testing::Test {
   }
 
   int Run(std::vector<std::string> args, std::ostream* progress = nullptr) {
-    args.insert(args.begin(), {"--plugin", BuiltFile("D4710LW_DRV.dll")});
+    return RunWith({"--plugin", BuiltFile("D4710LW_DRV.dll")}, std::move(args), progress);
+  }
+
+  // With the options that choose the plug-in first.
+  int RunWith(const std::vector<std::string>& plugin, std::vector<std::string> args,
+              std::ostream* progress = nullptr) {
+    args.insert(args.begin(), plugin.begin(), plugin.end());
     out_.str("");
     err_.str("");
     return RunPrintDocument(args, out_, err_, progress);
@@ -92,6 +99,22 @@ class PrintDocument : public ::testing::Test {
   }
 
   std::string Output() const { return File("job.prn").string(); }
+
+  // The job's records as texts ("key=value", or "data " and the bytes) and
+  // its pages decoded, kept apart from the output file.
+  struct PrintedJob {
+    std::vector<std::string> records;
+    std::vector<DecodedJbig> pages;
+  };
+  PrintedJob Printed() {
+    PrintedJob job;
+    const std::vector<JobRecord> records = Records();
+    for (const JobRecord& record : records)
+      job.records.push_back(record.isData ? "data " + std::string(record.data.begin(), record.data.end())
+                                          : record.key + "=" + record.value);
+    job.pages = DecodePages(records);
+    return job;
+  }
 
   ScopedMachineRoot root_;
   std::ostringstream out_;
@@ -266,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Duplex, TwoPageJob,
                          [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.duplex; });
 
 // A printer's stored DEVMODE: the public part with the private part after it.
-std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT orientation, SHORT topMargin) {
+std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT orientation, SHORT topMargin,
+                                SHORT manualDuplex = 0) {
   DEVMODEW dm{};
   dm.dmSpecVersion = DM_SPECVERSION;
   dm.dmSize = sizeof dm;
@@ -282,6 +306,7 @@ std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT or
   record.Resolution = 600;
   record.ZoomRatio = 100;
   record.TopMargin = topMargin;
+  record.DSided = manualDuplex;
   std::vector<BYTE> priv = record.Encode();
   SetOEMDevHeader(priv);
   dm.dmDriverExtra = static_cast<WORD>(priv.size());
@@ -315,6 +340,46 @@ TEST_F(PrintDocument, TakesThePrintersStoredSettings) {
     EXPECT_EQ(records[1].value, c.top);
     EXPECT_EQ(records[3].value, c.width);
     EXPECT_EQ(records[4].value, c.height);
+  }
+}
+
+// The network build prints the sample's two pages exactly as the USB build
+// does, and its job stream differs only where its manual-duplex rule does:
+// with the job's total unknown (1), the USB build adds the blank page after
+// any number of pages, the network build only after an odd number.
+TEST_F(PrintDocument, NetworkBuildPrintsTheUsbBuildsPages) {
+  fs::create_directories(root_.path() / "C" / "Windows" / "Temp");
+  for (SHORT manualDuplex : {0, 1}) {
+    SCOPED_TRACE(manualDuplex ? "manual duplex" : "simplex");
+    // A printer whose queue neither build counts.
+    const std::u16string printer = manualDuplex ? u"Manual" : u"Simplex";
+    ASSERT_TRUE(SpoolerAddPrinter({printer, u"Other", u"USB001", 0,
+                                   StoredDevmode(DMPAPER_A4, 2100, 2970, DMORIENT_PORTRAIT, 0, manualDuplex)}));
+    const std::vector<std::string> args = {"--printer", Utf16ToUtf8(printer),
+                                           SourceFile("tests/fixtures/sample.pdf"), "-o", Output()};
+    ASSERT_EQ(RunWith({"--network"}, args), 0) << err_.str();
+    const PrintedJob network = Printed();
+    ASSERT_EQ(Run(args), 0) << err_.str();
+    PrintedJob usb = Printed();
+
+    ASSERT_EQ(network.pages.size(), 2u);
+    ASSERT_EQ(usb.pages.size(), manualDuplex ? 3u : 2u);
+    for (size_t page = 0; page < network.pages.size(); ++page) {
+      SCOPED_TRACE(page + 1);
+      ASSERT_TRUE(usb.pages[page].ok && network.pages[page].ok);
+      EXPECT_EQ(network.pages[page].image.width, usb.pages[page].image.width);
+      EXPECT_EQ(network.pages[page].image.height, usb.pages[page].image.height);
+      EXPECT_TRUE(network.pages[page].image.bits == usb.pages[page].image.bits) << "the pixels differ";
+    }
+    if (manualDuplex) {
+      // The USB build's blank page: "Event=EvenPage", origins, compression,
+      // width, height, planes, bits per pixel, its data and its end.
+      const auto blank = usb.records.end() - 11;
+      EXPECT_EQ(*blank, "Event=EvenPage");
+      EXPECT_EQ(*(blank + 9), "Event=EndOfPage");
+      usb.records.erase(blank, blank + 10);
+    }
+    EXPECT_EQ(network.records, usb.records);
   }
 }
 
