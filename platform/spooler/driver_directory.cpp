@@ -1,3 +1,4 @@
+#include "platform/spooler/sim/handles.h"
 #include "platform/spooler/sim/info_buffer.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/errors.h"
@@ -14,6 +15,7 @@ constexpr char16_t kEnvironment[] = u"Windows x64";
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
                                 LPDWORD pcbNeeded) {
   if (!WideView(pName).empty()) return FailWith(ERROR_INVALID_NAME);
+  if (!SpoolerAnswers()) return FALSE;
   std::u16string_view environment = WideView(pEnvironment);
   if (!environment.empty() && !EqualsNoCase(environment, kEnvironment)) return FailWith(ERROR_INVALID_ENVIRONMENT);
   if (Level != 1) return FailWith(ERROR_INVALID_LEVEL);

@@ -1,5 +1,7 @@
 #include "platform/ui/app.h"
 
+#include "platform/win/strings.h"
+
 #include "platform/ui/sim/host.h"
 #include "platform/ui/sim/testing.h"
 
@@ -26,6 +28,10 @@ int AfxWinMain() {
   return app->ExitInstance();
 }
 
+void CWinApp::SetRegistryKey(LPCWSTR companyName) { m_pszRegistryKey = WideView(companyName); }
+
+void AfxEnableControlContainer() {}
+
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
   return init && init->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
 }
@@ -33,6 +39,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
 void ResetUiForTesting() {
   ResetResourcesForTesting();
   ResetTimersForTesting();
+  ResetMessagesForTesting();
   SetUiHost(nullptr);
   g_app = nullptr;
 }

@@ -1,0 +1,7 @@
+// The outside programs the installer starts, modelled on the simulated
+// machine: the .NET 4 installer, taskkill, rundll32 and the status monitor.
+// They are registered when the library loads; tests that reset the models
+// register them again.
+#pragma once
+
+void RegisterOutsidePrograms();
