@@ -20,13 +20,6 @@ BandRows EmptyBand(const BandSource& band, bool landscape) {
   return out;
 }
 
-// Eight 24-bit pixels (24 bytes) all 0xFF: the common case of a page.
-bool EightWhitePixels(const BYTE* p) {
-  uint64_t words[3];
-  std::memcpy(words, p, sizeof words);
-  return (words[0] & words[1] & words[2]) == UINT64_MAX;
-}
-
 // A whole row of 24-bit pixels all 0xFF: most rows of a typical page, which
 // then cost one pass over their bytes and nothing else.
 bool WhiteRow(const BYTE* row, int cx) {
@@ -42,39 +35,65 @@ bool WhiteRow(const BYTE* row, int cx) {
   return true;
 }
 
-// Black where the pixel is not pure white and its gray is at most t.
-bool PrintsBlack(const BYTE* p, BYTE t) {
-  if ((p[0] & p[1] & p[2]) == 0xFF) return false;
-  return ((kGrayWeight0 * p[0] + kGrayWeight1 * p[1] + kGrayWeight2 * p[2]) >> 8) <= t;
-}
-
-// Up to eight pixels of a row from pixel x on as one output byte, leftmost in
-// the most significant bit. thresholds[k] is the threshold of pixel x + k.
-BYTE HalftoneByte(const BYTE* pixels, int count, const BYTE* thresholds) {
-  BYTE bits = 0;
-  for (int k = 0; k < count; ++k) {
-    if (PrintsBlack(pixels + 3 * k, thresholds[k])) bits |= static_cast<BYTE>(0x80 >> k);
+// black[x] = 1 where pixel x is not pure white and its gray is at most
+// thresholds[x], else 0. Without branches, so that the compiler does many
+// pixels at once; the clones let processors with byte shuffles use them.
+__attribute__((target_clones("avx2", "ssse3", "default"))) void ThresholdRow(const BYTE* __restrict row,
+                                                                             const BYTE* __restrict thresholds,
+                                                                             BYTE* __restrict black, int cx) {
+  for (int x = 0; x < cx; ++x) {
+    const BYTE* p = row + 3 * static_cast<size_t>(x);
+    const unsigned gray = (kGrayWeight0 * p[0] + kGrayWeight1 * p[1] + kGrayWeight2 * p[2]) >> 8;
+    const unsigned white = (p[0] & p[1] & p[2]) == 0xFF;
+    black[x] = static_cast<BYTE>((gray <= thresholds[x]) & (white ^ 1u));
   }
-  return bits;
 }
 
-// A matrix row followed by its first eight cells again, so that the eight
-// thresholds from any column c below the width lie at Start(c).
-class ThresholdRun {
+size_t RoundUpToEight(int count) { return (static_cast<size_t>(count) + 7) / 8 * 8; }
+
+// One row's work: the threshold of each of its pixels, and 1 or 0 for each
+// pixel that prints black or white. Both are whole groups of eight long;
+// the flags beyond the row stay 0.
+class RowBuffers {
  public:
-  explicit ThresholdRun(const ThresholdMatrix& matrix)
-      : matrix_(matrix), cells_(static_cast<size_t>(matrix.width) + 8) {}
-  void SelectRow(int r) {
-    const BYTE* row = matrix_.Row(r);
-    for (size_t c = 0; c < cells_.size(); ++c) cells_[c] = row[c % static_cast<size_t>(matrix_.width)];
+  RowBuffers(const ThresholdMatrix& matrix, int cx)
+      : matrix_(matrix), cx_(cx), thresholds_(RoundUpToEight(cx)), black_(RoundUpToEight(cx), 0) {}
+
+  // Matrix row r from column `first` on, repeated across the row.
+  void SpreadThresholds(int r, int first) {
+    const BYTE* cells = matrix_.Row(r);
+    const size_t width = static_cast<size_t>(matrix_.width);
+    const size_t size = thresholds_.size();
+    BYTE* t = thresholds_.data();
+    const size_t head = std::min(size, width - static_cast<size_t>(first));
+    std::memcpy(t, cells + first, head);
+    // From `head` on the row repeats the matrix row: double what is there.
+    size_t filled = std::min(size, head + width);
+    std::memcpy(t + head, cells, filled - head);
+    while (filled < size) {
+      const size_t more = std::min(filled - head, size - filled);
+      std::memcpy(t + filled, t + head, more);
+      filled += more;
+    }
   }
-  const BYTE* Start(int c) const { return cells_.data() + c; }
-  // The column eight pixels on (every matrix is at least eight wide).
-  int Next(int c) const { return c + 8 >= matrix_.width ? c + 8 - matrix_.width : c + 8; }
+
+  void Threshold(const BYTE* row) { ThresholdRow(row, thresholds_.data(), black_.data(), cx_); }
+
+  // Pixels 8i .. 8i + 7 as one output byte, the first in the top bit.
+  BYTE Packed(size_t i) const {
+    uint64_t flags;
+    std::memcpy(&flags, black_.data() + 8 * i, sizeof flags);
+    // Flag byte k moves to bit 63 - k; no two partial products meet.
+    return static_cast<BYTE>((flags * 0x8040201008040201ULL) >> 56);
+  }
+
+  size_t Groups() const { return black_.size() / 8; }
 
  private:
   const ThresholdMatrix& matrix_;
-  std::vector<BYTE> cells_;
+  const int cx_;
+  std::vector<BYTE> thresholds_;
+  std::vector<BYTE> black_;
 };
 
 // Landscape pages: source pixel (x, y) lands on row x, column cy - 1 - y.
@@ -84,38 +103,31 @@ void PutTurned(BandRows& out, int cy, int x, int y) {
 
 void HalftonePortrait(const BandSource& band, const ThresholdMatrix& matrix, const HalftonePhase& phase,
                       BandRows& out) {
-  ThresholdRun thresholds(matrix);
+  RowBuffers work(matrix, band.cx);
   for (int y = 0; y < band.sourceRows; ++y) {
     const BYTE* row = band.bits + static_cast<size_t>(y) * band.stride;
     if (WhiteRow(row, band.cx)) continue;
-    thresholds.SelectRow(
-        static_cast<int>((phase.rowPhase + static_cast<DWORD>(y)) % static_cast<DWORD>(matrix.height)));
+    work.SpreadThresholds(
+        static_cast<int>((phase.rowPhase + static_cast<DWORD>(y)) % static_cast<DWORD>(matrix.height)), 0);
+    work.Threshold(row);
     BYTE* target = out.bytes.data() + static_cast<size_t>(y) * out.rowLength;
-    for (int x = 0, c = 0; x < band.cx; x += 8, c = thresholds.Next(c)) {
-      const BYTE* pixels = row + 3 * static_cast<size_t>(x);
-      const int count = std::min(8, band.cx - x);
-      // The output starts white: eight white pixels leave their byte alone.
-      if (count == 8 && EightWhitePixels(pixels)) continue;
-      target[x >> 3] = HalftoneByte(pixels, count, thresholds.Start(c));
-    }
+    for (size_t i = 0; i < work.Groups(); ++i) target[i] = work.Packed(i);
   }
 }
 
 void HalftoneLandscape(const BandSource& band, const ThresholdMatrix& matrix, const HalftonePhase& phase,
                        BandRows& out) {
   const int firstColumn = static_cast<int>(phase.colPhase % static_cast<DWORD>(matrix.width));
-  ThresholdRun thresholds(matrix);
+  RowBuffers work(matrix, band.cx);
   for (int y = 0; y < band.sourceRows; ++y) {
     const BYTE* row = band.bits + static_cast<size_t>(y) * band.stride;
     if (WhiteRow(row, band.cx)) continue;
-    thresholds.SelectRow(y % matrix.height);
-    for (int x = 0, c = firstColumn; x < band.cx; x += 8, c = thresholds.Next(c)) {
-      const BYTE* pixels = row + 3 * static_cast<size_t>(x);
-      const int count = std::min(8, band.cx - x);
-      if (count == 8 && EightWhitePixels(pixels)) continue;
-      const BYTE bits = HalftoneByte(pixels, count, thresholds.Start(c));
+    work.SpreadThresholds(y % matrix.height, firstColumn);
+    work.Threshold(row);
+    for (size_t i = 0; i < work.Groups(); ++i) {
+      const BYTE bits = work.Packed(i);
       for (int k = 0; bits != 0 && k < 8; ++k) {
-        if (bits & (0x80 >> k)) PutTurned(out, band.cy, x + k, y);
+        if (bits & (0x80 >> k)) PutTurned(out, band.cy, static_cast<int>(8 * i) + k, y);
       }
     }
   }
@@ -126,7 +138,7 @@ void HalftoneLandscape(const BandSource& band, const ThresholdMatrix& matrix, co
 BandRows HalftoneColorBand(const BandSource& band, bool landscape, const ThresholdMatrix& matrix,
                            const HalftonePhase& phase) {
   BandRows out = EmptyBand(band, landscape);
-  if (matrix.width < 8 || matrix.height <= 0) return out;
+  if (matrix.width <= 0 || matrix.height <= 0) return out;
   if (landscape) {
     HalftoneLandscape(band, matrix, phase, out);
   } else {
