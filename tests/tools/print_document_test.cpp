@@ -33,6 +33,7 @@
 #include "tests/tools/support/stored_devmode.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
+#include "tools/print-document/options.h"
 
 // poppler looks fonts up through fontconfig, which keeps its configuration
 // for the life of the process; the leak checker is told it is not ours.
@@ -301,6 +302,13 @@ TEST_F(PrintDocument, JobStreamIsTheSameForAnyNumberOfRenderingThreads) {
     ASSERT_EQ(Run({"--jobs", jobs, "--copies", "3", input, "-o", Output()}), 0) << err_.str();
     EXPECT_TRUE(ReadAll(Output()) == sequential) << "--jobs " << jobs;
   }
+}
+
+// Without --jobs a processor renders pages, but no more renderers than keep
+// the plug-in's thread busy, so that memory does not grow with the machine.
+TEST(PrintDocumentOptions, DefaultRenderersFollowTheProcessorsUpToFour) {
+  const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {3, 3}, {4, 4}, {5, 4}, {32, 4}};
+  for (const auto& [processors, jobs] : cases) EXPECT_EQ(DefaultJobs(processors), jobs) << processors;
 }
 
 // Progress names the page and the rate, and --quiet silences it.

@@ -6,6 +6,15 @@
 
 #include "platform/gdi/devmode.h"
 
+int DefaultJobs(unsigned processors) {
+  // The one thread that drives the plug-in takes a page in a little less
+  // time than rendering one: two or three renderers keep it busy, and a
+  // fourth covers pages that are slow to render. Each further renderer
+  // would only hold another page (about 100 MB at 600 dpi) in memory.
+  constexpr unsigned kMostRenderers = 4;
+  return static_cast<int>(std::clamp(processors, 1u, kMostRenderers));
+}
+
 const char kPrintDocumentUsage[] =
     "usage: print-document [options] INPUT -o JOB.prn\n"
     "       print-document --identify [--plugin FILE]\n"
@@ -23,7 +32,7 @@ const char kPrintDocumentUsage[] =
     "  --printer NAME   take the printer's stored settings\n"
     "  --network        use the network build of the render plug-in\n"
     "  --plugin FILE    the render plug-in to load (default: beside this program)\n"
-    "  --jobs N         threads rendering pages ahead, 1 to 1024 (default: the processors)\n"
+    "  --jobs N         threads rendering pages ahead, 1 to 1024 (default: the processors, at most 4)\n"
     "  --quiet          no progress on the terminal\n"
     "  --identify       print the plug-in's signature, version and methods\n"
     "  --help           this text\n";
@@ -129,7 +138,7 @@ std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, s
       return std::nullopt;
     }
   }
-  if (options.jobs == 0) options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (options.jobs == 0) options.jobs = DefaultJobs(std::thread::hardware_concurrency());
   if (!options.help && !options.identify && (options.input.empty() || options.output.empty())) {
     *error = "an input file and -o JOB.prn are needed";
     return std::nullopt;

@@ -33,5 +33,9 @@ struct PrintOptions {
   bool quiet = false;
 };
 
+// The renderers when --jobs is not given, for a machine of that many
+// processors (0 when unknown).
+int DefaultJobs(unsigned processors);
+
 // Nothing, with the reason in *error, for a wrong command line.
 std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, std::string* error);
