@@ -72,15 +72,15 @@ TEST(Halftone, ColorRowsAgainstTheFixedMatrixByHand) {
 // also among its last bytes, still prints, and the zero padding after a white
 // row's pixels never does.
 TEST(Halftone, OneBlackPixelAnywhereInARow) {
-  ColorBand band(13, 14);  // 39 bytes of pixels and 1 of padding a row; the last row white
-  for (int y = 0; y < 13; ++y) band.Set(y, y, 0, 0, 0);
+  ColorBand band(17, 18);  // 51 bytes of pixels and 1 of padding a row; the last row white
+  for (int y = 0; y < 17; ++y) band.Set(y, y, 0, 0, 0);
   for (const bool landscape : {false, true}) {
     SCOPED_TRACE(landscape ? "landscape" : "portrait");
     const BandRows rows = HalftoneColorBand(band.Source(), landscape, Fixed(), {});
     std::vector<BYTE> expected(rows.bytes.size(), 0);
     // Pixel (y, y) lands on row y either way: portrait in column y, landscape
     // in column cy - 1 - y.
-    for (int y = 0; y < 13; ++y) {
+    for (int y = 0; y < 17; ++y) {
       const int column = landscape ? band.cy - 1 - y : y;
       expected[rows.rowLength * static_cast<size_t>(y) + static_cast<size_t>(column / 8)] |=
           static_cast<BYTE>(0x80 >> (column % 8));
@@ -133,6 +133,13 @@ TEST(Halftone, BandsOf30RowsMoveRowAndColumnPhasesApart) {
   ASSERT_EQ(turned.rows, 16);
   const bool expected[16] = {1, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1};
   for (int x = 0; x < 16; ++x) EXPECT_EQ(turned.bytes[turned.rowLength * x] >> 7, expected[x]) << x;
+  // A wider band goes on through the matrix row again and again.
+  ColorBand wide(40, 1);
+  wide.Gray(0, 140);
+  const BandRows wideTurned = HalftoneColorBand(wide.Source(), true, matrix, phase);
+  ASSERT_EQ(wideTurned.rows, 40);
+  for (int x = 0; x < 40; ++x)
+    EXPECT_EQ(wideTurned.bytes[wideTurned.rowLength * x] >> 7, expected[x % 16]) << x;
 }
 
 TEST(Halftone, LandscapeBandsTurnAQuarterTurn) {
