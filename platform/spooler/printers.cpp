@@ -1,6 +1,9 @@
 // Printers of the local machine: the handles, the level-2 answers and the
 // stand-in's operations to add and remove them.
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "platform/spooler/sim/handles.h"
 #include "platform/spooler/jobs.h"
@@ -42,6 +45,16 @@ BOOL PackPrinters(const std::vector<SpoolerPrinter>& printers, LPBYTE buffer, DW
   });
 }
 
+// A DEVMODE's bytes by its own sizes; nothing for a DEVMODE too short to
+// carry them.
+std::optional<std::vector<BYTE>> DevModeBytes(const DEVMODEW* devMode) {
+  constexpr size_t kSizesEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+  if (devMode == nullptr) return std::vector<BYTE>();
+  if (devMode->dmSize < kSizesEnd) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const BYTE*>(devMode);
+  return std::vector<BYTE>(bytes, bytes + devMode->dmSize + devMode->dmDriverExtra);
+}
+
 // Only this machine's printers exist; a server name other than none or
 // empty names no printer of ours.
 bool AsksForLocalPrinters(DWORD flags, std::u16string_view name) {
@@ -56,12 +69,18 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW /
   if (!SpoolerAnswers()) return FALSE;
   std::u16string_view name = WideView(pPrinterName);
   if (name.empty()) {
-    *phPrinter = NewPrinterHandle({true, {}});
+    *phPrinter = NewPrinterHandle({true, {}, {}});
+    return TRUE;
+  }
+  if (name.starts_with(kXcvMonitorPrefix)) {
+    const std::u16string monitor(name.substr(std::size(kXcvMonitorPrefix) - 1));
+    if (!EqualsNoCase(monitor, kTcpIpMonitor)) return FailWith(ERROR_INVALID_PRINTER_NAME);
+    *phPrinter = NewPrinterHandle({false, {}, kTcpIpMonitor});
     return TRUE;
   }
   auto printer = SpoolerFindPrinter(std::u16string(name));
   if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
-  *phPrinter = NewPrinterHandle({false, printer->name});
+  *phPrinter = NewPrinterHandle({false, printer->name, {}});
   return TRUE;
 }
 
@@ -89,10 +108,31 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   auto target = LookUpPrinterHandle(hPrinter);
   if (!target) return FALSE;
   if (pcbNeeded == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
-  if (Level != 2 || target->server) return FailWith(ERROR_INVALID_LEVEL);
+  if ((Level != 2 && Level != 9) || target->server) return FailWith(ERROR_INVALID_LEVEL);
   auto printer = SpoolerFindPrinter(target->printerName);
   if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
-  return PackPrinters({*printer}, pPrinter, cbBuf, pcbNeeded);
+  if (Level == 2) return PackPrinters({*printer}, pPrinter, cbBuf, pcbNeeded);
+  return PackInfo(pPrinter, cbBuf, pcbNeeded, 1, sizeof(PRINTER_INFO_9W), [&](InfoPacker& packer) {
+    PRINTER_INFO_9W info{};
+    info.pDevMode = reinterpret_cast<LPDEVMODEW>(packer.PutBytes(printer->devMode.data(), printer->devMode.size()));
+    packer.PutRecord(0, info);
+  });
+}
+
+BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD /*Command*/) {
+  auto target = LookUpPrinterHandle(hPrinter);
+  if (!target) return FALSE;
+  if (Level != 9 || target->server) return FailWith(ERROR_INVALID_LEVEL);
+  if (pPrinter == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
+  std::optional<std::vector<BYTE>> devMode = DevModeBytes(reinterpret_cast<PPRINTER_INFO_9W>(pPrinter)->pDevMode);
+  if (!devMode) return FailWith(ERROR_INVALID_PARAMETER);
+  return UpdateSpoolerState([&](SpoolerState& state) {
+    auto found = std::find_if(state.printers.begin(), state.printers.end(),
+                              [&](const SpoolerPrinter& p) { return EqualsNoCase(p.name, target->printerName); });
+    if (found == state.printers.end()) return FailWith(ERROR_INVALID_PRINTER_NAME);
+    found->devMode = std::move(*devMode);
+    return TRUE;
+  });
 }
 
 BOOL SpoolerAddPrinter(const SpoolerPrinter& printer) {

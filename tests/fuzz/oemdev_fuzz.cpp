@@ -36,7 +36,7 @@ void ThroughHost(std::span<const BYTE> record, DWORD mode, DWORD bufSize) {
   param.pOEMDMIn = in.data();
   param.pOEMDMOut = out.data();
   param.cbBufSize = bufSize;
-  if (FAILED(DevMode(mode, &param))) abort();
+  if (FAILED(DevMode(kRenderDevMode, mode, &param))) abort();
   if (bufSize >= OEMDEV_BUILD_SIZE && !IsKnownOemDev(out)) abort();
 }
 
@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Exactly the given bytes: nothing beyond them may be read.
   std::vector<BYTE> out(OEMDEV_BUILD_SIZE, 0xCD);
-  ConvertOEMDevmode(record, out, nullptr);
+  ConvertOEMDevmode(kRenderDevMode, record, out, nullptr);
   if (!IsKnownOemDev(out)) abort();
-  SetDefault_OemDev(out, record, nullptr);
+  SetDefault_OemDev(kRenderDevMode, out, record, nullptr);
 
   for (DWORD mode : {OEMDM_DEFAULT, OEMDM_CONVERT, OEMDM_MERGE}) {
     ThroughHost(record, mode, OEMDEV_BUILD_SIZE);
