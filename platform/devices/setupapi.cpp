@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/device_set.h"
 #include "platform/devices/sim/device_tree.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
@@ -20,12 +21,6 @@ constexpr DWORD kInterfaceActive = 0x1;
 // The path starts right after the record's size field.
 constexpr size_t kDetailPathOffset = sizeof(DWORD);
 
-struct DeviceSet {
-  std::vector<DeviceNode> devices;
-  // The interface class the set was made for; empty for a set of setup classes.
-  std::u16string interfaceClass;
-};
-
 std::mutex g_setsLock;
 std::set<DeviceSet*> g_sets;
 
@@ -34,36 +29,6 @@ std::set<DeviceSet*>::iterator FindSet(HDEVINFO handle) {
   auto it = g_sets.find(static_cast<DeviceSet*>(handle));
   if (it == g_sets.end()) SetLastError(ERROR_INVALID_HANDLE);
   return it;
-}
-
-DeviceSet* LookUpSet(HDEVINFO handle) {
-  std::lock_guard lock(g_setsLock);
-  auto it = FindSet(handle);
-  return it == g_sets.end() ? nullptr : *it;
-}
-
-std::u16string GuidText(const GUID& guid) {
-  WCHAR text[40] = {};
-  StringFromGUID2(guid, text, 40);
-  return text;
-}
-
-std::optional<GUID> GuidFromText(std::u16string_view text) {
-  std::string narrow = Utf16ToUtf8(text);
-  GUID guid{};
-  unsigned int d4[8];
-  unsigned int d2, d3;
-  unsigned long d1;
-  if (narrow.size() != 38 ||
-      std::sscanf(narrow.c_str(), "{%8lx-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &d4[0], &d4[1], &d4[2],
-                  &d4[3], &d4[4], &d4[5], &d4[6], &d4[7]) != 11) {
-    return std::nullopt;
-  }
-  guid.Data1 = static_cast<DWORD>(d1);
-  guid.Data2 = static_cast<WORD>(d2);
-  guid.Data3 = static_cast<WORD>(d3);
-  for (int i = 0; i < 8; ++i) guid.Data4[i] = static_cast<BYTE>(d4[i]);
-  return guid;
 }
 
 bool HasInterfaceOf(const DeviceNode& node, std::u16string_view classText) {
@@ -89,7 +54,7 @@ bool BelongsToSet(const DeviceNode& node, const GUID* classGuid, PCWSTR enumerat
 
 void FillDeviceInfo(const DeviceNode& node, size_t index, SP_DEVINFO_DATA& data) {
   data.ClassGuid = GuidFromText(node.setupClass).value_or(GUID{});
-  data.DevInst = static_cast<DWORD>(index + 1);
+  data.DevInst = node.devInst;
   data.Reserved = index;
 }
 
@@ -135,6 +100,44 @@ const DeviceInterfaceEntry* InterfaceOf(const DeviceSet& set, const SP_DEVICE_IN
 }
 
 }  // namespace
+
+std::u16string GuidText(const GUID& guid) {
+  WCHAR text[40] = {};
+  StringFromGUID2(guid, text, 40);
+  return text;
+}
+
+std::optional<GUID> GuidFromText(std::u16string_view text) {
+  std::string narrow = Utf16ToUtf8(text);
+  GUID guid{};
+  unsigned int d4[8];
+  unsigned int d2, d3;
+  unsigned long d1;
+  if (narrow.size() != 38 ||
+      std::sscanf(narrow.c_str(), "{%8lx-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &d4[0], &d4[1], &d4[2],
+                  &d4[3], &d4[4], &d4[5], &d4[6], &d4[7]) != 11) {
+    return std::nullopt;
+  }
+  guid.Data1 = static_cast<DWORD>(d1);
+  guid.Data2 = static_cast<WORD>(d2);
+  guid.Data3 = static_cast<WORD>(d3);
+  for (int i = 0; i < 8; ++i) guid.Data4[i] = static_cast<BYTE>(d4[i]);
+  return guid;
+}
+
+DeviceSet* LookUpSet(HDEVINFO handle) {
+  std::lock_guard lock(g_setsLock);
+  auto it = FindSet(handle);
+  return it == g_sets.end() ? nullptr : *it;
+}
+
+bool DeviceIndexOf(const DeviceSet& set, const SP_DEVINFO_DATA* data, size_t& index) {
+  index = kWholeSet;
+  if (!data) return true;
+  if (!DeviceOf(set, data)) return false;
+  index = data->Reserved;
+  return true;
+}
 
 HDEVINFO SetupDiGetClassDevsW(const GUID* ClassGuid, PCWSTR Enumerator, HWND, DWORD Flags) {
   if (!ClassGuid && !(Flags & DIGCF_ALLCLASSES)) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/win/errors.h"
+#include "platform/win/services/sim/services_sim.h"
 
 namespace {
 
@@ -24,7 +25,14 @@ HANDLE NewPrinterHandle(PrinterHandle target) {
   return handle;
 }
 
+bool SpoolerAnswers() {
+  if (ServiceRunning(u"Spooler")) return true;
+  SetLastError(RPC_S_SERVER_UNAVAILABLE);
+  return false;
+}
+
 std::optional<PrinterHandle> LookUpPrinterHandle(HANDLE handle) {
+  if (!SpoolerAnswers()) return std::nullopt;
   std::lock_guard lock(g_handlesLock);
   auto found = OpenHandles().find(handle);
   if (found == OpenHandles().end()) {

@@ -53,6 +53,7 @@ bool AsksForLocalPrinters(DWORD flags, std::u16string_view name) {
 BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW /*pDefault*/) {
   if (phPrinter == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   *phPrinter = nullptr;
+  if (!SpoolerAnswers()) return FALSE;
   std::u16string_view name = WideView(pPrinterName);
   if (name.empty()) {
     *phPrinter = NewPrinterHandle({true, {}});
@@ -76,6 +77,7 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
   if (pcbNeeded == nullptr || pcReturned == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
   if (Level != 2) return FailWith(ERROR_INVALID_LEVEL);
+  if (!SpoolerAnswers()) return FALSE;
   std::vector<SpoolerPrinter> printers;
   if (AsksForLocalPrinters(Flags, WideView(Name))) printers = SpoolerListPrinters();
   if (!PackPrinters(printers, pPrinterEnum, cbBuf, pcbNeeded)) return FALSE;

@@ -1,9 +1,5 @@
 #include "platform/spooler/sim/store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +10,7 @@
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/text_lines.h"
+#include "platform/win/sim/state_lock.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -65,48 +62,22 @@ std::vector<LONG> Numbers(std::string_view text, size_t count) {
   return values;
 }
 
-// One record per "[Kind]" line, "Key=Value" lines below it.
-using Record = std::vector<std::pair<std::string, std::string>>;
-
-std::vector<Record> ReadRecords(const fs::path& file, std::string_view kind) {
-  std::vector<Record> records;
-  const std::string text = ReadHostFile(file).value_or(std::string());
-  bool inKind = false;
-  for (std::string_view line : TextLines(text)) {
-    if (!line.empty() && line.front() == '[') {
-      inKind = line == "[" + std::string(kind) + "]";
-      if (inKind) records.emplace_back();
-      continue;
-    }
-    const std::optional<KeyValue> entry = SplitKeyValue(line);
-    if (inKind && entry) records.back().emplace_back(entry->key, entry->value);
-  }
-  return records;
-}
-
-std::string Field(const Record& record, std::string_view key) {
-  for (const auto& [k, v] : record) {
-    if (k == key) return v;
-  }
-  return {};
-}
-
-SpoolerPrinter PrinterFrom(const Record& record) {
+SpoolerPrinter PrinterFrom(const TextRecord& record) {
   SpoolerPrinter printer;
-  printer.name = Utf8ToUtf16(Field(record, "Name"));
-  printer.driverName = Utf8ToUtf16(Field(record, "Driver"));
-  printer.portName = Utf8ToUtf16(Field(record, "Port"));
-  printer.attributes = FlagsValue(Field(record, "Attributes"));
-  printer.devMode = Unhex(Field(record, "DevMode"));
+  printer.name = Utf8ToUtf16(RecordField(record, "Name"));
+  printer.driverName = Utf8ToUtf16(RecordField(record, "Driver"));
+  printer.portName = Utf8ToUtf16(RecordField(record, "Port"));
+  printer.attributes = FlagsValue(RecordField(record, "Attributes"));
+  printer.devMode = Unhex(RecordField(record, "DevMode"));
   return printer;
 }
 
-StoredForm FormFrom(const Record& record) {
+StoredForm FormFrom(const TextRecord& record) {
   StoredForm form;
-  form.name = Utf8ToUtf16(Field(record, "Name"));
-  auto size = Numbers(Field(record, "Size"), 2);
+  form.name = Utf8ToUtf16(RecordField(record, "Name"));
+  auto size = Numbers(RecordField(record, "Size"), 2);
   form.size = {size[0], size[1]};
-  auto area = Numbers(Field(record, "ImageableArea"), 4);
+  auto area = Numbers(RecordField(record, "ImageableArea"), 4);
   form.imageableArea = {area[0], area[1], area[2], area[3]};
   return form;
 }
@@ -116,6 +87,20 @@ std::string PrintersText(const std::vector<SpoolerPrinter>& printers) {
   for (const auto& p : printers) {
     out << "[Printer]\nName=" << Utf16ToUtf8(p.name) << "\nDriver=" << Utf16ToUtf8(p.driverName)
         << "\nPort=" << Utf16ToUtf8(p.portName) << "\nAttributes=" << p.attributes << "\nDevMode=" << Hex(p.devMode)
+        << "\n\n";
+  }
+  return out.str();
+}
+
+SpoolerPort PortFrom(const TextRecord& record) {
+  return {Utf8ToUtf16(RecordField(record, "Name")), Utf8ToUtf16(RecordField(record, "Kind")),
+          Utf8ToUtf16(RecordField(record, "Host"))};
+}
+
+std::string PortsText(const std::vector<SpoolerPort>& ports) {
+  std::ostringstream out;
+  for (const auto& p : ports) {
+    out << "[Port]\nName=" << Utf16ToUtf8(p.name) << "\nKind=" << Utf16ToUtf8(p.kind) << "\nHost=" << Utf16ToUtf8(p.host)
         << "\n\n";
   }
   return out.str();
@@ -131,31 +116,11 @@ std::string FormsText(const std::vector<StoredForm>& forms) {
   return out.str();
 }
 
-// Serialises changes between the processes that share the machine.
-class StateLock {
- public:
-  explicit StateLock(const fs::path& folder)
-      : fd_(::open((folder / "spooler.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~StateLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  StateLock(const StateLock&) = delete;
-  StateLock& operator=(const StateLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
 SpoolerState LoadFrom(const fs::path& folder) {
   SpoolerState state;
-  for (const auto& r : ReadRecords(folder / "printers.txt", "Printer")) state.printers.push_back(PrinterFrom(r));
-  for (const auto& r : ReadRecords(folder / "forms.txt", "Form")) state.userForms.push_back(FormFrom(r));
+  for (const auto& r : TextRecords(ReadHostFile(folder / "printers.txt").value_or(std::string()), "Printer")) state.printers.push_back(PrinterFrom(r));
+  for (const auto& r : TextRecords(ReadHostFile(folder / "forms.txt").value_or(std::string()), "Form")) state.userForms.push_back(FormFrom(r));
+  for (const auto& r : TextRecords(ReadHostFile(folder / "ports.txt").value_or(std::string()), "Port")) state.ports.push_back(PortFrom(r));
   return state;
 }
 
@@ -169,19 +134,18 @@ SpoolerState LoadSpoolerState() {
 BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change) {
   auto folder = StateFolder();
   if (!folder) return FailWith(ERROR_PATH_NOT_FOUND);
-  StateLock lock(*folder);
+  StateLock lock(*folder, "spooler");
   if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
   SpoolerState state = LoadFrom(*folder);
   if (!change(state)) return FALSE;
   if (!WriteFileAtomically(*folder / "printers.txt", PrintersText(state.printers)) ||
-      !WriteFileAtomically(*folder / "forms.txt", FormsText(state.userForms))) {
+      !WriteFileAtomically(*folder / "forms.txt", FormsText(state.userForms)) ||
+      !WriteFileAtomically(*folder / "ports.txt", PortsText(state.ports))) {
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;
   }
   return TRUE;
 }
-
-bool FitsOneLine(std::u16string_view text) { return text.find_first_of(u"\r\n") == std::u16string_view::npos; }
 
 const SpoolerPrinter* FindPrinterIn(const SpoolerState& state, std::u16string_view name) {
   for (const auto& p : state.printers) {

@@ -101,3 +101,8 @@ BOOL DeleteFormW(HANDLE hPrinter, LPWSTR pFormName);
 
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
                                 LPDWORD pcbNeeded);
+
+// Removes the driver's record (its files stay). ERROR_PRINTER_DRIVER_IN_USE
+// while a printer uses it, ERROR_UNKNOWN_PRINTER_DRIVER when it is not
+// installed; an empty environment is the machine's own.
+BOOL DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName);

@@ -33,6 +33,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
 void ResetUiForTesting() {
   ResetResourcesForTesting();
   ResetTimersForTesting();
+  ResetMessagesForTesting();
   SetUiHost(nullptr);
   g_app = nullptr;
 }

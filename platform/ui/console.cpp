@@ -177,6 +177,13 @@ constexpr const char* kHelp =
 
 std::string DescribeDialog(const CDialog& dialog) {
   std::string out = "== " + Utf16ToUtf8(dialog.GetWindowTextW()) + " ==\n";
+  if (const CDialog* child = dialog.ActiveChild()) {
+    out += "-- " + Utf16ToUtf8(child->GetWindowTextW()) + " --\n";
+    for (const auto& control : child->Controls()) {
+      if (control->IsWindowVisible()) out += DescribeControlLine(*control);
+    }
+    out += "--\n";
+  }
   for (const auto& control : dialog.Controls()) {
     if (control->IsWindowVisible()) out += DescribeControlLine(*control);
   }
@@ -198,6 +205,7 @@ ConsoleHost::ConsoleHost(LineReader reader, std::ostream& out, bool echo)
     : reader_(std::move(reader)), out_(out), echo_(echo) {}
 
 void ConsoleHost::RunModal(CDialog& dialog) {
+  DispatchQueuedMessages();
   out_ << DescribeDialog(dialog);
   std::string line;
   while (!dialog.IsEnded()) {
@@ -212,6 +220,7 @@ void ConsoleHost::RunModal(CDialog& dialog) {
     bool outer = executing_;
     executing_ = true;
     Execute(dialog, line);
+    DispatchQueuedMessages();
     executing_ = outer;
     if (!dialog.IsEnded()) out_ << DescribeDialog(dialog);
   }

@@ -18,7 +18,11 @@ INT_PTR CDialog::DoModal() {
 
 BOOL CDialog::Create() {
   const DialogTemplate* t = FindDialogTemplate(templateId_);
-  if (!t) return FALSE;
+  return t != nullptr && CreateFromTemplate(*t);
+}
+
+BOOL CDialog::CreateFromTemplate(const DialogTemplate& templ) {
+  const DialogTemplate* t = &templ;
   controls_.clear();
   ended_ = false;
   result_ = 0;
@@ -67,7 +71,8 @@ CWnd* CDialog::GetDlgItem(int id) const {
   for (const auto& control : controls_) {
     if (control->GetDlgCtrlID() == id) return control.get();
   }
-  return nullptr;
+  const CDialog* child = ActiveChild();
+  return child != nullptr ? child->GetDlgItem(id) : nullptr;
 }
 
 void CDialog::SetDlgItemTextW(int id, std::u16string_view text) {

@@ -51,6 +51,9 @@ class CDialog : public CWnd {
   // Creates the controls from the template and runs OnInitDialog, without
   // a host: tests drive the dialog directly afterwards.
   BOOL Create();
+  // The dialog that shows inside this one (a property sheet's active page),
+  // whose controls the user reaches through this dialog; null for most.
+  virtual CDialog* ActiveChild() const { return nullptr; }
   void EndDialog(int result);
   bool IsEnded() const { return ended_; }
   int GetResult() const { return result_; }
@@ -63,6 +66,7 @@ class CDialog : public CWnd {
   virtual void OnCancel();
   virtual void OnSysCommand(UINT id, LPARAM lParam);
 
+  // The control of that id, also among the active child's.
   CWnd* GetDlgItem(int id) const;
   const std::vector<std::unique_ptr<CWnd>>& Controls() const { return controls_; }
   void SetDlgItemTextW(int id, std::u16string_view text);
@@ -84,6 +88,9 @@ class CDialog : public CWnd {
   HICON GetIcon(BOOL big) const { return big ? bigIcon_ : smallIcon_; }
 
   void OnChildNotify(int id, int code) override;
+
+ protected:
+  BOOL CreateFromTemplate(const DialogTemplate& t);
 
  private:
   UINT templateId_;

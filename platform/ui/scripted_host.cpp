@@ -5,6 +5,7 @@
 
 void ScriptedHost::RunModal(CDialog& dialog) {
   modalTemplates.push_back(dialog.GetTemplateId());
+  DispatchQueuedMessages();
   if (!modalScripts.empty()) {
     ModalScript script = std::move(modalScripts.front());
     modalScripts.pop_front();

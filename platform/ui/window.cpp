@@ -1,11 +1,14 @@
 #include "platform/ui/window.h"
 
+#include <algorithm>
+#include <set>
+
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/sim/host.h"
 #include "platform/ui/sim/testing.h"
-
-#include <algorithm>
+#include "platform/ui/sim/timer_queue.h"
+#include "platform/win/clock.h"
 
 namespace {
 
@@ -17,8 +20,8 @@ struct Timer {
 };
 
 struct TimerState {
-  ULONGLONG now = 0;
   std::vector<Timer> timers;
+  std::set<const CWnd*> live;
 };
 
 TimerState& Timers() {
@@ -49,10 +52,13 @@ CWnd::CWnd(CWnd* parent, int id, std::u16string text, DWORD style)
       text_(std::move(text)),
       style_(style),
       enabled_((style & kControlDisabled) ? FALSE : TRUE),
-      visible_((style & kControlHidden) ? FALSE : TRUE) {}
+      visible_((style & kControlHidden) ? FALSE : TRUE) {
+  Timers().live.insert(this);
+}
 
 CWnd::~CWnd() {
   RemoveTimers(this, 0, true);
+  Timers().live.erase(this);
   if (parent_ && parent_->focus_ == this) parent_->focus_ = nullptr;
 }
 
@@ -87,7 +93,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) {
   RemoveTimers(this, id, false);
   auto& state = Timers();
   UINT period = std::max<UINT>(elapseMs, 1);
-  state.timers.push_back({this, id, period, state.now + period});
+  state.timers.push_back({this, id, period, GetTickCount64() + period});
   return id;
 }
 
@@ -117,21 +123,32 @@ void CWnd::NotifyParent(int code) {
 }
 
 void AdvanceTimers(DWORD elapsedMs) {
-  auto& state = Timers();
-  ULONGLONG end = state.now + elapsedMs;
-  for (;;) {
-    auto next = std::min_element(state.timers.begin(), state.timers.end(),
-                                 [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    if (next == state.timers.end() || next->due > end) break;
-    state.now = next->due;
-    next->due += next->elapse;
-    CWnd* window = next->window;
-    UINT_PTR id = next->id;
-    window->OnTimer(id);  // may set or kill timers: `next` is not used after this
-  }
-  state.now = end;
+  Sleep(elapsedMs);
+  while (const auto due = TakeDueTimer()) due->window->OnTimer(due->id);  // may set or kill timers
 }
 
+std::optional<ULONGLONG> NextTimerDue() {
+  const auto& timers = Timers().timers;
+  const auto next = std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
+  if (next == timers.end()) return std::nullopt;
+  return next->due;
+}
+
+std::optional<DueTimer> TakeDueTimer() {
+  auto& timers = Timers().timers;
+  const auto next = std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
+  if (next == timers.end() || next->due > GetTickCount64()) return std::nullopt;
+  next->due += next->elapse;
+  return DueTimer{next->window, next->id};
+}
+
+CWnd* LiveWindow(HWND window) {
+  auto* candidate = reinterpret_cast<CWnd*>(window);
+  return Timers().live.contains(candidate) ? candidate : nullptr;
+}
+
+LRESULT CWnd::WindowProc(UINT, WPARAM, LPARAM) { return 0; }
+
 void ResetTimersForTesting() {
-  Timers() = TimerState{};
+  Timers().timers.clear();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/win/types.h"
@@ -73,6 +74,8 @@ class CWnd : public CCmdTarget {
 
   HWND GetSafeHwnd() const { return reinterpret_cast<HWND>(const_cast<CWnd*>(this)); }
   CWnd* GetParent() const { return parent_; }
+  // Answers the previous parent.
+  CWnd* SetParent(CWnd* parent) { return std::exchange(parent_, parent); }
   int GetDlgCtrlID() const { return id_; }
   DWORD GetStyle() const { return style_; }
 
@@ -88,7 +91,8 @@ class CWnd : public CCmdTarget {
   // Nothing is drawn without a screen; kept so that callers read as usual.
   void Invalidate(BOOL erase = TRUE);
 
-  // Timers fire OnTimer when the host lets time pass (sim/host.h).
+  // Timers fall due on the platform clock: the message queue brings them
+  // as WM_TIMER, and a host lets them fire while it waits (sim/host.h).
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
   BOOL KillTimer(UINT_PTR id);
   virtual void OnTimer(UINT_PTR id);
@@ -103,6 +107,9 @@ class CWnd : public CCmdTarget {
   // paste of its own it is typing.
   virtual InputResult OnUserPaste(std::u16string_view text);
   virtual InputResult OnUserSelect(int index);
+
+  // A message dispatched or sent to the window, other than WM_TIMER.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
   // A child's notification, as WM_COMMAND brings it to the parent.
   virtual void OnChildNotify(int id, int code);

@@ -3,6 +3,7 @@
 #include "platform/win/errors.h"
 #include "platform/win/sim/folders.h"
 #include "platform/win/sim/machine.h"
+#include "platform/win/sim/process_view.h"
 #include "platform/win/strings.h"
 
 #include <algorithm>
@@ -45,7 +46,11 @@ const KnownFolder* FindKnownFolder(int csidl) {
 }
 
 // The folder's path when it exists (or was made to exist), else nothing.
+// A 32-bit program on a 64-bit machine has its own Program Files folder.
 HRESULT ResolveKnownFolder(int csidl, std::u16string& path) {
+  if ((csidl & ~CSIDL_FLAG_CREATE) == CSIDL_PROGRAM_FILES && ProcessRunsUnderWow64()) {
+    csidl = CSIDL_PROGRAM_FILESX86 | (csidl & CSIDL_FLAG_CREATE);
+  }
   const KnownFolder* folder = FindKnownFolder(csidl);
   if (folder == nullptr) return E_INVALIDARG;
   const auto host = MapWindowsPath(folder->path);

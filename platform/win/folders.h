@@ -1,4 +1,4 @@
-// Known folders of the simulated machine (a 64-bit process's view) and the
+// Known folders of the simulated machine (in the process's view) and the
 // Windows, system and temporary directories.
 #pragma once
 

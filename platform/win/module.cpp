@@ -1,4 +1,5 @@
 #include "platform/win/module.h"
+#include "platform/win/sim/system_exports.h"
 
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
@@ -134,8 +135,9 @@ HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibraryExW(fileName, nullptr
 HMODULE LoadLibraryA(LPCSTR fileName) { return LoadLibraryW(Utf8ToUtf16(NarrowView(fileName)).c_str()); }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
-  void* handle = module ? static_cast<void*>(module) : ProgramHandle();
   const bool ordinal = reinterpret_cast<uintptr_t>(procName) < 0x10000;
+  if (IsSystemModule(module) && !ordinal) return SystemExport(procName);
+  void* handle = module ? static_cast<void*>(module) : ProgramHandle();
   void* symbol = (!ordinal && IsKnown(handle)) ? dlsym(handle, procName) : nullptr;
   if (symbol == nullptr) {
     SetLastError(ERROR_PROC_NOT_FOUND);
@@ -156,6 +158,7 @@ BOOL FreeLibrary(HMODULE module) {
 
 HMODULE GetModuleHandleW(LPCWSTR moduleName) {
   if (moduleName == nullptr) return static_cast<HMODULE>(ProgramHandle());
+  if (HMODULE system = SystemModule(WideView(moduleName))) return system;
   std::u16string wanted = WithExtension(std::u16string(WideView(moduleName)));
   if (const size_t slash = wanted.find_last_of(u"\\/"); slash != std::u16string::npos) wanted.erase(0, slash + 1);
   struct Search {

@@ -32,3 +32,6 @@ struct SYSTEM_INFO {
 using LPSYSTEM_INFO = SYSTEM_INFO*;
 
 void GetNativeSystemInfo(LPSYSTEM_INFO info);
+// The processor as this process sees it: x86 for a 32-bit program on a
+// 64-bit machine.
+void GetSystemInfo(LPSYSTEM_INFO info);

@@ -62,11 +62,6 @@ BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size) {
   return TRUE;
 }
 
-BOOL IsWow64Process(HANDLE, PBOOL wow64) {
-  *wow64 = FALSE;
-  return TRUE;
-}
-
 void SetSimulatedVersion(DWORD major, DWORD minor, DWORD build, BYTE productType) {
   WriteSystemNumber(u"Version", u"Major", major);
   WriteSystemNumber(u"Version", u"Minor", minor);

@@ -53,5 +53,6 @@ LANGID GetUserDefaultLangID();
 // size holds the buffer's size in; the name's length out, or the size needed
 // (with ERROR_BUFFER_OVERFLOW) when it does not fit.
 BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size);
-// This is a 64-bit process on a 64-bit machine: always FALSE.
+// TRUE for a process with the 32-bit view on a 64-bit machine (see
+// sim/process_view.h); any process handle is taken for this process.
 BOOL IsWow64Process(HANDLE process, PBOOL wow64);

@@ -19,3 +19,27 @@ std::optional<KeyValue> SplitKeyValue(std::string_view line) {
   if (equals == std::string_view::npos) return std::nullopt;
   return KeyValue{line.substr(0, equals), line.substr(equals + 1)};
 }
+
+std::vector<TextRecord> TextRecords(std::string_view text, std::string_view kind) {
+  std::vector<TextRecord> records;
+  bool inKind = false;
+  for (std::string_view line : TextLines(text)) {
+    if (!line.empty() && line.front() == '[') {
+      inKind = line.size() == kind.size() + 2 && line.substr(1, kind.size()) == kind && line.back() == ']';
+      if (inKind) records.emplace_back();
+      continue;
+    }
+    const std::optional<KeyValue> entry = SplitKeyValue(line);
+    if (inKind && entry) records.back().emplace_back(entry->key, entry->value);
+  }
+  return records;
+}
+
+std::string RecordField(const TextRecord& record, std::string_view key) {
+  for (const auto& [k, v] : record) {
+    if (k == key) return v;
+  }
+  return {};
+}
+
+bool FitsOneLine(std::u16string_view text) { return text.find_first_of(u"\r\n") == std::u16string_view::npos; }

@@ -15,3 +15,7 @@ HANDLE NewPrinterHandle(PrinterHandle target);
 // The target of a handle that is open; none (with ERROR_INVALID_HANDLE) else.
 std::optional<PrinterHandle> LookUpPrinterHandle(HANDLE handle);
 BOOL ReleasePrinterHandle(HANDLE handle);
+
+// The spooler answers only while its service runs: FALSE with
+// RPC_S_SERVER_UNAVAILABLE otherwise.
+bool SpoolerAnswers();

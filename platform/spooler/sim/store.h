@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/spooler/sim/spooler_admin.h"
+#include "platform/win/sim/text_lines.h"
 #include "platform/win/types.h"
 
 struct StoredForm {
@@ -19,6 +20,7 @@ struct StoredForm {
 struct SpoolerState {
   std::vector<SpoolerPrinter> printers;
   std::vector<StoredForm> userForms;
+  std::vector<SpoolerPort> ports;
 };
 
 // Reads the state; a missing or damaged file reads as no entries.
@@ -28,9 +30,6 @@ SpoolerState LoadSpoolerState();
 // or when change declines (its last error stands).
 BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change);
 
-// Every name is one line of the state files: a text with a line break
-// would start lines of its own there.
-bool FitsOneLine(std::u16string_view text);
 
 // Printer names are compared without regard to case.
 const SpoolerPrinter* FindPrinterIn(const SpoolerState& state, std::u16string_view name);

@@ -33,9 +33,14 @@ class UiHost {
   virtual bool ChooseFont(CHOOSEFONTW& request);
 };
 
-// Lets `elapsedMs` of time pass for every window's timers, firing each one
-// once for every period that ends in that time, in the order they fall due.
+// Lets `elapsedMs` pass on the platform clock, then fires every window's
+// timer once for every period that ended, in the order they fell due.
 void AdvanceTimers(DWORD elapsedMs);
+
+// Dispatches every message already posted and every timer already due, as
+// a modal loop does between the user's actions; a quit message stays
+// queued.
+void DispatchQueuedMessages();
 
 // Answers the previous host; null restores the default.
 UiHost* SetUiHost(UiHost* host);

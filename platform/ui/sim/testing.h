@@ -3,5 +3,6 @@
 
 void ResetResourcesForTesting();
 void ResetTimersForTesting();
+void ResetMessagesForTesting();
 // All of the above, plus the application object and the host.
 void ResetUiForTesting();

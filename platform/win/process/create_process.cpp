@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/win/clock.h"
 #include "platform/win/errors.h"
 #include "platform/win/process/sim/started_programs.h"
 #include "platform/win/sim/kernel_objects.h"
@@ -11,18 +12,29 @@
 
 namespace {
 
-// A process of this machine, or its first thread: both have ended by the
-// time a start returns, so a wait on either is over at once.
-class EndedProcess : public WaitableObject {
+// A process of this machine: it ends runMs after its start on the platform
+// clock (at once for most), and a wait on it lets that time pass.
+class TimedProcess : public WaitableObject {
  public:
-  explicit EndedProcess(DWORD exitCode) : exitCode_(exitCode) {}
-  DWORD Wait(DWORD) override { return WAIT_OBJECT_0; }
-  DWORD ExitCode() const { return exitCode_; }
+  TimedProcess(DWORD exitCode, DWORD runMs) : exitCode_(exitCode), end_(GetTickCount64() + runMs) {}
+  DWORD Wait(DWORD timeout) override {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end_) return WAIT_OBJECT_0;
+    if (timeout != INFINITE && timeout < end_ - now) {
+      Sleep(timeout);
+      return WAIT_TIMEOUT;
+    }
+    Sleep(static_cast<DWORD>(end_ - now));
+    return WAIT_OBJECT_0;
+  }
+  DWORD ExitCode() const { return GetTickCount64() >= end_ ? exitCode_ : STILL_ACTIVE; }
 
  private:
   DWORD exitCode_;
+  ULONGLONG end_;
 };
 
+// A process's first thread, ended by the time a start returns.
 class EndedThread : public WaitableObject {
  public:
   DWORD Wait(DWORD) override { return WAIT_OBJECT_0; }
@@ -48,7 +60,9 @@ std::pair<std::u16string, std::u16string> SplitProgram(std::u16string_view line)
 
 }  // namespace
 
-HANDLE NewEndedProcessHandle(DWORD exitCode) { return AllocateHandle(std::make_shared<EndedProcess>(exitCode)); }
+HANDLE NewProcessHandle(DWORD exitCode, DWORD runMs) {
+  return AllocateHandle(std::make_shared<TimedProcess>(exitCode, runMs));
+}
 
 BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
                     DWORD, LPVOID, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
@@ -66,7 +80,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
   }
   const ProgramRun run = StartProgram(std::move(start));
   if (!run.started) return FALSE;
-  processInformation->hProcess = NewEndedProcessHandle(run.exitCode);
+  processInformation->hProcess = NewProcessHandle(run.exitCode, run.runMs);
   processInformation->hThread = AllocateHandle(std::make_shared<EndedThread>());
   g_lastProcessId += 4;
   processInformation->dwProcessId = g_lastProcessId;
@@ -75,7 +89,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
 }
 
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
-  const auto ended = LookupHandleAs<EndedProcess>(process);
+  const auto ended = LookupHandleAs<TimedProcess>(process);
   if (!ended) return FALSE;
   if (exitCode == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   *exitCode = ended->ExitCode();

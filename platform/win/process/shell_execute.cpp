@@ -35,6 +35,6 @@ BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info) {
   info->hInstApp = ShellResultOf(run);
   info->hProcess = nullptr;
   if (!run.started) return FALSE;
-  if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) != 0) info->hProcess = NewEndedProcessHandle(run.exitCode);
+  if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) != 0) info->hProcess = NewProcessHandle(run.exitCode, run.runMs);
   return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "platform/win/process/sim/started_programs.h"
 
+#include "platform/win/process/sim/machine_programs.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,17 +26,45 @@ std::u16string ModelKey(std::u16string_view file) {
   return key;
 }
 
-// Words of a command line's parameters, split at spaces outside quotes.
-std::vector<std::string> SplitParameters(std::string_view text) {
+ProgramRun RunModel(const ProgramModel& model, const StartedProcess& start) {
+  switch (MachineProgramOutcome(start.file).value_or(model.outcome)) {
+    case ModelOutcome::Work:
+      return {true, model.effect ? model.effect(start) : 0, model.runMs};
+    case ModelOutcome::DoNothing:
+      return {true, 0, 0};
+    case ModelOutcome::Fail:
+      return {true, model.failureCode, 0};
+    case ModelOutcome::CannotStart:
+      break;
+  }
+  SetLastError(ERROR_BAD_EXE_FORMAT);
+  return {};
+}
+
+// Only returns when the program could not take over the process.
+void ReplaceProcess(const std::filesystem::path& program, const StartedProcess& start) {
+  std::string path = program.string();
   std::vector<std::string> words;
-  std::string word;
+  for (const auto& word : SplitParameters(start.parameters)) words.push_back(Utf16ToUtf8(word));
+  std::vector<char*> argv{path.data()};
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);  // what this program wrote must not be lost with it
+  execv(path.c_str(), argv.data());
+}
+
+}  // namespace
+
+std::vector<std::u16string> SplitParameters(std::u16string_view text) {
+  std::vector<std::u16string> words;
+  std::u16string word;
   bool quoted = false;
   bool any = false;
-  for (char c : text) {
-    if (c == '"') {
+  for (char16_t c : text) {
+    if (c == u'"') {
       quoted = !quoted;
       any = true;
-    } else if (c == ' ' && !quoted) {
+    } else if ((c == u' ' || c == u'\t') && !quoted) {
       if (any) words.push_back(word);
       word.clear();
       any = false;
@@ -46,31 +76,6 @@ std::vector<std::string> SplitParameters(std::string_view text) {
   if (any) words.push_back(word);
   return words;
 }
-
-ProgramRun RunModel(const ProgramModel& model, const StartedProcess& start) {
-  switch (model.outcome) {
-    case ModelOutcome::Work:
-      return {true, model.effect ? model.effect(start) : 0};
-    case ModelOutcome::DoNothing:
-      return {true, 0};
-    case ModelOutcome::Fail:
-      break;
-  }
-  return {true, model.failureCode};
-}
-
-// Only returns when the program could not take over the process.
-void ReplaceProcess(const std::filesystem::path& program, const StartedProcess& start) {
-  std::string path = program.string();
-  std::vector<std::string> words = SplitParameters(Utf16ToUtf8(start.parameters));
-  std::vector<char*> argv{path.data()};
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::fflush(nullptr);  // what this program wrote must not be lost with it
-  execv(path.c_str(), argv.data());
-}
-
-}  // namespace
 
 void SetProcessStartMode(ProcessStartMode mode) { g_mode = mode; }
 
@@ -95,6 +100,7 @@ void ResetStartedProcessesForTesting() {
 
 ProgramRun StartProgram(StartedProcess start) {
   g_started.push_back(start);
+  LogStart(start);
   if (auto model = g_models.find(ModelKey(start.file)); model != g_models.end()) return RunModel(model->second, start);
   auto host = MapWindowsPath(start.file);
   std::error_code error;

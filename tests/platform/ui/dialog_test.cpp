@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/win/clock.h"
+#include "platform/win/sim/clock.h"
+
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
@@ -209,6 +212,7 @@ TEST_F(DialogTest, EnterClicksTheDefaultButtonAndEscapeCancels) {
 }
 
 TEST_F(DialogTest, TimersFireForEveryPeriodThatEnds) {
+  VirtualClock clock;
   dialog.SetTimer(1, 100);
   dialog.SetTimer(2, 250);
   AdvanceTimers(99);

@@ -23,6 +23,10 @@ struct StartedProcess {
   int show = 0;
 };
 
+// The words of a parameter text as a started program's argv holds them:
+// split at blanks and tabs outside double quotes, the quotes removed.
+std::vector<std::u16string> SplitParameters(std::u16string_view text);
+
 enum class ProcessStartMode {
   Record,   // an unmodelled program is recorded and succeeds when it exists
   Replace,  // an unmodelled program replaces this process (nothing returns on success)
@@ -30,13 +34,17 @@ enum class ProcessStartMode {
 void SetProcessStartMode(ProcessStartMode mode);
 const std::vector<StartedProcess>& StartedProcesses();
 
-enum class ModelOutcome { Work, DoNothing, Fail };
+// Fail: the program runs and fails with its failure code; CannotStart: it
+// does not start at all (how a person sets an outside program to fail).
+enum class ModelOutcome { Work, DoNothing, Fail, CannotStart };
 
 struct ProgramModel {
   // Applied when the model works; answers the exit code.
   std::function<DWORD(const StartedProcess&)> effect;
   ModelOutcome outcome = ModelOutcome::Work;
   DWORD failureCode = 1;
+  // How long the program runs on the platform clock before it ends.
+  DWORD runMs = 0;
 };
 
 // Replaces any model of the same program.
@@ -53,8 +61,9 @@ void ResetStartedProcessesForTesting();
 struct ProgramRun {
   bool started = false;
   DWORD exitCode = 0;
+  DWORD runMs = 0;
 };
 ProgramRun StartProgram(StartedProcess start);
 
-// A new handle to a process that has ended with exitCode.
-HANDLE NewEndedProcessHandle(DWORD exitCode);
+// A new handle to a process that ends with exitCode runMs after now.
+HANDLE NewProcessHandle(DWORD exitCode, DWORD runMs);

@@ -1,0 +1,40 @@
+// What the simulated machine keeps of its programs across processes, as
+// text under the machine root: the programs running now
+// ("C:\Windows\System32\config\processes.txt", with the outcome each
+// outside program is set to) and the log of every start
+// ("C:\Windows\Logs\commands.log").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/process/sim/started_programs.h"
+#include "platform/win/types.h"
+
+struct RunningProcess {
+  DWORD id = 0;
+  std::u16string image;  // the file name as it is on disk
+  std::u16string path;
+};
+
+std::vector<RunningProcess> RunningProcesses();
+// Adds a running program; answers its id.
+DWORD AddRunningProcess(std::u16string_view path);
+bool EndRunningProcess(DWORD id);
+// Ends every process of that image name (any case); answers how many.
+size_t EndRunningProcessesNamed(std::u16string_view image);
+void EndAllRunningProcesses();
+
+// The outcome a person or a test set for an outside program, by its name
+// without folder and ".exe" (any case); it overrides the model's own.
+std::optional<ModelOutcome> MachineProgramOutcome(std::u16string_view name);
+void SetMachineProgramOutcome(std::u16string_view name, ModelOutcome outcome);
+// "work", "nothing", "fail" and back.
+std::optional<ModelOutcome> OutcomeFromText(std::string_view text);
+const char* OutcomeText(ModelOutcome outcome);
+
+// Every start on this machine, oldest first, each with its program and its
+// parameters as they were given.
+void LogStart(const StartedProcess& start);
+std::vector<StartedProcess> CommandLog();

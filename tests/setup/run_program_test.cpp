@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/win/clock.h"
+#include "platform/win/process/sim/machine_programs.h"
+#include "platform/win/process/sim/started_programs.h"
+#include "platform/win/programs/sim/outside_programs.h"
+#include "platform/win/registry/registry.h"
+#include "platform/win/sim/clock.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/testing.h"
+#include "setup/driver.h"
+
+namespace {
+
+class RunProgram : public ::testing::Test {
+ protected:
+  RunProgram() {
+    ResetStartedProcessesForTesting();
+    RegisterOutsidePrograms();
+  }
+  ScopedMachineRoot root_;
+  VirtualClock clock_;
+};
+
+TEST_F(RunProgram, ResultCommandLineAndWaitFollowTheProgram) {
+  struct Case {
+    const char* what;
+    ModelOutcome outcome;
+    DWORD runMs, timeout;
+    BOOL started;
+    DWORD waited;
+  } cases[] = {
+      {"works at once", ModelOutcome::Work, 0, INFINITE, TRUE, 0},
+      {"runs 90 s, no limit", ModelOutcome::Work, 90000, INFINITE, TRUE, 90000},
+      {"runs 90 s, 3 s limit", ModelOutcome::Work, 90000, 3000, TRUE, 3000},
+      {"runs 2 s, 3 s limit", ModelOutcome::Work, 2000, 3000, TRUE, 2000},
+      {"does nothing", ModelOutcome::DoNothing, 90000, INFINITE, TRUE, 0},
+      {"fails with its code", ModelOutcome::Fail, 90000, INFINITE, TRUE, 0},
+      {"cannot start", ModelOutcome::CannotStart, 90000, INFINITE, FALSE, 0},
+  };
+  size_t logged = 0;
+  for (const Case& c : cases) {
+    SetProgramModel(u"Tool", {nullptr, c.outcome, 5, c.runMs});
+    const ULONGLONG before = GetTickCount64();
+    EXPECT_EQ(CDriver::RunProgram(u"C:\\Pkg\\Tool.exe", u" /passive\t\"a b\"", c.timeout) != FALSE, c.started != FALSE)
+        << c.what;
+    EXPECT_EQ(GetTickCount64() - before, c.waited) << c.what;
+    const auto log = CommandLog();
+    ASSERT_EQ(log.size(), ++logged) << c.what;
+    EXPECT_EQ(log.back().file, u"C:\\Pkg\\Tool.exe");
+    EXPECT_EQ(log.back().parameters, u" /passive\t\"a b\"");
+  }
+  EXPECT_EQ(StartedProcesses().back().show, 0);  // hidden
+}
+
+TEST_F(RunProgram, MachineSettingOverridesAModelAndMissingProgramsDoNotStart) {
+  SetMachineProgramOutcome(u"C:\\x\\TASKKILL.EXE", ModelOutcome::CannotStart);
+  EXPECT_FALSE(CDriver::RunProgram(u"taskkill", u"/f /im x.exe", 3000));
+  SetMachineProgramOutcome(u"taskkill", ModelOutcome::Work);
+  EXPECT_TRUE(CDriver::RunProgram(u"taskkill", u"/f /im x.exe", 3000));
+  EXPECT_FALSE(CDriver::RunProgram(u"C:\\NoSuch\\program.exe", u"", INFINITE));
+}
+
+TEST_F(RunProgram, DotNetInstallerLeavesTheRuntime) {
+  ASSERT_TRUE(CDriver::RunProgram(u"E:\\print\\file\\dotNetFx40_Full_x86_x64.exe", u" /passive /norestart", INFINITE));
+  EXPECT_TRUE(std::filesystem::is_directory(root_.path() / "C/Windows/Microsoft.NET/Framework/v4.0.30319"));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\.NETFramework\\policy\\v4.0", 0, KEY_READ, &key),
+            0);
+  EXPECT_EQ(RegQueryValueExW(key, u"30319", nullptr, nullptr, nullptr, nullptr), 0);
+  RegCloseKey(key);
+}
+
+TEST_F(RunProgram, TaskkillEndsTheMonitorByImageInAnyCase) {
+  std::filesystem::create_directories(root_.path() / "C/VK");
+  ASSERT_TRUE(WriteFileAtomically(root_.path() / "C/VK/D4710LW_monitor.EXE", "program"));
+  ASSERT_TRUE(CDriver::RunProgram(u"C:\\vk\\d4710lw_monitor.exe", u"", 0));
+  ASSERT_TRUE(CDriver::RunProgram(u"C:\\vk\\d4710lw_monitor.exe", u"", 0));
+  ASSERT_EQ(RunningProcesses().size(), 1u);  // the monitor keeps one instance
+  EXPECT_EQ(RunningProcesses()[0].image, u"D4710LW_monitor.EXE");  // as on disk
+  CDriver::RunProgram(u"taskkill", u"/F /IM d4710lw_MONITOR.exe", 3000);
+  EXPECT_TRUE(RunningProcesses().empty());
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "tools/machine/machine_command.h"
+
+#include "platform/win/process/sim/machine_programs.h"
+#include "platform/win/registry/sim/registry_sim.h"
+#include "platform/win/services/sim/services_sim.h"
+#include "platform/win/strings.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: machine commands | registry KEY | services | processes | program NAME work|nothing|fail\n";
+
+struct HiveAlias {
+  const char* shortName;
+  const char* fullName;
+};
+constexpr HiveAlias kHives[] = {{"HKLM", "HKEY_LOCAL_MACHINE"},
+                                {"HKCU", "HKEY_CURRENT_USER"},
+                                {"HKCR", "HKEY_CLASSES_ROOT"},
+                                {"HKU", "HKEY_USERS"}};
+
+// "HKLM\SOFTWARE\X" or the full hive name.
+std::u16string FullKeyPath(std::string path) {
+  for (const HiveAlias& hive : kHives) {
+    const std::string prefix = hive.shortName;
+    if (EqualsNoCase(std::string_view(path).substr(0, prefix.size()), prefix) &&
+        (path.size() == prefix.size() || path[prefix.size()] == '\\')) {
+      path = hive.fullName + path.substr(prefix.size());
+    }
+  }
+  return Utf8ToUtf16(path);
+}
+
+const char* StateName(DWORD state) {
+  switch (state) {
+    case SERVICE_START_PENDING:
+      return "start-pending";
+    case SERVICE_STOP_PENDING:
+      return "stop-pending";
+    case SERVICE_RUNNING:
+      return "running";
+    default:
+      return "stopped";
+  }
+}
+
+const char* StartTypeName(DWORD type) {
+  constexpr const char* kNames[] = {"boot", "system", "automatic", "manual", "disabled"};
+  return type <= SERVICE_DISABLED ? kNames[type] : "manual";
+}
+
+int ShowRegistry(const std::string& key, std::ostream& out) {
+  RegistryKey root = LoadRegistry();
+  const std::u16string path = FullKeyPath(key);
+  RegistryKey* found = FindRegistryKey(root, path);
+  if (found == nullptr) return 2;
+  // The key alone under a root of its own, named by its full path, with the
+  // access list that applies to it.
+  RegistryKey shown;
+  shown.subkeys.push_back(*found);
+  shown.subkeys.back().name = path;
+  shown.subkeys.back().dacl = EffectiveDacl(root, path);
+  out << RegistryToText(shown);
+  return 0;
+}
+
+}  // namespace
+
+int RunMachineCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  const std::string command = words.empty() ? "" : words[0];
+  if (command == "commands" && words.size() == 1) {
+    for (const StartedProcess& start : CommandLog()) {
+      out << Utf16ToUtf8(start.file) << '\t' << Utf16ToUtf8(start.parameters) << '\n';
+    }
+    return 0;
+  }
+  if (command == "registry" && words.size() == 2) return ShowRegistry(words[1], out);
+  if (command == "services" && words.size() == 1) {
+    for (const ServiceRecord& s : LoadServices()) {
+      std::string depends;
+      for (const auto& d : s.dependsOn) depends += " " + Utf16ToUtf8(d);
+      out << Utf16ToUtf8(s.name) << '\t' << StateName(s.state) << '\t' << StartTypeName(s.startType)
+          << (depends.empty() ? "" : "\tdepends on:" + depends) << '\n';
+    }
+    return 0;
+  }
+  if (command == "processes" && words.size() == 1) {
+    for (const RunningProcess& p : RunningProcesses()) {
+      out << p.id << '\t' << Utf16ToUtf8(p.image) << '\t' << Utf16ToUtf8(p.path) << '\n';
+    }
+    return 0;
+  }
+  if (command == "program" && words.size() == 3) {
+    if (const auto outcome = OutcomeFromText(words[2])) {
+      SetMachineProgramOutcome(Utf8ToUtf16(words[1]), *outcome);
+      return 0;
+    }
+  }
+  err << kUsage;
+  return 1;
+}
