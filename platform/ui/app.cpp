@@ -1,5 +1,7 @@
 #include "platform/ui/app.h"
 
+#include "platform/win/strings.h"
+
 #include "platform/ui/sim/host.h"
 #include "platform/ui/sim/testing.h"
 
@@ -25,6 +27,10 @@ int AfxWinMain() {
   app->InitInstance();
   return app->ExitInstance();
 }
+
+void CWinApp::SetRegistryKey(LPCWSTR companyName) { m_pszRegistryKey = WideView(companyName); }
+
+void AfxEnableControlContainer() {}
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
   return init && init->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;

@@ -19,9 +19,17 @@ class CWinApp : public CCmdTarget {
   virtual BOOL InitInstance();
   virtual int ExitInstance();
 
+  // Names the company key under which the application's profile settings
+  // would be kept; the key is only recorded here.
+  void SetRegistryKey(LPCWSTR companyName);
+
   CWnd* m_pMainWnd = nullptr;
   std::u16string m_pszAppName;
+  std::u16string m_pszRegistryKey;
 };
+
+// ActiveX controls are not hosted here; kept so that start-up reads as usual.
+void AfxEnableControlContainer();
 
 CWinApp* AfxGetApp();
 

@@ -59,6 +59,12 @@ std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
   return it == t.objects.end() ? nullptr : it->second;
 }
 
+size_t OpenHandleCount() {
+  HandleTable& t = Table();
+  std::lock_guard lock(t.mutex);
+  return t.objects.size();
+}
+
 BOOL CloseHandle(HANDLE handle) {
   std::shared_ptr<KernelObject> object;  // released outside the lock
   HandleTable& t = Table();

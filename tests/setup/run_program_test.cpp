@@ -9,6 +9,7 @@
 #include "platform/win/registry/registry.h"
 #include "platform/win/sim/clock.h"
 #include "platform/win/sim/host_files.h"
+#include "platform/win/sim/kernel_objects.h"
 #include "platform/win/sim/testing.h"
 #include "setup/driver.h"
 
@@ -41,6 +42,7 @@ TEST_F(RunProgram, ResultCommandLineAndWaitFollowTheProgram) {
       {"cannot start", ModelOutcome::CannotStart, 90000, INFINITE, FALSE, 0},
   };
   size_t logged = 0;
+  const size_t handles = OpenHandleCount();
   for (const Case& c : cases) {
     SetProgramModel(u"Tool", {nullptr, c.outcome, 5, c.runMs});
     const ULONGLONG before = GetTickCount64();
@@ -51,6 +53,7 @@ TEST_F(RunProgram, ResultCommandLineAndWaitFollowTheProgram) {
     ASSERT_EQ(log.size(), ++logged) << c.what;
     EXPECT_EQ(log.back().file, u"C:\\Pkg\\Tool.exe");
     EXPECT_EQ(log.back().parameters, u" /passive\t\"a b\"");
+    EXPECT_EQ(OpenHandleCount(), handles) << c.what;  // the process handle is closed
   }
   EXPECT_EQ(StartedProcesses().back().show, 0);  // hidden
 }

@@ -4,6 +4,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/sim/clock.h"
 #include "platform/win/services/sim/services_sim.h"
+#include "platform/win/sim/kernel_objects.h"
 #include "platform/win/sim/testing.h"
 #include "setup/driver.h"
 
@@ -44,6 +45,7 @@ TEST_F(ServiceControl, StartWaitsWhileTheCheckpointMoves) {
       {"short hint waits a second at least", SERVICE_STOPPED, {1500, 100, false, false}, 2000, SERVICE_RUNNING},
       {"already running: no wait", SERVICE_RUNNING, {5000, 30000, false, false}, 0, SERVICE_RUNNING},
   };
+  const size_t handles = OpenHandleCount();
   for (const StartCase& c : cases) {
     PutService(Service(u"Spooler", c.state, c.script));
     const DWORD before = GetTickCount();
@@ -52,6 +54,7 @@ TEST_F(ServiceControl, StartWaitsWhileTheCheckpointMoves) {
     const ServiceRecord spooler = Find(LoadServices(), u"Spooler");
     EXPECT_EQ(spooler.state, c.finalState) << c.what;
     EXPECT_EQ(spooler.startType, SERVICE_AUTO_START) << c.what;
+    EXPECT_EQ(OpenHandleCount(), handles) << c.what;  // closed on every path
   }
 }
 
@@ -77,15 +80,18 @@ TEST_F(ServiceControl, StopOfAPendingServiceThatComesBackStopsItAgain) {
 }
 
 TEST_F(ServiceControl, StopKeepsToItsBudget) {
+  const size_t handles = OpenHandleCount();
   PutService(Service(u"Spooler", SERVICE_STOPPED));
   CDriver::StopServiceAndWait(u"Spooler");
   EXPECT_EQ(Elapsed(), 0u);
+  EXPECT_EQ(OpenHandleCount(), handles);  // already stopped: both handles closed
   PutService(Service(u"Spooler", SERVICE_RUNNING, {600000, 10000, false, false}));
   CDriver::StopServiceAndWait(u"Spooler");
   EXPECT_EQ(Elapsed(), 40000u);  // the first wait that ends past 30 s ends the stop
   EXPECT_EQ(Find(LoadServices(), u"Spooler").state, SERVICE_STOP_PENDING);
   CDriver::StopServiceAndWait(u"NoSuchService");
   EXPECT_EQ(Elapsed(), 40000u);
+  EXPECT_EQ(OpenHandleCount(), handles);
 }
 
 TEST_F(ServiceControl, ADependentThatWillNotStopEndsTheStopOfDependents) {

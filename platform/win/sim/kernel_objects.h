@@ -20,6 +20,9 @@ class KernelObject {
 // A new handle for object; the object lives while any handle or other owner
 // holds it.
 HANDLE AllocateHandle(std::shared_ptr<KernelObject> object);
+// How many handles the process holds open: tests check that a call closes
+// what it opened.
+size_t OpenHandleCount();
 
 // The object behind handle, or null (last error ERROR_INVALID_HANDLE) when
 // the handle is unknown or of another kind.
