@@ -54,6 +54,15 @@ class CPrintDriver : public CDriver {
   // 0 with PortName set, kDeviceNotFound, or the failing WMI step's result.
   DWORD FindUsbPort();
 
+  // Copies the status component into the data folder and runs its discovery
+  // in the hosted runtime, which writes the printers found into the network
+  // parameter file; nothing when the runtime cannot be hosted.
+  void DiscoverNetworkPrinters();
+  // Creates the TCP/IP port for the device entry in PortName, which then
+  // holds the port's name. 0 (also for a port that exists), or a Windows
+  // error: ERROR_INVALID_PARAMETER for an entry that names no port.
+  DWORD AddTcpIpPort();
+
   void CreateWlanToolShortcut();
   void DeployStatusMonitor();
   void DeployStatusMonitorNet();

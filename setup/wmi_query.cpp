@@ -4,16 +4,9 @@
 #include "platform/win/errors.h"
 #include "platform/win/shell/com_runtime.h"
 #include "platform/win/shell/com_security.h"
+#include "setup/released.h"
 
 namespace {
-
-template <class Interface>
-struct Released {
-  Interface* p = nullptr;
-  ~Released() {
-    if (p) p->Release();
-  }
-};
 
 struct Bstr {
   explicit Bstr(const char16_t* text) : value(SysAllocString(text)) {}

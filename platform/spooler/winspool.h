@@ -36,6 +36,14 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW p
 BOOL OpenPrinterA(LPSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSA pDefault);
 BOOL ClosePrinter(HANDLE hPrinter);
 
+// A transceiver of the port monitor that ",XcvMonitor <monitor>" names
+// (OpenPrinter) takes commands with their data. TRUE when the monitor took
+// the command, its own outcome in *pdwStatus; FALSE for a handle that is no
+// transceiver or a command the monitor does not know. The Standard TCP/IP
+// Port monitor knows "AddPort" with a PORT_DATA_1 record (tcpxcv.h).
+BOOL XcvDataW(HANDLE hXcv, PCWSTR pszDataName, PBYTE pInputData, DWORD cbInputData, PBYTE pOutputData,
+              DWORD cbOutputData, PDWORD pcbOutputNeeded, PDWORD pdwStatus);
+
 // Printer enumeration flags.
 constexpr DWORD PRINTER_ENUM_DEFAULT = 0x00000001;
 constexpr DWORD PRINTER_ENUM_LOCAL = 0x00000002;

@@ -109,6 +109,15 @@ bool ParseControl(const std::vector<std::string>& w, DialogTemplate& dialog) {
   if (!id || !kind) return false;
   ControlTemplate control{*id, *kind, Utf8ToUtf16(w[3]), 0};
   for (size_t i = 4; i < w.size(); ++i) {
+    if (w[i] == "SIZE") {
+      auto width = i + 2 < w.size() ? Number(w[i + 1]) : std::nullopt;
+      auto height = i + 2 < w.size() ? Number(w[i + 2]) : std::nullopt;
+      if (!width || !height) return false;
+      control.width = *width;
+      control.height = *height;
+      i += 2;
+      continue;
+    }
     auto style = StyleByName(w[i]);
     if (!style) return false;
     control.style |= *style;

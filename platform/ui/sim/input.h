@@ -15,6 +15,8 @@ InputResult PasteText(CDialog& dialog, int id, std::u16string_view text);
 InputResult SelectItem(CDialog& dialog, int id, int index);
 // Clicks a check box or radio button only when its state differs.
 InputResult SetChecked(CDialog& dialog, int id, bool checked);
+// The same for the check box of a list view's row.
+InputResult SetItemChecked(CDialog& dialog, int id, int item, bool checked);
 // Enter clicks the default button, Escape (and the close box) Cancel, even
 // when no such button is shown.
 InputResult PressEnter(CDialog& dialog);
