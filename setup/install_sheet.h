@@ -2,33 +2,13 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/ui/property_sheet.h"
+#include "setup/fifth_page.h"
 #include "setup/first_page.h"
-
-// Pages 2 to 5 are their templates for now; their handlers come with the
-// wizard's pages and job.
-class C2ndPage : public CPropertyPage {
- public:
-  C2ndPage() : CPropertyPage(107) {}
-};
-class C3rdPage : public CPropertyPage {
- public:
-  C3rdPage() : CPropertyPage(108) {}
-  int InstallLocal = 0;
-  int InstallNetwork = 0;
-};
-class C4thPage : public CPropertyPage {
- public:
-  C4thPage() : CPropertyPage(110) {}
-  // The device entries chosen in the address dialog, in order.
-  std::vector<std::u16string> ChosenDevices;
-};
-class C5thPage : public CPropertyPage {
- public:
-  C5thPage() : CPropertyPage(111) {}
-};
+#include "setup/fourth_page.h"
+#include "setup/second_page.h"
+#include "setup/third_page.h"
 
 class CInstallSheet : public CPropertySheet {
  public:
