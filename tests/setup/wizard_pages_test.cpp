@@ -8,7 +8,6 @@
 #include "platform/ui/sim/paint.h"
 #include "platform/win/security/token.h"
 #include "platform/win/security/sim/security_sim.h"
-#include "platform/win/services/sim/services_sim.h"
 #include "platform/win/sim/other_windows.h"
 #include "tests/setup/support/wizard_machine.h"
 
@@ -17,19 +16,6 @@ namespace {
 using WizardPages = WizardMachine;
 
 constexpr DWORD RPC_S_SERVER_UNAVAILABLE = 1722;
-
-// The spooler is stopped and its start hangs: every printer query fails.
-void HangSpooler() {
-  UpdateServices([](std::vector<ServiceRecord>& services) {
-    for (ServiceRecord& s : services) {
-      if (s.name == u"Spooler") {
-        s.state = SERVICE_STOPPED;
-        s.script = ServiceScript{600000, 1000, true, false};
-      }
-    }
-    return TRUE;
-  });
-}
 
 TEST_F(WizardPages, FirstNextFollowsTheProbesAndBackFromPageThreeTheBothEqualRule) {
   struct Case {

@@ -17,6 +17,7 @@
 #include "platform/ui/sim/input.h"
 #include "platform/ui/sim/scripted_host.h"
 #include "platform/ui/sim/testing.h"
+#include "platform/win/services/sim/services_sim.h"
 #include "platform/win/sim/system_settings.h"
 #include "setup/install_sheet.h"
 #include "setup/setup_resources.h"
@@ -39,6 +40,19 @@ class WizardMachine : public DriverMachine {
     for (int i = 0; i < kInstallTextCount; ++i) g_InstallTexts[i][0] = 0;
   }
 
+  // The spooler is stopped and its start hangs: every printer query fails.
+  static void HangSpooler() {
+    UpdateServices([](std::vector<ServiceRecord>& services) {
+      for (ServiceRecord& s : services) {
+        if (s.name == u"Spooler") {
+          s.state = SERVICE_STOPPED;
+          s.script = ServiceScript{600000, 1000, true, false};
+        }
+      }
+      return TRUE;
+    });
+  }
+
   static void SetText(int id, std::u16string_view text) {
     CopyTerminated(text, g_InstallTexts[id], kInstallTextChars);
   }
@@ -56,6 +70,7 @@ class WizardMachine : public DriverMachine {
   void Run(const std::function<void(CDialog&)>& script,
            const std::function<void(CDialog&)>& address = nullptr) {
     if (!sheet_) Sheet();
+    host_.modalScripts.clear();
     host_.modalScripts.push_back(script);
     if (address) host_.modalScripts.push_back(address);
     sheet_->DoModal();
