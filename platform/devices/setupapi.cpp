@@ -11,6 +11,7 @@
 #include "platform/devices/device_set.h"
 #include "platform/devices/sim/device_tree.h"
 #include "platform/win/errors.h"
+#include "platform/win/sim/wide_bytes.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -65,20 +66,6 @@ const DeviceNode* DeviceOf(const DeviceSet& set, const SP_DEVINFO_DATA* data) {
     return nullptr;
   }
   return &set.devices[data->Reserved];
-}
-
-std::vector<BYTE> MultiString(const std::vector<std::u16string>& strings) {
-  std::vector<BYTE> bytes;
-  auto append = [&](char16_t unit) {
-    bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-    bytes.push_back(static_cast<BYTE>(unit >> 8));
-  };
-  for (const auto& s : strings) {
-    for (char16_t unit : s) append(unit);
-    append(0);
-  }
-  append(0);
-  return bytes;
 }
 
 // Interface references pack the device and the interface index.
@@ -170,7 +157,7 @@ BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA 
   const DeviceNode* node = DeviceOf(*set, DeviceInfoData);
   if (!node) return FALSE;
   if (Property != SPDRP_HARDWAREID || node->hardwareIds.empty()) return FailWith(ERROR_INVALID_DATA);
-  std::vector<BYTE> value = MultiString(node->hardwareIds);
+  std::vector<BYTE> value = MultiStringBytes(node->hardwareIds);
   if (PropertyRegDataType) *PropertyRegDataType = kRegMultiSz;
   if (RequiredSize) *RequiredSize = static_cast<DWORD>(value.size());
   if (!PropertyBuffer || PropertyBufferSize < value.size()) return FailWith(ERROR_INSUFFICIENT_BUFFER);

@@ -56,6 +56,19 @@ InstallParams& ParamsOf(DeviceSet& set, size_t device) {
   return it->second;
 }
 
+// The parameters that a Get or Set call names; null (last error set) when
+// the set, the device or the caller's record is not valid.
+InstallParams* ParamsOfCall(HDEVINFO handle, PSP_DEVINFO_DATA data, PSP_DEVINSTALL_PARAMS_W record) {
+  DeviceSet* set = LookUpSet(handle);
+  size_t device = kWholeSet;
+  if (!set || !DeviceIndexOf(*set, data, device)) return nullptr;
+  if (!record || record->cbSize != sizeof(SP_DEVINSTALL_PARAMS_W)) {
+    SetLastError(kErrorInvalidUserBuffer);
+    return nullptr;
+  }
+  return &ParamsOf(*set, device);
+}
+
 std::u16string DetailIds(const InfDriver& driver) {
   std::u16string ids = driver.hardwareId;
   ids.push_back(0);
@@ -86,13 +99,9 @@ BOOL SetupDiGetINFClassW(PCWSTR InfName, GUID* ClassGuid, PWSTR ClassName, DWORD
 
 BOOL SetupDiGetDeviceInstallParamsW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData,
                                     PSP_DEVINSTALL_PARAMS_W DeviceInstallParams) {
-  DeviceSet* set = LookUpSet(DeviceInfoSet);
-  size_t device = kWholeSet;
-  if (!set || !DeviceIndexOf(*set, DeviceInfoData, device)) return FALSE;
-  if (!DeviceInstallParams || DeviceInstallParams->cbSize != sizeof(SP_DEVINSTALL_PARAMS_W)) {
-    return FailWith(kErrorInvalidUserBuffer);
-  }
-  const InstallParams& params = ParamsOf(*set, device);
+  InstallParams* found = ParamsOfCall(DeviceInfoSet, DeviceInfoData, DeviceInstallParams);
+  if (!found) return FALSE;
+  const InstallParams& params = *found;
   *DeviceInstallParams = SP_DEVINSTALL_PARAMS_W{};
   DeviceInstallParams->cbSize = sizeof(SP_DEVINSTALL_PARAMS_W);
   DeviceInstallParams->Flags = params.flags;
@@ -103,16 +112,12 @@ BOOL SetupDiGetDeviceInstallParamsW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA Dev
 
 BOOL SetupDiSetDeviceInstallParamsW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData,
                                     PSP_DEVINSTALL_PARAMS_W DeviceInstallParams) {
-  DeviceSet* set = LookUpSet(DeviceInfoSet);
-  size_t device = kWholeSet;
-  if (!set || !DeviceIndexOf(*set, DeviceInfoData, device)) return FALSE;
-  if (!DeviceInstallParams || DeviceInstallParams->cbSize != sizeof(SP_DEVINSTALL_PARAMS_W)) {
-    return FailWith(kErrorInvalidUserBuffer);
-  }
+  InstallParams* params = ParamsOfCall(DeviceInfoSet, DeviceInfoData, DeviceInstallParams);
+  if (!params) return FALSE;
   const WCHAR* path = DeviceInstallParams->DriverPath;
   const size_t length = std::u16string_view(path, MAX_PATH).find(u'\0');
   if (length == std::u16string_view::npos) return FailWith(ERROR_INVALID_PARAMETER);
-  ParamsOf(*set, device) = {DeviceInstallParams->Flags, DeviceInstallParams->FlagsEx, std::u16string(path, length)};
+  *params = {DeviceInstallParams->Flags, DeviceInstallParams->FlagsEx, std::u16string(path, length)};
   return TRUE;
 }
 

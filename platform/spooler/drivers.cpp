@@ -10,6 +10,7 @@
 #include "platform/win/errors.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/registry/sim/registry_sim.h"
+#include "platform/win/sim/wide_bytes.h"
 #include "platform/win/strings.h"
 #include "platform/win/sim/text_lines.h"
 
@@ -35,22 +36,8 @@ AccessList DriverKeyDacl() {
           {kLocalSystemSid, KEY_ALL_ACCESS, ACCESS_ALLOWED_ACE_TYPE, CONTAINER_INHERIT_ACE}};
 }
 
-std::vector<BYTE> Utf16Bytes(const std::vector<std::u16string>& strings, bool multi) {
-  std::vector<BYTE> bytes;
-  auto append = [&](char16_t unit) {
-    bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-    bytes.push_back(static_cast<BYTE>(unit >> 8));
-  };
-  for (const auto& s : strings) {
-    for (char16_t unit : s) append(unit);
-    append(0);
-  }
-  if (multi) append(0);
-  return bytes;
-}
-
 RegistryValue StringValue(std::u16string name, const std::u16string& text) {
-  return {std::move(name), REG_SZ, Utf16Bytes({text}, false)};
+  return {std::move(name), REG_SZ, WideStringBytes(text)};
 }
 
 std::u16string DriversKey(std::u16string_view environment) {
@@ -101,7 +88,7 @@ BOOL SpoolerInstallDriver(const SpoolerDriver& driver) {
     key->subkeys.clear();
     key->values = {StringValue(u"Configuration File", driver.configFile),
                    StringValue(u"Data File", driver.dataFile),
-                   {u"Dependent Files", REG_MULTI_SZ, Utf16Bytes(driver.dependentFiles, true)},
+                   {u"Dependent Files", REG_MULTI_SZ, MultiStringBytes(driver.dependentFiles)},
                    StringValue(u"Driver", driver.driverPath),
                    StringValue(u"Help File", driver.helpFile),
                    {u"Version", REG_DWORD, {3, 0, 0, 0}}};

@@ -3,6 +3,8 @@
 #include "platform/devices/cfgmgr32.h"
 #include "platform/devices/sim/driver_store.h"
 #include "platform/win/errors.h"
+#include "platform/win/native_system_info.h"
+#include "platform/win/sim/system_settings.h"
 #include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/services/sim/services_sim.h"
@@ -48,6 +50,19 @@ TEST_F(PrintInstall, LocalRoundTripLeavesWhatRemovalKeeps) {
   };
   EXPECT_EQ(Starts(), expected);
 
+  // A second installation finds the printer on its port: no driver tool runs;
+  // the running monitor is ended from the snapshot, the rest by taskkill, and
+  // the monitor started again.
+  ResetStartedProcessesForTesting();
+  RegisterOutsidePrograms();
+  CPrintDriver twice;
+  ASSERT_EQ(twice.InstallPrintDriver(kLocalBuild), 0u);
+  EXPECT_EQ(Starts(), (std::vector<std::string>{"taskkill| /f /im D4710LW_WifiPrep.exe",
+                                                "taskkill| /f /im D4710LW_monitor.EXE",
+                                                "taskkill| /f /im D4710LW_WifiPrep.exe", "D4710LW_monitor.EXE|",
+                                                "D4710LW_monitor.EXE|"}));
+  EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{u"D4710LW@USB001"});
+
   ResetStartedProcessesForTesting();
   RegisterOutsidePrograms();
   CPrintDriver removal;
@@ -68,21 +83,15 @@ TEST_F(PrintInstall, LocalRoundTripLeavesWhatRemovalKeeps) {
 
 namespace {
 
-void AddNetPort(const char16_t* address) { ASSERT_TRUE(SpoolerAddPort({address, u"TCP/IP", address})); }
-
 TEST_F(PrintInstall, NetworkPrintersOfOneModelAndTheirRemovalAsModeTwoDoes) {
-  AddNetPort(u"192.168.1.20");
-  AddNetPort(u"192.168.1.21");
   for (const char16_t* address : {u"192.168.1.20", u"192.168.1.21"}) {
     CPrintDriver install;
-    CopyTerminated(std::u16string_view(address), install.PortName, MAX_PATH);
-    ASSERT_EQ(install.InstallPrintDriver(kNetworkBuild), 0u);
+    ASSERT_EQ(InstallNetPrinter(install, address), 0u);
   }
   EXPECT_EQ(PrinterNames(), (std::vector<std::u16string>{u"D4710LW_NET@192.168.1.20", u"D4710LW_NET (Copy 1)@192.168.1.21"}));
   // Installing on a port that already has the printer changes nothing.
   CPrintDriver again;
-  CopyTerminated(std::u16string_view(u"192.168.1.20"), again.PortName, MAX_PATH);
-  ASSERT_EQ(again.InstallPrintDriver(kNetworkBuild), 0u);
+  ASSERT_EQ(InstallNetPrinter(again, u"192.168.1.20"), 0u);
   EXPECT_EQ(SpoolerListPrinters().size(), 2u);
 
   // The network removal deletes no printer: the spooler refuses the driver
@@ -145,6 +154,20 @@ TEST_F(PrintInstall, NoPrinterWithoutTheToolsOrTheDevice) {
   EXPECT_EQ(Starts()[4],
             "rundll32| printui.dll,PrintUIEntry /if /b \"D4710LW\"\t/f \"C:\\pkg\\print\\D4710LW_PrinterINF.INF\" /r "
             "\"\" /m \"D4710LW\"");
+}
+
+TEST_F(PrintInstall, On32BitWindowsThe32BitToolsRun) {
+  SetSimulatedProcessorArchitecture(PROCESSOR_ARCHITECTURE_INTEL);
+  Plug();
+  CPrintDriver install;
+  ASSERT_EQ(install.InstallPrintDriver(kLocalBuild), 0u);
+  EXPECT_EQ(install.PlatformCode, 10);
+  const std::vector<std::string> starts = Starts();
+  ASSERT_GE(starts.size(), 4u);
+  EXPECT_EQ(starts[2], "pnputil_x32.exe| -i -a \"C:\\pkg/print/D4710LW_PrinterINF.INF\"");
+  EXPECT_EQ(starts[3], "devcon_x86.exe| update \"C:\\pkg\\print\\D4710LW_PrinterINF.INF\" \"USBPRINTD4710LW3E7D\"");
+  EXPECT_EQ(SpoolerListDrivers(u"Windows NT x86"), std::vector<std::u16string>{u"D4710LW"});
+  SetSimulatedProcessorArchitecture(PROCESSOR_ARCHITECTURE_AMD64);
 }
 
 TEST_F(PrintInstall, PresenceIsCaseSensitiveAndOnlyOneCounts) {

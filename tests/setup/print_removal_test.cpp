@@ -24,10 +24,8 @@ TEST_F(PrintRemoval, LocalRemovalDeletesThePrintersOfBothBuilds) {
   Plug();
   CPrintDriver local;
   ASSERT_EQ(local.InstallPrintDriver(kLocalBuild), 0u);
-  ASSERT_TRUE(SpoolerAddPort({u"192.168.1.20", u"TCP/IP", u"192.168.1.20"}));
   CPrintDriver net;
-  CopyTerminated(std::u16string_view(u"192.168.1.20"), net.PortName, MAX_PATH);
-  ASSERT_EQ(net.InstallPrintDriver(kNetworkBuild), 0u);
+  ASSERT_EQ(InstallNetPrinter(net, u"192.168.1.20"), 0u);
   ASSERT_EQ(SpoolerListPrinters().size(), 2u);
   CPrintDriver removal;
   ASSERT_EQ(removal.UninstallPrintDriver(kLocalBuild), 0u);
@@ -37,14 +35,10 @@ TEST_F(PrintRemoval, LocalRemovalDeletesThePrintersOfBothBuilds) {
 }
 
 TEST_F(PrintRemoval, RollbackKeepsAnEarlierPrinterAndItsDriver) {
-  ASSERT_TRUE(SpoolerAddPort({u"192.168.1.20", u"TCP/IP", u"192.168.1.20"}));
-  ASSERT_TRUE(SpoolerAddPort({u"192.168.1.21", u"TCP/IP", u"192.168.1.21"}));
   CPrintDriver earlier;
-  CopyTerminated(std::u16string_view(u"192.168.1.20"), earlier.PortName, MAX_PATH);
-  ASSERT_EQ(earlier.InstallPrintDriver(kNetworkBuild), 0u);
+  ASSERT_EQ(InstallNetPrinter(earlier, u"192.168.1.20"), 0u);
   CPrintDriver failing;
-  CopyTerminated(std::u16string_view(u"192.168.1.21"), failing.PortName, MAX_PATH);
-  ASSERT_EQ(failing.InstallPrintDriver(kNetworkBuild), 0u);
+  ASSERT_EQ(InstallNetPrinter(failing, u"192.168.1.21"), 0u);
   ASSERT_EQ(failing.RollBackPrintDriver(kNetworkBuild), 0u);
   EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{u"D4710LW_NET@192.168.1.20"});
   EXPECT_EQ(SpoolerListDrivers(u"Windows x64"), std::vector<std::u16string>{u"D4710LW_NET"});
@@ -73,10 +67,31 @@ TEST_F(PrintRemoval, TheDeviceRemovalsOwnResultNotAStaleError) {
   EXPECT_EQ(tree[1].instanceId, u"USB\\VID_D471&PID_004D&MI_01\\7&0001&0&0001");
 }
 
+TEST_F(PrintRemoval, TheDriverManagerGoesOnlyWhenNoPrinterOfTheModelIsLeft) {
+  CPrintDriver driver;
+  ASSERT_EQ(driver.WriteUninstallEntry(), ERROR_SUCCESS);
+  ASSERT_TRUE(SpoolerAddPrinter({u"Office", u"D4710LW_NET", u"192.168.1.20", 0, {}}));
+  driver.RemoveDriverManager();
+  const std::u16string key = u"HKEY_LOCAL_MACHINE\\" + g_Profile.UninstallKeyWow64;
+  RegistryKey root = LoadRegistry();
+  EXPECT_NE(FindRegistryKey(root, key), nullptr);
+  ASSERT_TRUE(SpoolerDeletePrinter(u"Office"));
+  // A failing query is no answer: nothing is removed.
+  SimulateWmiFailure(WmiStep::Query, static_cast<HRESULT>(0x80041001));
+  driver.RemoveDriverManager();
+  root = LoadRegistry();
+  EXPECT_NE(FindRegistryKey(root, key), nullptr);
+  SimulateWmiFailure(WmiStep::Query, S_OK);
+  driver.RemoveDriverManager();
+  root = LoadRegistry();
+  EXPECT_EQ(FindRegistryKey(root, key), nullptr);
+}
+
 TEST_F(PrintRemoval, AnEmptyProfileLeavesTheRegistryAlone) {
   ASSERT_TRUE(SpoolerInstallDriver({u"Other", u"Windows x64", u"", u"", u"", u"", {}}));
   const std::string before = RegistryToText(LoadRegistry());
   g_Profile = CModelProfile();  // as the first page's Cancel may find it
+  g_Profile.NetDriverNames = {u""};  // a name that would make the key of all drivers
   CPrintDriver driver;
   EXPECT_NE(driver.WriteUninstallEntry(), ERROR_SUCCESS);
   driver.RemoveDriverManager();
@@ -91,8 +106,12 @@ TEST_F(PrintRemoval, EveryOemInfOfTheModelWhateverItsNumber) {
                      name == std::u16string(u"oem12") ? "[Strings]\r\nD4710LW_PRINT=Other\r\n" : model);
     WriteMachineFile(u"C:\\Windows\\INF\\" + std::u16string(name) + u".pnf", "pnf");
   }
+  // The installer language file goes with the local build on 64-bit Windows.
+  const std::u16string x64Language = u"C:\\Windows\\System32\\spool\\drivers\\x64\\VK\\D4710LW\\D4710LW_INSTALL.DAT";
+  WriteMachineFile(x64Language, "texts");
   CPrintDriver removal;
   ASSERT_EQ(removal.DeleteDriverFiles(kLocalBuild), 0u);
+  EXPECT_FALSE(MapWindowsPath(x64Language) && std::filesystem::exists(*MapWindowsPath(x64Language)));
   EXPECT_EQ(Starts(), (std::vector<std::string>{"pnputil_x64.exe| -f -d OEM5.INF", "pnputil_x64.exe| -f -d OEM1000.INF"}));
   EXPECT_EQ(InfFiles(), (std::vector<std::u16string>{u"oem12.inf", u"oem12.pnf"}));
 
@@ -102,8 +121,12 @@ TEST_F(PrintRemoval, EveryOemInfOfTheModelWhateverItsNumber) {
   SetSimulatedProcessorArchitecture(PROCESSOR_ARCHITECTURE_INTEL);
   ResetStartedProcessesForTesting();
   RegisterOutsidePrograms();
-  ASSERT_EQ(removal.DeleteDriverFiles(kLocalBuild), 0u);
-  EXPECT_EQ(removal.PlatformCode, 6);
+  const std::u16string x86Language = u"C:\\Windows\\System32\\spool\\drivers\\W32X86\\VK\\D4710LW\\D4710LW_INSTALL.DAT";
+  WriteMachineFile(x86Language, "texts");
+  CPrintDriver xp;
+  ASSERT_EQ(xp.DeleteDriverFiles(kLocalBuild), 0u);
+  EXPECT_EQ(xp.PlatformCode, 6);
+  EXPECT_TRUE(std::filesystem::exists(*MapWindowsPath(x86Language)));
   EXPECT_TRUE(Starts().empty());
   EXPECT_EQ(InfFiles(), (std::vector<std::u16string>{u"oem12.inf", u"oem12.pnf"}));
   SetSimulatedProcessorArchitecture(PROCESSOR_ARCHITECTURE_AMD64);

@@ -157,6 +157,11 @@ TEST_F(PlugAndPlayTest, RemovalTakesChildrenAndReenumerationBindsStoredDrivers) 
   EXPECT_EQ(Node(tree, kQueue).driverInf, u"oem0.inf");
   EXPECT_EQ(Node(tree, kScanner).driverInf, u"oem0.inf");
   EXPECT_EQ(SpoolerListPrinters().at(0).portName, u"USB001");
+
+  // The queue found again keeps its one printer.
+  ASSERT_TRUE(UnplugDevice(kParent));
+  ASSERT_TRUE(PlugInDevice(MakeCompositePrinter(u"d471", u"004d", u"0001", u"P1", u"D4710LW", u"3E7D", 1)));
+  EXPECT_EQ(SpoolerListPrinters().size(), 1u);
 }
 
 TEST_F(PlugAndPlayTest, ClassDriversOfOneInfWithDetailsAtTheReportedSize) {

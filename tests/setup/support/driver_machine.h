@@ -25,6 +25,7 @@
 #include "platform/win/strings.h"
 #include "setup/install_texts.h"
 #include "setup/model_profile.h"
+#include "setup/print_driver.h"
 #include "tests/platform/devices/support/driver_package.h"
 
 class DriverMachine : public ::testing::Test {
@@ -54,6 +55,13 @@ class DriverMachine : public ::testing::Test {
 
   static void Plug(DWORD port = 1) {
     ASSERT_TRUE(PlugInDevice(MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", port)));
+  }
+
+  // The network printer on the TCP/IP port of the address (made when missing).
+  static DWORD InstallNetPrinter(CPrintDriver& driver, const char16_t* address) {
+    SpoolerAddPort({address, u"TCP/IP", address});
+    CopyTerminated(std::u16string_view(address), driver.PortName, MAX_PATH);
+    return driver.InstallPrintDriver(kNetworkBuild);
   }
 
   // "program parameters" of every start since the last call, the program
