@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr DWORD kFinishOnly = 4;
 
 // Enables the shutdown privilege in the process token; false when the
 // token cannot be opened or the privilege not granted.

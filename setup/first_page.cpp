@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char16_t* kLanguageNames[] = {u"简体中文", u"English",  u"Руский", u"Français",
                                               u"Español",  u"Türkçe", u"بالعربية"};
-constexpr DWORD kNextOnly = 2;
 constexpr DWORD kDeviceSettleMs = 5000;
 
 }  // namespace

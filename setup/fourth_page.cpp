@@ -2,12 +2,6 @@
 
 #include "setup/install_sheet.h"
 
-namespace {
-
-constexpr DWORD kNoButtons = 0;
-
-}  // namespace
-
 void C4thPage::DisableCancel() {
   if (CWnd* cancel = SheetButton(IDCANCEL)) cancel->EnableWindow(FALSE);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr DWORD kNextOnly = 2;
 constexpr DWORD kCleanUpPauseMs = 1000;
 
 // An installation result that the outcome names as a failure.

@@ -27,7 +27,13 @@ class CInstallSheet : public CPropertySheet {
   C5thPage Page5;
 };
 
-// Posts the wizard-button flags (0 none, 1 Back, 2 Next, 3 both, 4 Finish)
-// to the sheet, the application's main window: they apply after the
-// running handler returns.
+// The wizard-button flags the pages post.
+constexpr DWORD kNoButtons = 0;
+constexpr DWORD kBackOnly = 1;
+constexpr DWORD kNextOnly = 2;
+constexpr DWORD kBackAndNext = 3;
+constexpr DWORD kFinishOnly = 4;
+
+// Posts the wizard-button flags to the sheet, the application's main
+// window: they apply after the running handler returns.
 void PostWizardButtons(DWORD flags);

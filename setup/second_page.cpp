@@ -3,13 +3,6 @@
 #include "setup/install_sheet.h"
 #include "setup/install_texts.h"
 
-namespace {
-
-constexpr DWORD kBackOnly = 1;
-constexpr DWORD kBackAndNext = 3;
-
-}  // namespace
-
 C2ndPage::C2ndPage() : CInstallPage(107, IDC_STEP_SELECT) {
   MapCommand(BN_CLICKED, IDC_ADD, &C2ndPage::OnBnClickedAdd);
   MapCommand(BN_CLICKED, IDC_UNINSTALL, &C2ndPage::OnBnClickedUninstall);

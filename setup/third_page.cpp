@@ -12,20 +12,8 @@
 
 namespace {
 
-constexpr DWORD kNoButtons = 0;
-constexpr DWORD kBackOnly = 1;
-constexpr DWORD kBackAndNext = 3;
 constexpr DWORD kDeviceSettleMs = 5000;
 constexpr DWORD kWindowCloseMs = 3000;
-
-void DDX_Check(CDataExchange* pDX, int id, int& value) {
-  CDialog& dialog = *pDX->m_pDlgWnd;
-  if (pDX->m_bSaveAndValidate) {
-    value = dialog.IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0;
-  } else {
-    dialog.CheckDlgButton(id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
-  }
-}
 
 }  // namespace
 
