@@ -214,6 +214,8 @@ TEST_F(WizardPages, UsbSearchWaitsClosesTheNewHardwareWindowAndWarns) {
     ScopedMachineRoot root;
     if (c.plugged) {
       Plug();
+      // Its queue and scanner arrived without a driver.
+      EXPECT_EQ(OtherProgramWindows(), std::vector<std::u16string>{u"Found New Hardware"});
       while (!OtherProgramWindows().empty()) CloseOtherProgramWindow(0);
     }
     if (c.attachedLater) {
