@@ -118,12 +118,15 @@ TEST_F(InstallJob, ThreeDevicesTheSecondFailing) {
   // printer uses it.
   EXPECT_EQ(PrinterNames(),
             (std::vector<std::u16string>{u"D4710LW_NET@192.168.1.20", u"D4710LW_NET (Copy 1)@192.168.1.22"}));
+  EXPECT_EQ(SpoolerListDrivers(u"Windows x64"), std::vector<std::u16string>{u"D4710LW_NET"});
 }
 
 TEST_F(InstallJob, ALastFailingDeviceShowsItsNumber) {
   Discovered("A(192.168.1.20);B(bad host)");
   EXPECT_EQ(RunJob(1, false, true), (Lines{u"", u"", u"netpfail", u"87"}));
   EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{u"D4710LW_NET@192.168.1.20"});
+  // The first printer still uses the network driver.
+  EXPECT_EQ(SpoolerListDrivers(u"Windows x64"), std::vector<std::u16string>{u"D4710LW_NET"});
 }
 
 TEST_F(InstallJob, NothingChosenShowsNoNetworkVerdict) {

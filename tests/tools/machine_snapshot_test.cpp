@@ -24,6 +24,8 @@ TEST(MachineSnapshot, FilesKeysAndRecordsOneLineEach) {
   WriteMachineFile(u"C:\\Data\\ro.txt", "");  // of nothing: cbf29ce484222325
   SetFileAttributesW(u"C:\\Data\\ro.txt", FILE_ATTRIBUTE_READONLY);
   WriteMachineFile(u"C:\\Windows\\Logs\\setup.log", "left out");
+  WriteMachineFile(u"C:\\Windows\\System32\\config\\processes.txt",
+                   "[Process]\nId=2004\nImage=m.exe\nPath=C:\\m.exe\n");
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                             nullptr),
@@ -38,6 +40,7 @@ TEST(MachineSnapshot, FilesKeysAndRecordsOneLineEach) {
   EXPECT_TRUE(Has(lines, "file C:\\Data\\a.txt af63dc4c8601ec8c"));
   EXPECT_TRUE(Has(lines, "file C:\\Data\\ro.txt cbf29ce484222325 read-only"));
   EXPECT_TRUE(Has(lines, "registry [HKEY_LOCAL_MACHINE\\SOFTWARE\\Test] \"N\"=dword:00000007"));
+  EXPECT_TRUE(Has(lines, "process Image=m.exe Path=C:\\m.exe"));
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
     return l.starts_with("registry [HKEY_LOCAL_MACHINE] @security=S-1-5-32-544:");
   }));
