@@ -40,12 +40,16 @@ void C4thPage::RunJob() {
   CScanDriver scan;
   JobResults results;
   const CInstallSheet& wizard = Wizard();
-  // The clean-up after a failure: its notice on top while it runs.
+  // The clean-up after a failure: its notice on top while it runs. The
+  // removals clear the lines as they end; the failure is written again, so
+  // that a failure without a verdict of its own (an unsupported Windows)
+  // still shows.
   auto cleanUp = [&](int failureText, auto&& rollBack) {
     SetLine(IDC_STATUS_LINE, g_InstallTexts[failureText]);
     SetLine(IDC_TOP_LINE, g_InstallTexts[IT_clring]);
     CDriver::PumpWait(kCleanUpPauseMs);
     rollBack();
+    SetLine(IDC_STATUS_LINE, g_InstallTexts[failureText]);
     SetLine(IDC_TOP_LINE, u"");
   };
 

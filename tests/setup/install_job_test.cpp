@@ -83,9 +83,9 @@ TEST_F(InstallJob, LocalInstallationAndItsVerdicts) {
        },
        {u"", u"localpfail", u"errcode", u"255"},
        {u"Net@192.168.1.30"}},
-      // Unsupported Windows: no verdict of its own; the clean-up clears its
-      // lines as it ends.
-      {"unsupported version", [] { SetSimulatedVersion(4, 0, 1381); }, {u"", u"", u"", u""},
+      // Unsupported Windows: no verdict of its own; the clean-up's line
+      // stays.
+      {"unsupported version", [] { SetSimulatedVersion(4, 0, 1381); }, {u"", u"localpfail", u"", u""},
        {u"Net@192.168.1.30"}},
   };
   for (const Case& c : cases) {
@@ -123,7 +123,7 @@ TEST_F(InstallJob, ThreeDevicesTheSecondFailing) {
 
 TEST_F(InstallJob, ALastFailingDeviceShowsItsNumber) {
   Discovered("A(192.168.1.20);B(bad host)");
-  EXPECT_EQ(RunJob(1, false, true), (Lines{u"", u"", u"netpfail", u"87"}));
+  EXPECT_EQ(RunJob(1, false, true), (Lines{u"", u"netpfail", u"netpfail", u"87"}));
   EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{u"D4710LW_NET@192.168.1.20"});
   // The first printer still uses the network driver.
   EXPECT_EQ(SpoolerListDrivers(u"Windows x64"), std::vector<std::u16string>{u"D4710LW_NET"});
