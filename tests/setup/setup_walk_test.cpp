@@ -13,6 +13,7 @@
 #include "platform/devices/sim/plug_and_play.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/files.h"
+#include "platform/win/registry/registry.h"
 #include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/testing.h"
@@ -147,6 +148,18 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
     EXPECT_TRUE(std::any_of(diff.begin(), diff.end(), [&](const std::string& l) { return l.starts_with(row.prefix); }))
         << row.prefix << " (" << row.why << ")";
   }
+}
+
+TEST_F(SetupWalk, CancelOnTheFirstPageCleansUpForTheChosenModel) {
+  // A driver manager entry without any printer of the model left.
+  const char16_t* entry = u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\D4710LW Driver Manager";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, entry, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), 0);
+  RegCloseKey(key);
+  ASSERT_TRUE(SpoolerAddPrinter({u"Other", u"Some Other Driver", u"LPT1:", 0, {}}));
+  ASSERT_EQ(Run("'" + (kPackage / "Setup.exe").string() + "'", "escape\n", "cancel.txt"), 0);
+  EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry, 0, KEY_READ, &key), 0);
+  EXPECT_EQ(SpoolerListPrinters().size(), 1u);
 }
 
 }  // namespace
