@@ -117,6 +117,9 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
   const std::string settings =
       ReadHostFile(root_.path() / "C/Program Files (x86)/VK/D4710LW/D4710LWN_SMD.DAT").value_or("");
   EXPECT_NE(settings.find("LANGUAGE=2"), std::string::npos) << settings;
+  const fs::path manager = root_.path() / "C/Program Files (x86)/VK/D4710LWDriver";
+  EXPECT_NE(ReadHostFile(manager / "monitor/dev.ini").value_or("").find("monitor=2"), std::string::npos);
+  EXPECT_NE(ReadHostFile(manager / "WifiPrep/dev.ini").value_or("").find("WifiPrep=2"), std::string::npos);
   // The programs Setup started, in order, their folders left out.
   std::vector<std::string> started;
   for (const StartedProcess& start : CommandLog()) {
