@@ -66,6 +66,14 @@ TEST_F(RunProgram, MachineSettingOverridesAModelAndMissingProgramsDoNotStart) {
   EXPECT_FALSE(CDriver::RunProgram(u"C:\\NoSuch\\program.exe", u"", INFINITE));
 }
 
+TEST_F(RunProgram, MachineSettingKeepsEveryOutcome) {
+  for (ModelOutcome outcome :
+       {ModelOutcome::Work, ModelOutcome::DoNothing, ModelOutcome::Fail, ModelOutcome::CannotStart}) {
+    SetMachineProgramOutcome(u"pnputil", outcome);
+    EXPECT_EQ(MachineProgramOutcome(u"C:\\Windows\\System32\\PNPUTIL.EXE"), outcome);
+  }
+}
+
 TEST_F(RunProgram, DotNetInstallerLeavesTheRuntime) {
   ASSERT_TRUE(CDriver::RunProgram(u"E:\\print\\file\\dotNetFx40_Full_x86_x64.exe", u" /passive /norestart", INFINITE));
   EXPECT_TRUE(std::filesystem::is_directory(root_.path() / "C/Windows/Microsoft.NET/Framework/v4.0.30319"));
