@@ -459,20 +459,6 @@ struct ErrorCase {
 
 class PrintErrors : public PrintDocument, public ::testing::WithParamInterface<ErrorCase> {};
 
-// What a path holds: a folder's names, or a file's bytes and permissions.
-std::string Snapshot(const fs::path& path) {
-  std::error_code ec;
-  fs::file_status status = fs::symlink_status(path, ec);
-  if (!fs::exists(status)) return "missing";
-  std::string shot = std::to_string(static_cast<int>(status.permissions())) + ":";
-  if (fs::is_directory(status)) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(path)) shot += entry.path().filename().string() + "/";
-    return shot;
-  }
-  std::vector<uint8_t> bytes = ReadAll(path);
-  return shot + std::string(bytes.begin(), bytes.end());
-}
-
 // Each error is one line naming the cause, with a non-zero status, and no
 // job stream file is left behind.
 TEST_P(PrintErrors, SayWhatIsWrongInOneLine) {

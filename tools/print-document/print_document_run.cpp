@@ -14,7 +14,6 @@
 #include "platform/unidrv/sim/plugin_host.h"
 #include "platform/unidrv/sim/print_job.h"
 #include "platform/win/folders.h"
-#include "platform/win/module.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 #include "tools/print-document/document.h"
