@@ -498,6 +498,20 @@ TEST_F(PrintDocument, FailedJobKeepsAnOlderOutputFile) {
   }
 }
 
+// What a path holds: a folder's names, or a file's bytes and permissions.
+std::string Snapshot(const fs::path& path) {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::exists(status)) return "missing";
+  std::string shot = std::to_string(static_cast<int>(status.permissions())) + ":";
+  if (fs::is_directory(status)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(path)) shot += entry.path().filename().string() + "/";
+    return shot;
+  }
+  std::vector<uint8_t> bytes = ReadAll(path);
+  return shot + std::string(bytes.begin(), bytes.end());
+}
+
 // Outputs that cannot take a job and a machine root that is a file: the
 // run fails with one line naming the path, and every path stays as it was.
 TEST_F(PrintDocument, RefusedOutputOrRootLeavesEveryPathAsItWas) {
