@@ -86,3 +86,17 @@ function(d47_test_folder)
     endif()
   endforeach()
 endfunction()
+
+# What a build of a plug-in changes is one table (build_<name>.cpp); each
+# build's .dll is the plug-in's objects with its own table, exporting only
+# the two COM entry points.
+function(d47_build_table target source)
+  add_library(${target} OBJECT ${source})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+endfunction()
+
+function(d47_plugin_dll target objects table)
+  d47_add_dll(${target} ${target} $<TARGET_OBJECTS:${objects}> $<TARGET_OBJECTS:${table}>
+    EXPORTS DllGetClassObject DllCanUnloadNow)
+  target_link_libraries(${target} PRIVATE ${objects})
+endfunction()

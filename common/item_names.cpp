@@ -59,7 +59,7 @@ NameTable<ROTATE_NAME_COUNT, ITEM_NAME_UNITS> g_RotateNames = kRotateNames;
 NameTable<IMAGE_PROCESSING_NAME_COUNT, ITEM_NAME_UNITS> g_ImageProcessingNames = kImageProcessingNames;
 NameTable<PAPER_NAME_COUNT, PAPER_NAME_UNITS> g_PaperShortNames = kPaperShortNames;
 
-void GetItemValues(const TextFileNames& names) {
+void GetItemValues(const SharedBuildTable& names) {
   DBGMSG(DBG_VERBOSE, UITEXT("Enter GetItemValues()"));
   GetDrvLanguage(names);
   g_TextState.textFilePath = LanguageTextFilePath(names, g_TextState.configuredLanguage);

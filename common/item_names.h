@@ -25,6 +25,6 @@ extern NameTable<PAPER_NAME_COUNT, PAPER_NAME_UNITS> g_PaperShortNames;
 
 // Rebuilds the text-file path for the language now configured; fills the
 // tables on the first call of the process only.
-void GetItemValues(const TextFileNames& names);
+void GetItemValues(const SharedBuildTable& names);
 // Puts the built-in names back and forgets that they were loaded; for tests.
 void ResetItemNames();

@@ -37,7 +37,7 @@ bool ReadsConfiguredLanguage(int index) { return index == 2 || index == 7 || ind
 
 }  // namespace
 
-LPWSTR GetStringResource(const TextFileNames& names, HANDLE heap, int index, int id) {
+LPWSTR GetStringResource(const SharedBuildTable& names, HANDLE heap, int index, int id) {
   auto* text = static_cast<LPWSTR>(HeapAlloc(heap, HEAP_ZERO_MEMORY, kTextUnits * sizeof(WCHAR)));
   if (text == nullptr) {
     DBGMSG(DBG_WARNING, UIERRORTEXT("GetStringResource() failed to allocate string buffer!"));

@@ -10,7 +10,7 @@
 // `heap` that the caller owns from then on; null when no block can be had or
 // the name is empty. Pages follow the configured language, the items the
 // language of the system default locale.
-LPWSTR GetStringResource(const TextFileNames& names, HANDLE heap, int index, int id);
+LPWSTR GetStringResource(const SharedBuildTable& names, HANDLE heap, int index, int id);
 
 // Replaces the control's text by the DLG_MSG value of I<id>; a missing key
 // leaves it as it is.

@@ -22,13 +22,13 @@ std::u16string DriverFilePath(std::u16string_view name) {
   return std::u16string(WideView(directory)).append(u"\\3\\").append(name);
 }
 
-std::u16string LanguageTextFilePath(const TextFileNames& names, int language) {
+std::u16string LanguageTextFilePath(const SharedBuildTable& names, int language) {
   const char16_t* suffix = LanguageFileSuffix(language);
   if (suffix == nullptr) return {};
   return DriverFilePath(std::u16string(names.textFilePrefix) + suffix + u".DAT");
 }
 
-void GetDrvLanguage(const TextFileNames& names) {
+void GetDrvLanguage(const SharedBuildTable& names) {
   const std::u16string settings = DataFolderFilePath(names.settingsFile);
   const int language = static_cast<int>(GetPrivateProfileIntW(SECTION_DRVDRV, KEY_LANGUAGE, 0, settings.c_str()));
   // A locale that no language lists keeps the language found before.
@@ -38,7 +38,7 @@ void GetDrvLanguage(const TextFileNames& names) {
   g_TextState.configuredLanguage = language != 0 ? language : g_TextState.localeLanguage;
 }
 
-BOOL SetDatFilePaths(const TextFileNames& names) {
+BOOL SetDatFilePaths(const SharedBuildTable& names) {
   g_TextState.settingsFilePath = DataFolderFilePath(names.settingsFile);
   GetDrvLanguage(names);
   g_TextState.textFilePath = LanguageTextFilePath(names, g_TextState.configuredLanguage);
@@ -49,7 +49,7 @@ BOOL SetDatFilePaths(const TextFileNames& names) {
   return TRUE;
 }
 
-BOOL InitDatFilePaths(const TextFileNames& names) {
+BOOL InitDatFilePaths(const SharedBuildTable& names) {
   if (!g_TextState.pathsBuilt) {
     SetDatFilePaths(names);
     g_TextState.pathsBuilt = true;

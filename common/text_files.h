@@ -4,14 +4,9 @@
 
 #include <string>
 
+#include "common/build_table.h"
 #include "platform/win/types.h"
 
-// The file names that differ between the builds; the plug-in's build table
-// hands them in.
-struct TextFileNames {
-  const char16_t* settingsFile;    // in the data folder, e.g. D4710LW_SMD.DAT
-  const char16_t* textFilePrefix;  // e.g. D4710LW_RES_, followed by the language's suffix and ".DAT"
-};
 
 constexpr int MODEL_NAME_UNITS = 32;
 constexpr char16_t DEFAULT_MODEL_NAME[] = u"D4710LW";
@@ -41,16 +36,16 @@ void ResetTextState();
 // <printer-driver directory>\3\name: where the installed driver files lie.
 std::u16string DriverFilePath(std::u16string_view name);
 // The text file of a language; empty for a number outside 1..7.
-std::u16string LanguageTextFilePath(const TextFileNames& names, int language);
+std::u16string LanguageTextFilePath(const SharedBuildTable& names, int language);
 
 // Works out the locale and the configured language from LANGUAGE of the
 // settings file and the system default locale.
-void GetDrvLanguage(const TextFileNames& names);
+void GetDrvLanguage(const SharedBuildTable& names);
 // Builds both paths, works out the languages and reads the model name;
 // clears the attributes of both files. Always TRUE.
-BOOL SetDatFilePaths(const TextFileNames& names);
+BOOL SetDatFilePaths(const SharedBuildTable& names);
 // SetDatFilePaths, the first time of the process only. Always TRUE.
-BOOL InitDatFilePaths(const TextFileNames& names);
+BOOL InitDatFilePaths(const SharedBuildTable& names);
 
 // One value of a text file into a buffer of `size` units, the default when
 // the file, section or key is missing or the path is empty.

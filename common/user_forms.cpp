@@ -23,8 +23,6 @@ constexpr size_t kFormNameUnits = 30;
 // Forms are sized in thousandths of a millimetre, the table in tenths.
 constexpr LONG kFormUnitsPerTenthMm = 100;
 
-constexpr char16_t kDefaultUserDefinedText[] = u"User Defined Size";
-
 bool FitsTable(LONG tenthsMm) { return tenthsMm >= 0 && tenthsMm <= std::numeric_limits<SHORT>::max(); }
 
 }  // namespace
@@ -62,20 +60,9 @@ int Get_CustomPaperSize(OEMDEV& record, HANDLE hPrinter) {
   return std::min(taken, USERFORM_LIST_COUNT);
 }
 
-BOOL GetString_UserDefinedSize(LPWSTR text) {
-  const std::u16string path = DriverFilePath(g_SharedBuild.textFile);
-  GetPrivateProfileStringW(SECTION_SETDRV, KEY_PAPER_USERDEFINED, kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
-                           path.c_str());
-  return TRUE;
-}
-
-void SetDefault_UserSizes(OEMDEV& r, HANDLE hPrinter) {
-  WCHAR userDefined[USERDEFINED_TEXT_UNITS] = {};
-  GetString_UserDefinedSize(userDefined);
-  const std::u16string_view name(userDefined);
-
+void SetDefault_UserSizes(OEMDEV& r, int formsCopied, std::u16string_view name) {
   r.user.index = 0;
-  r.user.last = static_cast<SHORT>(Get_CustomPaperSize(r, hPrinter));
+  r.user.last = static_cast<SHORT>(formsCopied);
 
   USERSIZE& builtin = r.userSize[USERSIZE_BUILTIN];
   builtin.index = static_cast<SHORT>(USERSIZE_BUILTIN);

@@ -2,6 +2,8 @@
 // the paper table, and the name of the built-in user-defined size.
 #pragma once
 
+#include <string_view>
+
 #include "common/oemdev.h"
 #include "platform/win/types.h"
 
@@ -16,11 +18,10 @@ constexpr DWORD USERDEFINED_TEXT_UNITS = 32;
 // sizes is skipped.
 int Get_CustomPaperSize(OEMDEV& record, HANDLE hPrinter);
 
-// The user sizes of a record being defaulted: the printer's user forms
-// (which also fill the paper table), their count in user.last, the built-in
-// entry and the current size, both named with the user-defined-size text.
-void SetDefault_UserSizes(OEMDEV& record, HANDLE hPrinter);
+// The user sizes of a record being defaulted after `formsCopied` user forms
+// went into its list: their count in user.last, the built-in entry and the
+// current size, both named with the user-defined-size text.
+void SetDefault_UserSizes(OEMDEV& record, int formsCopied, std::u16string_view userDefinedText);
 
-// The user-defined-size text of the driver's language-less text file, or
-// "User Defined Size"; text holds USERDEFINED_TEXT_UNITS units.
-BOOL GetString_UserDefinedSize(LPWSTR text);
+// What the user-defined-size text is when no text file names it.
+inline constexpr char16_t kDefaultUserDefinedText[] = u"User Defined Size";

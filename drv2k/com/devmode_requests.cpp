@@ -1,144 +1,32 @@
 #include "drv2k/com/devmode_requests.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
+#include <string>
 
+#include "common/build_table.h"
 #include "common/debug_output.h"
-#include "common/le_bytes.h"
-#include "common/oemdev.h"
-#include "common/oemdev_settings.h"
+#include "common/text_files.h"
 #include "common/user_forms.h"
-#include "platform/win/errors.h"
+#include "platform/win/profile.h"
 
-namespace {
-
-// The bytes of a record the host handed over, bounded by its buffer and by
-// this build's record; data is null for a missing record.
-template <class Byte>
-std::span<Byte> RecordOf(void* record, DWORD cbBufSize) {
-  if (record == nullptr) return {};
-  return {static_cast<Byte*>(record), std::min<size_t>(cbBufSize, OEMDEV_BUILD_SIZE)};
-}
-
-// What a record says its size is, kept within the bytes it really has and
-// within this build's record.
-size_t ClaimedSize(std::span<const BYTE> record) {
-  if (record.size() < sizeof(DWORD)) return 0;
-  return std::min<size_t>({GetLe<DWORD>(record, 0), record.size(), OEMDEV_BUILD_SIZE});
-}
-
-// Our signature, and a size that covers at least the header.
-bool IsOurs(std::span<const BYTE> record) {
-  return OemDevSignature(record) == OEM_SIGNATURE && ClaimedSize(record) >= sizeof(OEM_DMEXTRAHEADER);
-}
-
-// The incoming record as read over the outgoing one: fields beyond the
-// incoming record's size keep the outgoing record's values.
-OEMDEV IncomingOver(std::span<const BYTE> in, std::span<const BYTE> out) {
-  std::vector<BYTE> image(out.begin(), out.end());
-  image.resize(OEMDEV_BUILD_SIZE, 0);
-  std::copy_n(in.begin(), ClaimedSize(in), image.begin());
-  return OEMDEV::Decode(image);
-}
-
-// The copy set from a record of ours, or factory defaults.
-void DefaultOrCopy(std::span<BYTE> out, std::span<const BYTE> in, HANDLE hPrinter, bool clearHighPrecision) {
-  OEMDEV record = OEMDEV::Decode(out);
-  if (in.data() != nullptr && IsOurs(in)) {
-    CopyOemDevSettings(record, IncomingOver(in, out));
-  } else {
-    SetFactoryDefaults(record);
-    if (clearHighPrecision) record.HighPrecision = 0;
-    SetDefault_UserSizes(record, hPrinter);
-  }
-  record.EncodeInto(out);
-}
-
-// Reads a copied record back in, so that what indexes tables lies in range.
-void TakeIn(std::span<BYTE> record) { OEMDEV::Decode(record).EncodeInto(record); }
-
-void SetCollateOff(PDEVMODEW publicDM) {
-  if (publicDM != nullptr) publicDM->dmCollate = DMCOLLATE_FALSE;
-}
-
-}  // namespace
-
-HRESULT DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
-  if (pOemDMParam != nullptr) {
-    std::span<BYTE> out = RecordOf<BYTE>(pOemDMParam->pOEMDMOut, pOemDMParam->cbBufSize);
-    std::span<const BYTE> in = RecordOf<const BYTE>(pOemDMParam->pOEMDMIn, pOemDMParam->cbBufSize);
-    switch (dwMode) {
-      case OEMDM_SIZE:
-        pOemDMParam->cbBufSize = OEMDEV_BUILD_SIZE;
-        return S_OK;
-      case OEMDM_DEFAULT:
-        SetOEMDevHeader(out);
-        SetDefault_OemDevParam(pOemDMParam);
-        SetCollateOff(pOemDMParam->pPublicDMOut);
-        SetCollateOff(pOemDMParam->pPublicDMIn);
-        Dump(out);
-        return S_OK;
-      case OEMDM_CONVERT:
-        ConvertOEMDevmode(in, out, pOemDMParam->hPrinter);
-        return S_OK;
-      case OEMDM_MERGE:
-        ConvertOEMDevmode(in, out, pOemDMParam->hPrinter);
-        SetOEMDevHeader(out);
-        return S_OK;
-      default:
-        break;
-    }
-  }
-  DBGMSG(DBG_VERBOSE, ERRORTEXT("DevMode() ERROR_INVALID_PARAMETER.\r\n"));
-  DBGMSG(DBG_VERBOSE, DLLTEXT("\tdwMode = %d, pOemDMParam = %#lx.\r\n"), dwMode,
-         static_cast<ULONG>(reinterpret_cast<ULONG_PTR>(pOemDMParam)));
-  SetLastError(ERROR_INVALID_PARAMETER);
-  return E_FAIL;
-}
-
-void SetDefault_OemDevParam(POEMDMPARAM pOemDMParam) {
-  std::span<BYTE> out = RecordOf<BYTE>(pOemDMParam->pOEMDMOut, pOemDMParam->cbBufSize);
-  if (out.data() == nullptr) {
-    DBGMSG(DBG_VERBOSE, DLLTEXT("pOemDMParam->pOEMDMOut is NULL. \r\n"));
-    return;
-  }
-  DefaultOrCopy(out, RecordOf<const BYTE>(pOemDMParam->pOEMDMIn, pOemDMParam->cbBufSize), pOemDMParam->hPrinter, false);
-}
-
-void SetDefault_OemDev(std::span<BYTE> out, std::span<const BYTE> in, HANDLE hPrinter) {
-  if (out.data() == nullptr) return;
-  if (in.data() != nullptr && IsOurs(in)) {
-    DBGMSG(DBG_VERBOSE, DLLTEXT("SetDefault_OemDev (DevIn) \r\n"));
-  } else {
-    DBGMSG(DBG_VERBOSE, DLLTEXT("SetDefault_OemDev (NULL) \r\n"));
-  }
-  DefaultOrCopy(out, in, hPrinter, true);
-}
-
-BOOL ConvertOEMDevmode(std::span<const BYTE> in, std::span<BYTE> out, HANDLE hPrinter) {
-  if (in.data() == nullptr || out.data() == nullptr) {
-    DBGMSG(DBG_VERBOSE, ERRORTEXT("ConvertOEMDevmode() invalid parameters.\r\n"));
-    return FALSE;
-  }
-  DBGMSG(DBG_VERBOSE, DLLTEXT("ConvertOEMDevmode() entry.\r\n"));
-  if (IsOurs(in) && IsOurs(out)) {
-    Dump(in);
-    size_t count = std::min(ClaimedSize(in), ClaimedSize(out));
-    DBGMSG(DBG_VERBOSE, DLLTEXT("ConvertOEMDevmode() copies %d bytes.\r\n"), static_cast<int>(count));
-    // The host may hand one buffer as both records.
-    std::memmove(out.data(), in.data(), count);
-    SetOEMDevHeader(out);
-    TakeIn(out);
-  } else {
-    DBGMSG(DBG_VERBOSE, DLLTEXT("ConvertOEMDevmode() sets the defaults.\r\n"));
-    SetOEMDevHeader(out);
-    SetDefault_OemDev(out, {}, hPrinter);
-  }
-  DBGMSG(DBG_VERBOSE, DLLTEXT("ConvertOEMDevmode() exit.\r\n"));
+BOOL GetString_UserDefinedSize(LPWSTR text) {
+  const std::u16string path = DriverFilePath(g_SharedBuild.textFile);
+  GetPrivateProfileStringW(SECTION_SETDRV, KEY_PAPER_USERDEFINED, kDefaultUserDefinedText, text, USERDEFINED_TEXT_UNITS,
+                           path.c_str());
   return TRUE;
 }
 
-void Dump(std::span<const BYTE> record) {
-  if (!IsKnownOemDev(record)) DBGMSG(DBG_VERBOSE, ERRORTEXT("Dump(POEMDEV) unknown private OEM DEVMODE.\r\n"));
-}
+const DevModeTable kRenderDevMode = {
+    ERRORTEXT("DevMode() ERROR_INVALID_PARAMETER.\r\n"),
+    DLLTEXT("\tdwMode = %d, pOemDMParam = %#lx.\r\n"),
+    DLLTEXT("pOemDMParam->pOEMDMOut is NULL. \r\n"),
+    ERRORTEXT("ConvertOEMDevmode() invalid parameters.\r\n"),
+    ERRORTEXT("Dump(POEMDEV) unknown private OEM DEVMODE.\r\n"),
+    true,
+    true,
+    true,
+    1,
+    Get_CustomPaperSize,
+    Get_CustomPaperSize,
+    GetString_UserDefinedSize,
+    nullptr,
+};

@@ -90,7 +90,9 @@ HRESULT IOemUni::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNe
   return S_OK;
 }
 
-HRESULT IOemUni::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) { return ::DevMode(dwMode, pOemDMParam); }
+HRESULT IOemUni::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
+  return ::DevMode(kRenderDevMode, dwMode, pOemDMParam);
+}
 
 HRESULT IOemUni::EnableDriver(DWORD DriverVersion, DWORD cbSize, PDRVENABLEDATA pded) {
   OEMEnableDriver(DriverVersion, cbSize, pded);

@@ -1,6 +1,9 @@
 // Printers of the local machine: the handles, the level-2 answers and the
 // stand-in's operations to add and remove them.
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "platform/spooler/sim/handles.h"
 #include "platform/spooler/jobs.h"
@@ -40,6 +43,16 @@ BOOL PackPrinters(const std::vector<SpoolerPrinter>& printers, LPBYTE buffer, DW
   return PackInfo(buffer, cbBuf, pcbNeeded, printers.size(), sizeof(PRINTER_INFO_2W), [&](InfoPacker& packer) {
     for (size_t i = 0; i < printers.size(); ++i) packer.PutRecord(i, Level2Of(printers[i], packer));
   });
+}
+
+// A DEVMODE's bytes by its own sizes; nothing for a DEVMODE too short to
+// carry them.
+std::optional<std::vector<BYTE>> DevModeBytes(const DEVMODEW* devMode) {
+  constexpr size_t kSizesEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+  if (devMode == nullptr) return std::vector<BYTE>();
+  if (devMode->dmSize < kSizesEnd) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const BYTE*>(devMode);
+  return std::vector<BYTE>(bytes, bytes + devMode->dmSize + devMode->dmDriverExtra);
 }
 
 // Only this machine's printers exist; a server name other than none or
@@ -89,10 +102,31 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   auto target = LookUpPrinterHandle(hPrinter);
   if (!target) return FALSE;
   if (pcbNeeded == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
-  if (Level != 2 || target->server) return FailWith(ERROR_INVALID_LEVEL);
+  if ((Level != 2 && Level != 9) || target->server) return FailWith(ERROR_INVALID_LEVEL);
   auto printer = SpoolerFindPrinter(target->printerName);
   if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
-  return PackPrinters({*printer}, pPrinter, cbBuf, pcbNeeded);
+  if (Level == 2) return PackPrinters({*printer}, pPrinter, cbBuf, pcbNeeded);
+  return PackInfo(pPrinter, cbBuf, pcbNeeded, 1, sizeof(PRINTER_INFO_9W), [&](InfoPacker& packer) {
+    PRINTER_INFO_9W info{};
+    info.pDevMode = reinterpret_cast<LPDEVMODEW>(packer.PutBytes(printer->devMode.data(), printer->devMode.size()));
+    packer.PutRecord(0, info);
+  });
+}
+
+BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD /*Command*/) {
+  auto target = LookUpPrinterHandle(hPrinter);
+  if (!target) return FALSE;
+  if (Level != 9 || target->server) return FailWith(ERROR_INVALID_LEVEL);
+  if (pPrinter == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
+  std::optional<std::vector<BYTE>> devMode = DevModeBytes(reinterpret_cast<PPRINTER_INFO_9W>(pPrinter)->pDevMode);
+  if (!devMode) return FailWith(ERROR_INVALID_PARAMETER);
+  return UpdateSpoolerState([&](SpoolerState& state) {
+    auto found = std::find_if(state.printers.begin(), state.printers.end(),
+                              [&](const SpoolerPrinter& p) { return EqualsNoCase(p.name, target->printerName); });
+    if (found == state.printers.end()) return FailWith(ERROR_INVALID_PRINTER_NAME);
+    found->devMode = std::move(*devMode);
+    return TRUE;
+  });
 }
 
 BOOL SpoolerAddPrinter(const SpoolerPrinter& printer) {

@@ -78,9 +78,21 @@ struct PRINTER_INFO_2W {
 };
 using PPRINTER_INFO_2W = PRINTER_INFO_2W*;
 
+// The printer's settings for the user (this machine has one user, so they
+// are the printer's stored DevMode): a public DEVMODE followed by its
+// dmDriverExtra bytes of private part.
+struct PRINTER_INFO_9W {
+  LPDEVMODEW pDevMode;
+};
+using PPRINTER_INFO_9W = PRINTER_INFO_9W*;
+
 BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf, LPDWORD pcbNeeded,
                    LPDWORD pcReturned);
+// Levels 2 and 9.
 BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded);
+// Level 9 only: a DevMode of dmSize + dmDriverExtra bytes is stored, none
+// clears what is stored. Command is 0.
+BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
 
 // Forms of the print server; sizes in thousandths of a millimetre.
 constexpr DWORD FORM_USER = 0x00000000;

@@ -1,5 +1,6 @@
-// The private part a plug-in adds to the DEVMODE, and the host's parameter
-// block for its private-DEVMODE requests.
+// What every OEM plug-in answers, render and UI alike: the private part it
+// adds to the DEVMODE, the host's parameter block for its private-DEVMODE
+// requests, and the requests of GetInfo.
 #pragma once
 
 #include "platform/gdi/devmode.h"
@@ -32,3 +33,9 @@ constexpr DWORD OEMDM_SIZE = 1;
 constexpr DWORD OEMDM_DEFAULT = 2;
 constexpr DWORD OEMDM_CONVERT = 3;
 constexpr DWORD OEMDM_MERGE = 4;
+
+// Requests of GetInfo.
+constexpr DWORD OEMGI_GETSIGNATURE = 1;
+constexpr DWORD OEMGI_GETINTERFACEVERSION = 2;
+constexpr DWORD OEMGI_GETVERSION = 3;
+constexpr DWORD OEMGI_GETPUBLISHERINFO = 4;

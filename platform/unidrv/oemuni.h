@@ -12,12 +12,6 @@ inline constexpr IID IID_IPrintOemUni = {0xD67EBBF0, 0x78BF, 0x11D1, {0x94, 0x80
 inline constexpr IID IID_IPrintOemDriverUni = {
     0xD67EBBF1, 0x78BF, 0x11D1, {0x94, 0x80, 0x00, 0xA0, 0xC9, 0x06, 0x40, 0xB8}};
 
-// Requests of IPrintOemCommon::GetInfo.
-constexpr DWORD OEMGI_GETSIGNATURE = 1;
-constexpr DWORD OEMGI_GETINTERFACEVERSION = 2;
-constexpr DWORD OEMGI_GETVERSION = 3;
-constexpr DWORD OEMGI_GETPUBLISHERINFO = 4;
-
 using PDEVOEM = PVOID;  // the plug-in's per-device record, opaque to the host
 
 struct BITMAPINFOHEADER;

@@ -4,7 +4,6 @@
 
 #include "platform/unidrv/sim/unidrv_functions.h"
 #include "platform/win/errors.h"
-#include "platform/win/module.h"
 #include "platform/win/strings.h"
 
 const char* const kPrintOemUniMethods[] = {
@@ -53,11 +52,6 @@ HRESULT HostDriverServices::DrvWriteAbortBuf(PDEVOBJ, PVOID, DWORD, DWORD) { ret
 
 namespace {
 
-template <class Fn>
-Fn Export(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(GetProcAddress(module, name));
-}
-
 // The plug-in's answer to one GetInfo request, 0 when it gives none.
 DWORD InfoValue(IPrintOemUni* plugin, DWORD mode) {
   DWORD value = 0;
@@ -70,40 +64,13 @@ DWORD InfoValue(IPrintOemUni* plugin, DWORD mode) {
 std::unique_ptr<RenderPluginHost> RenderPluginHost::Load(const std::u16string& file, REFCLSID clsid,
                                                          std::string* error) {
   std::unique_ptr<RenderPluginHost> host(new RenderPluginHost);
-  host->m_module = LoadLibraryW(file.c_str());
-  if (host->m_module == nullptr) {
-    *error = "cannot load " + Utf16ToUtf8(file) + " (error " + std::to_string(GetLastError()) + ")";
-    return nullptr;
-  }
-  auto getClassObject = Export<LPFNGETCLASSOBJECT>(host->m_module, "DllGetClassObject");
-  host->m_canUnloadNow = Export<LPFNCANUNLOADNOW>(host->m_module, "DllCanUnloadNow");
-  if (getClassObject == nullptr || host->m_canUnloadNow == nullptr) {
-    *error = Utf16ToUtf8(file) + " is not an in-process COM server";
-    return nullptr;
-  }
-
-  IClassFactory* factory = nullptr;
-  HRESULT hr = getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-  if (FAILED(hr) || factory == nullptr) {
-    *error = "the module serves no class factory for the plug-in's class id";
-    return nullptr;
-  }
-  hr = factory->CreateInstance(nullptr, IID_IPrintOemUni, reinterpret_cast<void**>(&host->m_plugin));
-  factory->Release();
-  if (FAILED(hr) || host->m_plugin == nullptr) {
-    host->m_plugin = nullptr;
-    *error = "the class factory made no IPrintOemUni object";
-    return nullptr;
-  }
+  host->m_module = PluginModule::Load(file, clsid, IID_IPrintOemUni, "IPrintOemUni",
+                                      reinterpret_cast<void**>(&host->m_plugin), error);
+  if (host->m_module == nullptr) return nullptr;
   return host;
 }
 
-RenderPluginHost::~RenderPluginHost() {
-  ReleasePlugin();
-  // A module that still has living objects stays loaded rather than pull
-  // code from under them.
-  if (m_module != nullptr && (m_canUnloadNow == nullptr || m_canUnloadNow() == S_OK)) FreeLibrary(m_module);
-}
+RenderPluginHost::~RenderPluginHost() { ReleasePlugin(); }
 
 HRESULT RenderPluginHost::Start(PluginIdentity* identity) {
   identity->signature = InfoValue(m_plugin, OEMGI_GETSIGNATURE);
@@ -127,4 +94,4 @@ void RenderPluginHost::ReleasePlugin() {
   }
 }
 
-HRESULT RenderPluginHost::CanUnloadNow() const { return m_canUnloadNow != nullptr ? m_canUnloadNow() : S_FALSE; }
+HRESULT RenderPluginHost::CanUnloadNow() const { return m_module->CanUnloadNow(); }

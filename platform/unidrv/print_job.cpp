@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/unidrv/sim/gdiinfo.h"
+#include "platform/unidrv/sim/plugin_devmode.h"
 #include "platform/win/errors.h"
 
 namespace {
@@ -61,29 +62,11 @@ std::unique_ptr<PrintJob> PrintJob::Enable(IPrintOemUni* plugin, PrintJobSetup s
 }
 
 bool PrintJob::EnableDevice(std::string* error) {
-  OEMDMPARAM param{};
-  param.cbSize = sizeof param;
-  param.hPrinter = setup_.hPrinter;
-  param.pPublicDMIn = param.pPublicDMOut = &setup_.devmode;
-  if (FAILED(plugin_->DevMode(OEMDM_SIZE, &param)) || param.cbBufSize < sizeof(OEM_DMEXTRAHEADER)) {
-    *error = "the plug-in gave no size for its private DEVMODE";
-    return false;
-  }
-  privateDM_.assign(param.cbBufSize, 0);
-  param.pOEMDMOut = privateDM_.data();
-  if (FAILED(plugin_->DevMode(OEMDM_DEFAULT, &param))) {
-    *error = "the plug-in gave no default private DEVMODE";
-    return false;
-  }
-  if (!setup_.storedPrivate.empty()) {
-    std::vector<BYTE> stored = setup_.storedPrivate;
-    stored.resize(privateDM_.size(), 0);
-    param.pOEMDMIn = stored.data();
-    if (FAILED(plugin_->DevMode(OEMDM_MERGE, &param))) {
-      *error = "the plug-in refused the printer's stored private DEVMODE";
-      return false;
-    }
-  }
+  std::optional<std::vector<BYTE>> privateDM = PluginPrivateDevmode(
+      [this](DWORD mode, POEMDMPARAM param) { return plugin_->DevMode(mode, param); }, setup_.hPrinter,
+      setup_.devmode, setup_.storedPrivate, error);
+  if (!privateDM) return false;
+  privateDM_ = std::move(*privateDM);
   if (setup_.adjustPrivate) setup_.adjustPrivate(privateDM_);
 
   if (FAILED(plugin_->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof hooks_, &hooks_))) {

@@ -3,6 +3,7 @@
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/folders.h"
+#include "platform/win/module.h"
 #include "platform/win/sim/folders.h"
 #include "platform/win/strings.h"
 
@@ -227,4 +228,11 @@ BOOL SetCurrentDirectoryW(LPCWSTR path) {
   std::lock_guard lock(CurrentDirectoryMutex());
   CurrentDirectory() = HostPathToWindows(host);
   return TRUE;
+}
+
+std::u16string ProgramFolderFile(std::u16string_view name) {
+  WCHAR self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::u16string path = self;
+  return path.substr(0, path.find_last_of(u'\\') + 1) + std::u16string(name);
 }

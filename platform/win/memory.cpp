@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <new>
+#include <unordered_set>
 
 namespace {
 
@@ -37,13 +40,8 @@ void Release(LPVOID memory) {
 
 int kProcessHeap;
 
-}  // namespace
-
-HANDLE GetProcessHeap() { return &kProcessHeap; }
-
-LPVOID HeapAlloc(HANDLE, DWORD flags, SIZE_T bytes) { return Allocate(bytes, (flags & HEAP_ZERO_MEMORY) != 0); }
-
-LPVOID HeapReAlloc(HANDLE, DWORD flags, LPVOID memory, SIZE_T bytes) {
+// Heap re-allocation, whatever heap the block is in.
+LPVOID ResizeBlock(DWORD flags, LPVOID memory, SIZE_T bytes) {
   if (memory == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -63,7 +61,61 @@ LPVOID HeapReAlloc(HANDLE, DWORD flags, LPVOID memory, SIZE_T bytes) {
   return header + 1;
 }
 
-BOOL HeapFree(HANDLE, DWORD, LPVOID memory) {
+// A heap of HeapCreate: the blocks it still holds.
+struct PrivateHeap {
+  std::mutex lock;
+  std::unordered_set<LPVOID> blocks;
+};
+
+PrivateHeap* PrivateHeapOf(HANDLE heap) {
+  return heap == nullptr || heap == &kProcessHeap ? nullptr : static_cast<PrivateHeap*>(heap);
+}
+
+// Keeps a private heap's record of its blocks in step with a change from
+// `before` to `after` (either may be null).
+void Track(HANDLE heap, LPVOID before, LPVOID after) {
+  PrivateHeap* owner = PrivateHeapOf(heap);
+  if (owner == nullptr || before == after) return;
+  std::lock_guard guard(owner->lock);
+  if (before != nullptr) owner->blocks.erase(before);
+  if (after != nullptr) owner->blocks.insert(after);
+}
+
+}  // namespace
+
+HANDLE GetProcessHeap() { return &kProcessHeap; }
+
+HANDLE HeapCreate(DWORD, SIZE_T, SIZE_T) {
+  auto* heap = new (std::nothrow) PrivateHeap;
+  if (heap == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return heap;
+}
+
+BOOL HeapDestroy(HANDLE heap) {
+  PrivateHeap* owner = PrivateHeapOf(heap);
+  if (owner == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  for (LPVOID block : owner->blocks) Release(block);
+  delete owner;
+  return TRUE;
+}
+
+LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  LPVOID block = Allocate(bytes, (flags & HEAP_ZERO_MEMORY) != 0);
+  Track(heap, nullptr, block);
+  return block;
+}
+
+LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes) {
+  LPVOID block = ResizeBlock(flags, memory, bytes);
+  if (block != nullptr) Track(heap, memory, block);
+  return block;
+}
+
+BOOL HeapFree(HANDLE heap, DWORD, LPVOID memory) {
+  Track(heap, memory, nullptr);
   Release(memory);
   return TRUE;
 }

@@ -19,6 +19,11 @@ constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 
 HANDLE GetProcessHeap();
+// A private heap; destroying it frees every block still in it. Null with
+// ERROR_NOT_ENOUGH_MEMORY when it cannot be had.
+HANDLE HeapCreate(DWORD options, SIZE_T initialSize, SIZE_T maximumSize);
+// FALSE with ERROR_INVALID_PARAMETER for the process heap or no heap.
+BOOL HeapDestroy(HANDLE heap);
 // Null with ERROR_NOT_ENOUGH_MEMORY when the memory is not there.
 LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
 // HEAP_ZERO_MEMORY clears the bytes a growing block gains.

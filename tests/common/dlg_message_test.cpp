@@ -40,7 +40,7 @@ TEST_F(Messages, EachMessageShowsItsBoxWithoutAnOwnerAndAnswersTheUsersButton) {
       {605, 0x34, IDYES, u"ERROR!",
        u"You did not select the text or the file for a watermark.\nDo you cancel a watermark function?\n"},
   };
-  InitDatFilePaths(kUsbTextNames);
+  InitDatFilePaths(kUsbSharedBuild);
   for (const Case& c : cases) {
     host_.messageBoxes.clear();
     host_.answers = {c.answer};
@@ -60,8 +60,8 @@ TEST_F(Messages, AnIdOutsideTheTableShowsNothing) {
 }
 
 TEST_F(Messages, ChineseWithoutItsFileShowsTheBuiltInChinese) {
-  WriteLanguageSetting(kUsbTextNames, 1);
-  InitDatFilePaths(kUsbTextNames);
+  WriteLanguageSetting(kUsbSharedBuild, 1);
+  InitDatFilePaths(kUsbSharedBuild);
   ShowDlgMessage(555);
   ShowDlgMessage(590);
   ASSERT_EQ(host_.messageBoxes.size(), 2u);
@@ -74,9 +74,9 @@ TEST_F(Messages, ChineseWithoutItsFileShowsTheBuiltInChinese) {
 TEST_F(Messages, TitlesAndLinesAreCutToTheirBuffers) {
   const std::u16string forty = u"0123456789012345678901234567890123456789";
   const std::u16string line(300, u'z');
-  WriteUtf16File(TextFileOf(kUsbTextNames, u"ENG"),
+  WriteUtf16File(TextFileOf(kUsbSharedBuild, u"ENG"),
                  u"[DLG_MSG]\r\nT555=" + forty + u"\r\nI556=" + line + u"\r\nI557=short\r\nI567=unused\r\n");
-  InitDatFilePaths(kUsbTextNames);
+  InitDatFilePaths(kUsbSharedBuild);
   ShowDlgMessage(555);
   ShowDlgMessage(565);
   ASSERT_EQ(host_.messageBoxes.size(), 2u);

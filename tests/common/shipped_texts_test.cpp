@@ -70,7 +70,7 @@ class ShippedTexts : public TextMachine {
     for (size_t k = 2; k + 1 < bytes->size(); k += 2)
       text.push_back(static_cast<char16_t>(static_cast<unsigned char>((*bytes)[k]) |
                                            static_cast<unsigned char>((*bytes)[k + 1]) << 8));
-    const std::u16string path = TextFileOf(kUsbTextNames, suffix);
+    const std::u16string path = TextFileOf(kUsbSharedBuild, suffix);
     WriteUtf16File(path, text);
     return path;
   }
@@ -125,11 +125,11 @@ struct Shown {
 // What the items, pages and boxes show for a configured language.
 Shown ShownTexts() {
   Shown shown;
-  InitDatFilePaths(kUsbTextNames);
-  GetItemValues(kUsbTextNames);
+  InitDatFilePaths(kUsbSharedBuild);
+  GetItemValues(kUsbSharedBuild);
   const int calls[][2] = {{4, 1247}, {6, 1251}, {2, 113}, {7, 117}, {9, 122}};
   for (const auto& call : calls) {
-    LPWSTR name = GetStringResource(kUsbTextNames, GetProcessHeap(), call[0], call[1]);
+    LPWSTR name = GetStringResource(kUsbSharedBuild, GetProcessHeap(), call[0], call[1]);
     shown.names.push_back(name ? name : u"(null)");
     HeapFree(GetProcessHeap(), 0, name);
   }
@@ -147,7 +147,7 @@ Shown ShownTexts() {
 // the Chinese file's boxes as the built-in Chinese ones.
 TEST_F(ShippedTexts, EnglishAndChineseFilesMatchTheBuiltInTexts) {
   SetSimulatedLocale(1033);
-  WriteLanguageSetting(kUsbTextNames, 2);
+  WriteLanguageSetting(kUsbSharedBuild, 2);
   const Shown builtIn = ShownTexts();
   ResetTextState();
   ResetItemNames();
@@ -157,7 +157,7 @@ TEST_F(ShippedTexts, EnglishAndChineseFilesMatchTheBuiltInTexts) {
   EXPECT_EQ(english.boxes, builtIn.boxes);
 
   ResetTextState();
-  WriteLanguageSetting(kUsbTextNames, 1);
+  WriteLanguageSetting(kUsbSharedBuild, 1);
   const Shown chineseBuiltIn = ShownTexts();
   ResetTextState();
   Install(u"CN");

@@ -32,7 +32,7 @@ std::u16string TakeName(LPWSTR block) {
   return name;
 }
 
-std::u16string Name(const TextFileNames& names, int index, int id) {
+std::u16string Name(const SharedBuildTable& names, int index, int id) {
   return TakeName(GetStringResource(names, GetProcessHeap(), index, id));
 }
 
@@ -52,7 +52,7 @@ TEST_F(Texts, LanguageSettingAndLocaleChooseTheLanguagesAndFilesOfEitherBuild) {
       {kAbsent, 1055, 6, 6, u"TUR"}, {kAbsent, 16385, 7, 7, u"ARA"}, {4, 2057, 4, 2, u"FRE"},
       {6, 1025, 6, 0, u"TUR"},       {kAbsent, 1025, 0, 0, nullptr}, {8, 1033, 8, 2, nullptr},
   };
-  for (const TextFileNames& names : kBothBuilds) {
+  for (const SharedBuildTable& names : kBothBuilds) {
     for (const Case& c : cases) {
       ScopedMachineRoot root;
       ResetTextState();
@@ -67,18 +67,18 @@ TEST_F(Texts, LanguageSettingAndLocaleChooseTheLanguagesAndFilesOfEitherBuild) {
       EXPECT_EQ(g_TextState.settingsFilePath, kDataFolder + std::u16string(names.settingsFile));
     }
   }
-  EXPECT_EQ(TextFileOf(kNetworkTextNames, u"ENG"), u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LWN_RES_ENG.DAT");
+  EXPECT_EQ(TextFileOf(kNetworkUiSharedBuild, u"ENG"), u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LWN_RES_ENG.DAT");
 }
 
 TEST_F(Texts, ALocaleOfNoLanguageKeepsTheLanguageFoundBefore) {
   SetSimulatedLocale(1049);
-  GetDrvLanguage(kUsbTextNames);
+  GetDrvLanguage(kUsbSharedBuild);
   SetSimulatedLocale(1025);
-  GetDrvLanguage(kUsbTextNames);
+  GetDrvLanguage(kUsbSharedBuild);
   EXPECT_EQ(g_TextState.localeLanguage, 3);
   EXPECT_EQ(g_TextState.configuredLanguage, 3);
-  WriteLanguageSetting(kUsbTextNames, 5);
-  GetDrvLanguage(kUsbTextNames);
+  WriteLanguageSetting(kUsbSharedBuild, 5);
+  GetDrvLanguage(kUsbSharedBuild);
   EXPECT_EQ(g_TextState.configuredLanguage, 5);
   EXPECT_EQ(g_TextState.localeLanguage, 3);
 }
@@ -101,8 +101,8 @@ TEST_F(Texts, EachLookupReadsTheFileOfItsLanguageAndBuild) {
            u" A4\r\n[COMMON]\r\nPRINTER_NAME=" + t + u" model\r\n";
   };
   for (int build = 0; build < 2; ++build) {
-    const TextFileNames& names = kBothBuilds[build];
-    const TextFileNames& other = kBothBuilds[1 - build];
+    const SharedBuildTable& names = kBothBuilds[build];
+    const SharedBuildTable& other = kBothBuilds[1 - build];
     ScopedMachineRoot root;
     ResetTextState();
     ResetItemNames();
@@ -147,15 +147,15 @@ TEST_F(Texts, EachLookupReadsTheFileOfItsLanguageAndBuild) {
 
 TEST_F(Texts, WithoutALanguageEveryLookupGivesItsBuiltInText) {
   SetSimulatedLocale(1025);
-  WriteUtf16File(TextFileOf(kUsbTextNames, u"ENG"), u"[DLG_MSG]\r\nT113=read\r\n[ITEM]\r\niv701=read\r\n");
-  InitDatFilePaths(kUsbTextNames);
-  GetItemValues(kUsbTextNames);
+  WriteUtf16File(TextFileOf(kUsbSharedBuild, u"ENG"), u"[DLG_MSG]\r\nT113=read\r\n[ITEM]\r\niv701=read\r\n");
+  InitDatFilePaths(kUsbSharedBuild);
+  GetItemValues(kUsbSharedBuild);
   EXPECT_EQ(g_TextState.textFilePath, u"");
-  EXPECT_EQ(Name(kUsbTextNames, 4, 1247), u"Image Processing");
-  EXPECT_EQ(Name(kUsbTextNames, 6, 1251), u"Rotate by 180 degree");
-  EXPECT_EQ(Name(kUsbTextNames, 2, 113), u"Other Settings");
-  EXPECT_EQ(Name(kUsbTextNames, 7, 117), u"User Defined Size");
-  EXPECT_EQ(Name(kUsbTextNames, 9, 122), u"About");
+  EXPECT_EQ(Name(kUsbSharedBuild, 4, 1247), u"Image Processing");
+  EXPECT_EQ(Name(kUsbSharedBuild, 6, 1251), u"Rotate by 180 degree");
+  EXPECT_EQ(Name(kUsbSharedBuild, 2, 113), u"Other Settings");
+  EXPECT_EQ(Name(kUsbSharedBuild, 7, 117), u"User Defined Size");
+  EXPECT_EQ(Name(kUsbSharedBuild, 9, 122), u"About");
   EXPECT_EQ(Slot(g_TextState.modelName), u"D4710LW");
   const char16_t* rotate[] = {u"Off", u"On", u"Once a day"};
   for (int k = 0; k < 3; ++k) EXPECT_EQ(Slot(g_RotateNames[k].data()), rotate[k]);
@@ -173,8 +173,8 @@ TEST_F(Texts, PaperNameSlotsReadTheirOwnKeys) {
                                   std::u16string(1, u'0' + key / 10 % 10) + std::u16string(1, u'0' + key % 10);
     file += u"iv" + number.substr(1) + u"s=" + number + u"\r\n";
   }
-  WriteUtf16File(TextFileOf(kUsbTextNames, u"ENG"), file);
-  GetItemValues(kUsbTextNames);
+  WriteUtf16File(TextFileOf(kUsbSharedBuild, u"ENG"), file);
+  GetItemValues(kUsbSharedBuild);
   struct Case {
     int slot;
     const char16_t* name;
@@ -187,23 +187,23 @@ TEST_F(Texts, ValuesAreCutToTheirSlotsAndTheNameBuffer) {
   SetSimulatedLocale(1033);
   const std::u16string forty(40, u'x');
   const std::u16string long300(300, u'y');
-  WriteUtf16File(TextFileOf(kUsbTextNames, u"ENG"),
+  WriteUtf16File(TextFileOf(kUsbSharedBuild, u"ENG"),
                  u"[ITEM]\r\niv703=" + forty + u"\r\niv806=" + forty + u"\r\niv761s=" + forty +
                      u"\r\n[DLG_MSG]\r\nT113=" + long300 + u"\r\nT117=Sizes\r\n[COMMON]\r\nPRINTER_NAME=" + forty +
                      u"\r\n");
-  InitDatFilePaths(kUsbTextNames);
-  GetItemValues(kUsbTextNames);
+  InitDatFilePaths(kUsbSharedBuild);
+  GetItemValues(kUsbSharedBuild);
   EXPECT_EQ(Slot(g_RotateNames[2].data()), forty.substr(0, 15));
   EXPECT_EQ(Slot(g_ImageProcessingNames[5].data()), forty.substr(0, 15));
   EXPECT_EQ(Slot(g_PaperShortNames[47].data()), forty.substr(0, 32));
   EXPECT_EQ(Slot(g_TextState.modelName), forty.substr(0, 31));
 
   // The block shrinks to the name and its terminator.
-  LPWSTR full = GetStringResource(kUsbTextNames, GetProcessHeap(), 2, 113);
+  LPWSTR full = GetStringResource(kUsbSharedBuild, GetProcessHeap(), 2, 113);
   ASSERT_NE(full, nullptr);
   EXPECT_EQ(HeapSize(GetProcessHeap(), 0, full), 260 * sizeof(WCHAR));
   EXPECT_EQ(TakeName(full), long300.substr(0, 259));
-  LPWSTR shortName = GetStringResource(kUsbTextNames, GetProcessHeap(), 7, 117);
+  LPWSTR shortName = GetStringResource(kUsbSharedBuild, GetProcessHeap(), 7, 117);
   ASSERT_NE(shortName, nullptr);
   EXPECT_EQ(HeapSize(GetProcessHeap(), 0, shortName), 6 * sizeof(WCHAR));
   EXPECT_EQ(TakeName(shortName), u"Sizes");
@@ -211,15 +211,15 @@ TEST_F(Texts, ValuesAreCutToTheirSlotsAndTheNameBuffer) {
 
 TEST_F(Texts, IdsBelow180NameTitlesAndAnEmptyNameIsNoBlock) {
   SetSimulatedLocale(1033);
-  WriteUtf16File(TextFileOf(kUsbTextNames, u"ENG"),
+  WriteUtf16File(TextFileOf(kUsbSharedBuild, u"ENG"),
                  u"[DLG_MSG]\r\nT179=title 179\r\nI0180=item 180\r\nT180=wrong\r\nI0179=wrong\r\nT122=\r\n");
-  InitDatFilePaths(kUsbTextNames);
-  EXPECT_EQ(Name(kUsbTextNames, 2, 179), u"title 179");
-  EXPECT_EQ(Name(kUsbTextNames, 2, 180), u"item 180");
+  InitDatFilePaths(kUsbSharedBuild);
+  EXPECT_EQ(Name(kUsbSharedBuild, 2, 179), u"title 179");
+  EXPECT_EQ(Name(kUsbSharedBuild, 2, 180), u"item 180");
 
   DebugCapture capture;
-  EXPECT_EQ(GetStringResource(kUsbTextNames, GetProcessHeap(), 9, 122), nullptr) << "an empty value in the file";
-  EXPECT_EQ(GetStringResource(kUsbTextNames, GetProcessHeap(), 1, 150), nullptr) << "no key, no built-in name";
+  EXPECT_EQ(GetStringResource(kUsbSharedBuild, GetProcessHeap(), 9, 122), nullptr) << "an empty value in the file";
+  EXPECT_EQ(GetStringResource(kUsbSharedBuild, GetProcessHeap(), 1, 150), nullptr) << "no key, no built-in name";
   EXPECT_EQ(capture.Lines(),
             (std::vector<std::string>{"ERROR UI:  GetStringResource() failed to load string resource 9!",
                                       "ERROR UI:  GetStringResource() failed to load string resource 1!"}));
@@ -229,17 +229,17 @@ TEST_F(Texts, IdsBelow180NameTitlesAndAnEmptyNameIsNoBlock) {
 // of the first start.
 TEST_F(Texts, ItemNamesAreLoadedByTheFirstStartOnly) {
   SetSimulatedLocale(1033);
-  WriteLanguageSetting(kUsbTextNames, 3);
-  WriteUtf16File(TextFileOf(kUsbTextNames, u"RUS"), u"[ITEM]\r\niv702=first\r\n");
-  WriteUtf16File(TextFileOf(kUsbTextNames, u"FRE"), u"[ITEM]\r\niv702=second\r\n");
-  GetItemValues(kUsbTextNames);
+  WriteLanguageSetting(kUsbSharedBuild, 3);
+  WriteUtf16File(TextFileOf(kUsbSharedBuild, u"RUS"), u"[ITEM]\r\niv702=first\r\n");
+  WriteUtf16File(TextFileOf(kUsbSharedBuild, u"FRE"), u"[ITEM]\r\niv702=second\r\n");
+  GetItemValues(kUsbSharedBuild);
   EXPECT_EQ(Slot(g_RotateNames[1].data()), u"first");
 
-  WriteLanguageSetting(kUsbTextNames, 4);
+  WriteLanguageSetting(kUsbSharedBuild, 4);
   DebugCapture capture;
-  GetItemValues(kUsbTextNames);
+  GetItemValues(kUsbSharedBuild);
   EXPECT_EQ(Slot(g_RotateNames[1].data()), u"first");
-  EXPECT_EQ(g_TextState.textFilePath, TextFileOf(kUsbTextNames, u"FRE"));
+  EXPECT_EQ(g_TextState.textFilePath, TextFileOf(kUsbSharedBuild, u"FRE"));
   EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"UI:  Enter GetItemValues()",
                                                        "UI:  GetItemValues()...The values were set already.",
                                                        "UI:  Leave GetItemValues()"}));
@@ -247,20 +247,20 @@ TEST_F(Texts, ItemNamesAreLoadedByTheFirstStartOnly) {
 
 TEST_F(Texts, PathsAreBuiltOnceAndClearTheFilesAttributes) {
   SetSimulatedLocale(1033);
-  WriteLanguageSetting(kUsbTextNames, 2);
-  WriteUtf16File(TextFileOf(kUsbTextNames, u"ENG"), u"[COMMON]\r\nPRINTER_NAME=first\r\n");
-  const std::u16string settings = kDataFolder + std::u16string(kUsbTextNames.settingsFile);
-  const std::u16string text = TextFileOf(kUsbTextNames, u"ENG");
+  WriteLanguageSetting(kUsbSharedBuild, 2);
+  WriteUtf16File(TextFileOf(kUsbSharedBuild, u"ENG"), u"[COMMON]\r\nPRINTER_NAME=first\r\n");
+  const std::u16string settings = kDataFolder + std::u16string(kUsbSharedBuild.settingsFile);
+  const std::u16string text = TextFileOf(kUsbSharedBuild, u"ENG");
   ASSERT_TRUE(SetFileAttributesW(settings.c_str(), FILE_ATTRIBUTE_READONLY));
   ASSERT_TRUE(SetFileAttributesW(text.c_str(), FILE_ATTRIBUTE_READONLY));
 
-  InitDatFilePaths(kUsbTextNames);
+  InitDatFilePaths(kUsbSharedBuild);
   EXPECT_EQ(GetFileAttributesW(settings.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_EQ(GetFileAttributesW(text.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_TRUE(g_TextState.pathsBuilt);
 
   WriteUtf16File(text, u"[COMMON]\r\nPRINTER_NAME=second\r\n");
-  InitDatFilePaths(kUsbTextNames);
+  InitDatFilePaths(kUsbSharedBuild);
   EXPECT_EQ(Slot(g_TextState.modelName), u"first");
 }
 

@@ -84,22 +84,11 @@ TEST_F(UserForms, AFailedQueryChangesNothing) {
   EXPECT_EQ(FieldText(record.userSize[0].name), u"");
 }
 
-TEST_F(UserForms, UserDefinedSizeTextComesFromTheDriversTextFile) {
-  WCHAR text[USERDEFINED_TEXT_UNITS];
-  EXPECT_TRUE(GetString_UserDefinedSize(text));
-  EXPECT_EQ(std::u16string(text), u"User Defined Size");
-  ASSERT_TRUE(WritePrivateProfileStringW(u"SETDRV", u"PAPER_USERDEFINED", u"Format personnalis\u00e9",
-                                         ForBuild(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES.DAT",
-                                                  u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LWN_RES.DAT")));
-  EXPECT_TRUE(GetString_UserDefinedSize(text));
-  EXPECT_EQ(std::u16string(text), u"Format personnalis\u00e9");
-}
-
 TEST_F(UserForms, DefaultUserSizesTakeTheFormsAndTheBuiltInEntry) {
   Add(u"Card", 85600, 54000);
   OEMDEV record;
   record.user.index = 3;
-  SetDefault_UserSizes(record, server_);
+  SetDefault_UserSizes(record, Get_CustomPaperSize(record, server_), u"User Defined Size");
   EXPECT_EQ(record.user.index, 0);
   EXPECT_EQ(record.user.last, 1);
   EXPECT_EQ(FieldText(record.userSize[0].name), u"Card");

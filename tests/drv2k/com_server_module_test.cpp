@@ -15,6 +15,7 @@
 #include "platform/win/errors.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
+#include "tests/support/dynamic_symbols.h"
 #include "tests/support/tested_build.h"
 
 namespace {
@@ -24,21 +25,6 @@ const std::string kPluginName = ForBuild<std::string>("D4710LW_DRV.dll", "D4710L
 std::filesystem::path PluginFile() {
   const char* bin = std::getenv("D47_BIN_DIR");
   return std::filesystem::path(bin != nullptr ? bin : D47_BUILD_BIN_DIR) / kPluginName;
-}
-
-std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& file) {
-  std::set<std::string> names;
-  std::string command = "nm -D --defined-only '" + file.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return names;
-  char line[512];
-  while (fgets(line, sizeof line, pipe) != nullptr) {
-    std::istringstream fields(line);
-    std::string address, type, name;
-    if (fields >> address >> type >> name) names.insert(name);
-  }
-  pclose(pipe);
-  return names;
 }
 
 std::u16string PluginWindowsPath() { return HostPathToWindows(std::filesystem::absolute(PluginFile())); }

@@ -12,10 +12,13 @@
 #include "common/oemdev_settings.h"
 #include "common/paper_table.h"
 #include "common/text_units.h"
+#include "common/user_forms.h"
 #include "platform/spooler/winspool.h"
 #include "platform/win/debug.h"
+#include "platform/win/profile.h"
 #include "platform/win/sim/debug_capture.h"
 #include "platform/win/sim/testing.h"
+#include "tests/support/tested_build.h"
 
 namespace {
 
@@ -70,7 +73,7 @@ class DevModeRequests : public ::testing::Test {
 
 TEST_F(DevModeRequests, SizeIsThisBuildsRecord) {
   OEMDMPARAM p = Param(nullptr, nullptr, 0);
-  EXPECT_EQ(DevMode(OEMDM_SIZE, &p), S_OK);
+  EXPECT_EQ(DevMode(kRenderDevMode, OEMDM_SIZE, &p), S_OK);
   EXPECT_EQ(p.cbBufSize, 2392u);
 }
 
@@ -79,7 +82,7 @@ TEST_F(DevModeRequests, UnknownModeOrNoParameterBlockFails) {
   for (auto [mode, param] : {std::pair<DWORD, POEMDMPARAM>{5, &p}, {0, &p}, {OEMDM_SIZE, nullptr}}) {
     DebugCapture capture;
     SetLastError(0);
-    EXPECT_EQ(DevMode(mode, param), E_FAIL);
+    EXPECT_EQ(DevMode(kRenderDevMode, mode, param), E_FAIL);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     ASSERT_EQ(capture.Lines().size(), 2u);
     EXPECT_EQ(capture.Lines()[0], "ERROR OEMUNI:  DevMode() ERROR_INVALID_PARAMETER.\r\n");
@@ -97,7 +100,7 @@ TEST_F(DevModeRequests, DefaultWithoutIncomingRecordGivesFactoryDefaultsAndUserF
   OEMDMPARAM p = Param(nullptr, out.get(), OEMDEV_BUILD_SIZE);
 
   DebugCapture capture;
-  EXPECT_EQ(DevMode(OEMDM_DEFAULT, &p), S_OK);
+  EXPECT_EQ(DevMode(kRenderDevMode, OEMDM_DEFAULT, &p), S_OK);
   EXPECT_TRUE(capture.Lines().empty()) << capture.Lines()[0];
   const std::vector<BYTE> bytes(out.get(), out.get() + OEMDEV_BUILD_SIZE);
   EXPECT_TRUE(IsKnownOemDev(bytes));
@@ -131,7 +134,7 @@ TEST_F(DevModeRequests, DefaultWithIncomingRecordTakesTheCopySet) {
   }));
   auto out = Buffer(Filled(OEMDEV_BUILD_SIZE, 0));
   OEMDMPARAM p = Param(in.get(), out.get(), OEMDEV_BUILD_SIZE);
-  EXPECT_EQ(DevMode(OEMDM_DEFAULT, &p), S_OK);
+  EXPECT_EQ(DevMode(kRenderDevMode, OEMDM_DEFAULT, &p), S_OK);
   const OEMDEV r = OEMDEV::Decode(std::span<const BYTE>(out.get(), OEMDEV_BUILD_SIZE));
   EXPECT_EQ(FieldText(r.wm.text), u"50% off %s");
   EXPECT_EQ(r.Brightness, 1);
@@ -144,7 +147,7 @@ TEST_F(DevModeRequests, DefaultWithoutOutgoingRecordOnlyWritesItsLine) {
   auto in = Buffer(OurRecord());
   OEMDMPARAM p = Param(in.get(), nullptr, OEMDEV_BUILD_SIZE);
   DebugCapture capture;
-  EXPECT_EQ(DevMode(OEMDM_DEFAULT, &p), S_OK);
+  EXPECT_EQ(DevMode(kRenderDevMode, OEMDM_DEFAULT, &p), S_OK);
   ASSERT_GE(capture.Lines().size(), 1u);
   EXPECT_EQ(capture.Lines()[0], "OEMUNI:  pOemDMParam->pOEMDMOut is NULL. \r\n");
 }
@@ -162,7 +165,7 @@ TEST_F(DevModeRequests, ConvertOfAShorterRecordCopiesItsBytesAndKeepsTheTail) {
   p.cbBufSize = OEMDEV_SIZE_X86;
   for (DWORD mode : {OEMDM_CONVERT, OEMDM_MERGE}) {
     std::copy(outBytes.begin(), outBytes.end(), out.get());
-    EXPECT_EQ(DevMode(mode, &p), S_OK);
+    EXPECT_EQ(DevMode(kRenderDevMode, mode, &p), S_OK);
     const std::vector<BYTE> result(out.get(), out.get() + OEMDEV_BUILD_SIZE);
     EXPECT_EQ(GetLe<DWORD>(result, 0), OEMDEV_BUILD_SIZE);
     EXPECT_TRUE(std::equal(result.begin() + 12, result.begin() + OEMDEV_SIZE_X86, inBytes.begin() + 12));
@@ -181,7 +184,7 @@ TEST_F(DevModeRequests, ConvertNeverReadsBeyondTheHostsBuffers) {
   PutLe<DWORD>(outBytes, 0, 0xFFFFFFFF);
   auto out = Buffer(outBytes);
   OEMDMPARAM p = Param(in.get(), out.get(), OEMDEV_BUILD_SIZE);
-  EXPECT_EQ(DevMode(OEMDM_CONVERT, &p), S_OK);
+  EXPECT_EQ(DevMode(kRenderDevMode, OEMDM_CONVERT, &p), S_OK);
   EXPECT_EQ(OEMDEV::Decode(std::span<const BYTE>(out.get(), OEMDEV_BUILD_SIZE)).Copies, 7);
   EXPECT_EQ(GetLe<DWORD>(std::span<const BYTE>(out.get(), 4), 0), OEMDEV_BUILD_SIZE);
 }
@@ -200,9 +203,9 @@ TEST_F(DevModeRequests, ACopyTakesNoMoreThanThisBuildsRecord) {
   const std::span<const BYTE> inSpan(in.get(), inBytes.size());
   const std::span<BYTE> outSpan(out.get(), outBytes.size());
 
-  SetDefault_OemDev(outSpan, inSpan, printer_);
+  SetDefault_OemDev(kRenderDevMode, outSpan, inSpan, printer_);
   EXPECT_EQ(OEMDEV::Decode(outSpan).Copies, 5);
-  ConvertOEMDevmode(inSpan, outSpan, printer_);
+  ConvertOEMDevmode(kRenderDevMode, inSpan, outSpan, printer_);
   EXPECT_EQ(OEMDEV::Decode(outSpan).Copies, 5);
   EXPECT_TRUE(std::all_of(outSpan.begin() + OEMDEV_BUILD_SIZE, outSpan.end(), [](BYTE b) { return b == 0x3C; }));
 }
@@ -219,7 +222,7 @@ TEST_F(DevModeRequests, ForeignOrShortHeadersGetFactoryDefaults) {
   for (const Case& c : cases) {
     auto in = Buffer(c.in);
     auto out = Buffer(OurRecord([](OEMDEV& r) { r.Copies = 3; }));
-    ConvertOEMDevmode(std::span<const BYTE>(in.get(), c.bufferSize), std::span<BYTE>(out.get(), OEMDEV_BUILD_SIZE),
+    ConvertOEMDevmode(kRenderDevMode, std::span<const BYTE>(in.get(), c.bufferSize), std::span<BYTE>(out.get(), OEMDEV_BUILD_SIZE),
                       printer_);
     const OEMDEV r = OEMDEV::Decode(std::span<const BYTE>(out.get(), OEMDEV_BUILD_SIZE));
     EXPECT_EQ(r.Copies, 1);
@@ -232,7 +235,7 @@ TEST_F(DevModeRequests, ForeignOrShortHeadersGetFactoryDefaults) {
   auto in = Buffer(foreign);
   auto out = Buffer(OurRecord([](OEMDEV& r) { r.Copies = 3; }));
   OEMDMPARAM p = Param(in.get(), out.get(), OEMDEV_BUILD_SIZE);
-  EXPECT_EQ(DevMode(OEMDM_DEFAULT, &p), S_OK);
+  EXPECT_EQ(DevMode(kRenderDevMode, OEMDM_DEFAULT, &p), S_OK);
   EXPECT_EQ(OEMDEV::Decode(std::span<const BYTE>(out.get(), OEMDEV_BUILD_SIZE)).Copies, 1);
 }
 
@@ -241,7 +244,7 @@ TEST_F(DevModeRequests, ConvertOfOneBufferAsBothRecordsKeepsIt) {
   auto record = Buffer(bytes);
   OEMDMPARAM p = Param(record.get(), record.get(), OEMDEV_BUILD_SIZE);
   for (DWORD mode : {OEMDM_CONVERT, OEMDM_MERGE}) {
-    EXPECT_EQ(DevMode(mode, &p), S_OK);
+    EXPECT_EQ(DevMode(kRenderDevMode, mode, &p), S_OK);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), record.get()));
   }
 }
@@ -255,7 +258,7 @@ TEST_F(DevModeRequests, ConvertClampsWhatIndexesTables) {
   auto in = Buffer(inBytes);
   auto out = Buffer(OurRecord());
   OEMDMPARAM p = Param(in.get(), out.get(), OEMDEV_BUILD_SIZE);
-  EXPECT_EQ(DevMode(OEMDM_CONVERT, &p), S_OK);
+  EXPECT_EQ(DevMode(kRenderDevMode, OEMDM_CONVERT, &p), S_OK);
   const std::vector<BYTE> result(out.get(), out.get() + OEMDEV_BUILD_SIZE);
   EXPECT_EQ(GetLe<SHORT>(result, 62), 5);
   EXPECT_EQ(GetLe<SHORT>(result, 134), 0);
@@ -265,11 +268,11 @@ TEST_F(DevModeRequests, ConvertClampsWhatIndexesTables) {
 TEST_F(DevModeRequests, ConvertWithAMissingRecordChangesNothing) {
   auto out = Buffer(Filled(OEMDEV_BUILD_SIZE, 0x77));
   DebugCapture capture;
-  EXPECT_FALSE(ConvertOEMDevmode({}, std::span<BYTE>(out.get(), OEMDEV_BUILD_SIZE), printer_));
+  EXPECT_FALSE(ConvertOEMDevmode(kRenderDevMode, {}, std::span<BYTE>(out.get(), OEMDEV_BUILD_SIZE), printer_));
   EXPECT_EQ(capture.Lines(), std::vector<std::string>{"ERROR OEMUNI:  ConvertOEMDevmode() invalid parameters.\r\n"});
   EXPECT_TRUE(std::all_of(out.get(), out.get() + OEMDEV_BUILD_SIZE, [](BYTE b) { return b == 0x77; }));
   OEMDMPARAM p = Param(out.get(), nullptr, OEMDEV_BUILD_SIZE);
-  EXPECT_EQ(DevMode(OEMDM_CONVERT, &p), S_OK);
+  EXPECT_EQ(DevMode(kRenderDevMode, OEMDM_CONVERT, &p), S_OK);
 }
 
 TEST_F(DevModeRequests, DumpReportsRecordsThatAreNotOurs) {
@@ -277,12 +280,23 @@ TEST_F(DevModeRequests, DumpReportsRecordsThatAreNotOurs) {
   std::vector<BYTE> shortRecord = ours;
   PutLe<DWORD>(shortRecord, 0, OEMDEV_SIZE_X86);
   DebugCapture capture;
-  Dump(ours);
+  Dump(kRenderDevMode, ours);
   EXPECT_TRUE(capture.Lines().empty());
-  Dump(shortRecord);
-  Dump({});
+  Dump(kRenderDevMode, shortRecord);
+  Dump(kRenderDevMode, {});
   EXPECT_EQ(capture.Lines(),
             std::vector<std::string>(2, "ERROR OEMUNI:  Dump(POEMDEV) unknown private OEM DEVMODE.\r\n"));
+}
+
+TEST_F(DevModeRequests, UserDefinedSizeTextComesFromTheDriversLanguageLessTextFile) {
+  WCHAR text[USERDEFINED_TEXT_UNITS];
+  EXPECT_TRUE(GetString_UserDefinedSize(text));
+  EXPECT_EQ(std::u16string(text), u"User Defined Size");
+  ASSERT_TRUE(WritePrivateProfileStringW(u"SETDRV", u"PAPER_USERDEFINED", u"Format personnalis\u00e9",
+                                         ForBuild(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES.DAT",
+                                                  u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LWN_RES.DAT")));
+  EXPECT_TRUE(GetString_UserDefinedSize(text));
+  EXPECT_EQ(std::u16string(text), u"Format personnalis\u00e9");
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Exactly the given bytes: nothing beyond them may be read.
   std::vector<BYTE> out(OEMDEV_BUILD_SIZE, 0xCD);
-  ConvertOEMDevmode(record, out, nullptr);
+  ConvertOEMDevmode(kRenderDevMode, record, out, nullptr);
   if (!IsKnownOemDev(out)) abort();
-  SetDefault_OemDev(out, record, nullptr);
+  SetDefault_OemDev(kRenderDevMode, out, record, nullptr);
 
   for (DWORD mode : {OEMDM_DEFAULT, OEMDM_CONVERT, OEMDM_MERGE}) {
     ThroughHost(record, mode, OEMDEV_BUILD_SIZE);

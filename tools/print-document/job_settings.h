@@ -8,19 +8,8 @@
 #include <vector>
 
 #include "platform/gdi/devmode.h"
+#include "platform/unidrv/sim/stored_devmode.h"
 #include "tools/print-document/options.h"
-
-struct StoredDevmode {
-  DEVMODEW publicDM{};
-  std::vector<BYTE> privateDM;  // empty when the printer stores none
-};
-
-// A stored DEVMODE (a public DEVMODE followed by dmDriverExtra bytes of
-// private part); nothing when the bytes cannot hold what they claim.
-std::optional<StoredDevmode> SplitStoredDevmode(const std::vector<BYTE>& bytes);
-
-// The public DEVMODE of a printer without stored settings.
-DEVMODEW DefaultDevmode(const std::u16string& deviceName);
 
 void ApplyOptions(const PrintOptions& options, DEVMODEW& devmode);
 

@@ -12,7 +12,6 @@
 #include "platform/unidrv/sim/gdiinfo.h"
 #include "platform/unidrv/sim/plugin_host.h"
 #include "platform/unidrv/sim/print_job.h"
-#include "platform/win/module.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 #include "tools/print-document/document.h"
@@ -38,17 +37,9 @@ class QueuedJob {
   DWORD id_;
 };
 
-// A plug-in beside this program, as a Windows path.
-std::u16string BesideProgram(std::u16string_view file) {
-  WCHAR self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::u16string path = self;
-  return path.substr(0, path.find_last_of(u'\\') + 1) + std::u16string(file);
-}
-
 std::u16string PluginPath(const PrintOptions& options) {
   if (options.plugin) return HostPathToWindows(std::filesystem::absolute(*options.plugin));
-  return BesideProgram(options.network ? kNetworkRenderPluginFile : kRenderPluginFile);
+  return ProgramFolderFile(options.network ? kNetworkRenderPluginFile : kRenderPluginFile);
 }
 
 bool PresentOnMachine(const std::u16string& windowsPath) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/unidrv/oemuni.h"
+#include "platform/unidrv/sim/plugin_module.h"
 
 // The driver services the host publishes to a plug-in. A plug-in may keep
 // it; the host keeps it alive for as long as the plug-in's module is loaded.
@@ -76,8 +77,7 @@ class RenderPluginHost {
  private:
   RenderPluginHost() = default;
 
-  HMODULE m_module = nullptr;
-  LPFNCANUNLOADNOW m_canUnloadNow = nullptr;
+  std::unique_ptr<PluginModule> m_module;  // outlives the plug-in object
   IPrintOemUni* m_plugin = nullptr;
   HostDriverServices m_services;
 };

@@ -45,3 +45,7 @@ std::filesystem::path HostPathOf(const WindowsPath& path);
 // The Windows path of a host path: inside a drive folder of the root it is
 // on that drive, anywhere else on Z:.
 std::u16string HostPathToWindows(const std::filesystem::path& hostPath);
+
+// A file beside the running program, as a Windows path: where the tools
+// find the plug-ins they load.
+std::u16string ProgramFolderFile(std::u16string_view name);

@@ -7,7 +7,7 @@
 #include "platform/win/profile.h"
 #include "platform/win/sim/machine.h"
 
-std::u16string TextFileOf(const TextFileNames& names, std::u16string_view suffix) {
+std::u16string TextFileOf(const SharedBuildTable& names, std::u16string_view suffix) {
   return std::u16string(kDriverFilesFolder) + names.textFilePrefix + std::u16string(suffix) + u".DAT";
 }
 
@@ -22,7 +22,7 @@ void WriteUtf16File(std::u16string_view windowsPath, std::u16string_view text) {
   ASSERT_TRUE(out.good());
 }
 
-void WriteLanguageSetting(const TextFileNames& names, int language) {
+void WriteLanguageSetting(const SharedBuildTable& names, int language) {
   ASSERT_TRUE(MapOrCreateWindowsFolder(DataFolderPath()).has_value());
   const std::u16string value = std::u16string(1, static_cast<char16_t>(u'0' + language));
   ASSERT_TRUE(WritePrivateProfileStringW(SECTION_DRVDRV, KEY_LANGUAGE, value.c_str(),

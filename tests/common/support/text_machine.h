@@ -10,20 +10,18 @@
 #include "common/text_files.h"
 #include "platform/win/sim/testing.h"
 
-constexpr TextFileNames kUsbTextNames{u"D4710LW_SMD.DAT", u"D4710LW_RES_"};
-constexpr TextFileNames kNetworkTextNames{u"D4710LWN_SMD.DAT", u"D4710LWN_RES_"};
-constexpr TextFileNames kBothBuilds[] = {kUsbTextNames, kNetworkTextNames};
+constexpr SharedBuildTable kBothBuilds[] = {kUsbSharedBuild, kNetworkUiSharedBuild};
 
 constexpr char16_t kDriverFilesFolder[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\";
 constexpr char16_t kDataFolder[] = u"C:\\Program Files (x86)\\VK\\D4710LW\\";
 
 // The text file of a build by its language suffix ("ENG", ...).
-std::u16string TextFileOf(const TextFileNames& names, std::u16string_view suffix);
+std::u16string TextFileOf(const SharedBuildTable& names, std::u16string_view suffix);
 // Writes a file as the shipped ones are: UTF-16LE with a byte-order mark,
 // folders made as needed.
 void WriteUtf16File(std::u16string_view windowsPath, std::u16string_view text);
 // LANGUAGE of section DRVDRV in the build's settings file.
-void WriteLanguageSetting(const TextFileNames& names, int language);
+void WriteLanguageSetting(const SharedBuildTable& names, int language);
 
 class TextMachine : public ::testing::Test {
  protected:

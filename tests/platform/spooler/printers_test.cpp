@@ -201,4 +201,43 @@ TEST_F(Printers, AHandEditedStateFileReadsTheSameOnceWrittenBack) {
   check("once written back");
 }
 
+TEST_F(Printers, Level9StoresTheUsersDevModeBySizeAndReadsItBack) {
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"d4710lw"), &printer, nullptr));
+  // The buffer holds more than the DEVMODE claims: only its own bytes go.
+  std::vector<BYTE> written = DevModeBytes(11, 100);
+  written.resize(written.size() + 16, 0xEE);
+  PRINTER_INFO_9W info{reinterpret_cast<LPDEVMODEW>(written.data())};
+  ASSERT_TRUE(SetPrinterW(printer, 9, reinterpret_cast<LPBYTE>(&info), 0));
+  EXPECT_EQ(SpoolerFindPrinter(u"D4710LW")->devMode, DevModeBytes(11, 100));
+
+  DWORD needed = 0;
+  EXPECT_FALSE(GetPrinterW(printer, 9, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 9, buffer.data(), needed, &needed));
+  const auto* read = reinterpret_cast<const PRINTER_INFO_9W*>(buffer.data());
+  ASSERT_NE(read->pDevMode, nullptr);
+  const auto* bytes = reinterpret_cast<const BYTE*>(read->pDevMode);
+  EXPECT_EQ(std::vector<BYTE>(bytes, bytes + sizeof(DEVMODEW) + 100), DevModeBytes(11, 100));
+
+  // A DEVMODE too short to give its sizes, another level and a server
+  // handle are refused; no DEVMODE clears what was stored.
+  DEVMODEW tooShort{};
+  tooShort.dmSize = 20;
+  info.pDevMode = &tooShort;
+  EXPECT_FALSE(SetPrinterW(printer, 9, reinterpret_cast<LPBYTE>(&info), 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(&info), 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_LEVEL));
+  HANDLE server = nullptr;
+  ASSERT_TRUE(OpenPrinterW(nullptr, &server, nullptr));
+  EXPECT_FALSE(SetPrinterW(server, 9, reinterpret_cast<LPBYTE>(&info), 0));
+  ClosePrinter(server);
+  info.pDevMode = nullptr;
+  ASSERT_TRUE(SetPrinterW(printer, 9, reinterpret_cast<LPBYTE>(&info), 0));
+  EXPECT_TRUE(SpoolerFindPrinter(u"D4710LW")->devMode.empty());
+  ClosePrinter(printer);
+}
+
 }  // namespace

@@ -55,3 +55,18 @@ TEST(Memory, SizesBeyondTheAddressSpaceFailInsteadOfWrapping) {
   }
   EXPECT_TRUE(HeapFree(heap, 0, block));  // a failed re-allocation leaves the block as it was
 }
+
+TEST(Memory, DestroyingAPrivateHeapFreesWhatItStillHolds) {
+  HANDLE heap = HeapCreate(0, 0, 0);
+  ASSERT_NE(heap, nullptr);
+  // A block freed, one grown and one left: the sanitizer sees any leak or
+  // double free.
+  HeapFree(heap, 0, HeapAlloc(heap, 0, 16));
+  void* grown = HeapReAlloc(heap, HEAP_ZERO_MEMORY, HeapAlloc(heap, 0, 8), 4096);
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(static_cast<char*>(grown)[4095], 0);
+  ASSERT_NE(HeapAlloc(heap, HEAP_ZERO_MEMORY, 64), nullptr);
+  EXPECT_TRUE(HeapDestroy(heap));
+  EXPECT_FALSE(HeapDestroy(GetProcessHeap()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}

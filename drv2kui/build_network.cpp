@@ -1,0 +1,4 @@
+// The network build of the UI plug-in.
+#include "common/build_table.h"
+
+const SharedBuildTable g_SharedBuild = kNetworkUiSharedBuild;

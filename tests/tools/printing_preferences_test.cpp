@@ -1,0 +1,163 @@
+// printing-preferences end to end: a script changes a printer's preferences
+// through the UI plug-in, OK stores them and Cancel does not, and
+// print-document then prints with them.
+#include "tools/printing-preferences/preferences_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/oemdev.h"
+#include "platform/spooler/sim/spooler_admin.h"
+#include "platform/unidrv/sim/stored_devmode.h"
+#include "platform/win/profile.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
+#include "tools/decode-jobstream/job_pages.h"
+#include "tools/print-document/print_document_run.h"
+
+// poppler looks fonts up through fontconfig, which keeps its configuration
+// for the life of the process; the leak checker is told it is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BuiltFile(const char* name) { return std::string(D47_BUILD_BIN_DIR) + "/" + name; }
+
+struct UiPlugin {
+  const char* file;
+  const char16_t* settingsFile;
+};
+
+class PrintingPreferences : public ::testing::TestWithParam<UiPlugin> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
+    ASSERT_TRUE(MapOrCreateWindowsFolder(u"C:\\Program Files (x86)\\VK\\D4710LW").has_value());
+  }
+
+  int Run(const std::string& script) {
+    std::istringstream in(script);
+    out_.str("");
+    err_.str("");
+    return RunPrintingPreferences({"--printer", "D4710LW", "--plugin", BuiltFile(GetParam().file)}, in, out_, err_);
+  }
+
+  std::vector<BYTE> Stored() const { return SpoolerFindPrinter(u"D4710LW")->devMode; }
+
+  ScopedMachineRoot root_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_P(PrintingPreferences, OkStoresWhatTheScriptSet) {
+  ASSERT_EQ(Run("set 11 On\nset 3 1200 dpi\nset 1 3\ncollate on\nset 4 Letter\nset 10 dark\nok\n"), 0) << err_.str();
+  EXPECT_NE(out_.str().find("~ 11. Rotate by 180 degree: On"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("settings stored"), std::string::npos);
+
+  std::optional<StoredDevmode> stored = SplitStoredDevmode(Stored());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->publicDM.dmPrintQuality, 1200);
+  EXPECT_EQ(stored->publicDM.dmCopies, 3);
+  EXPECT_EQ(stored->publicDM.dmCollate, 1);
+  EXPECT_EQ(stored->publicDM.dmPaperSize, 1);
+  EXPECT_EQ(stored->publicDM.dmPaperWidth, 2159);
+  ASSERT_EQ(stored->privateDM.size(), 2392u);
+  const OEMDEV r = OEMDEV::Decode(stored->privateDM);
+  EXPECT_EQ(r.Rotate180, 1);
+  EXPECT_EQ(r.Brightness, 5);
+  EXPECT_EQ(r.xResolution, 1200);
+  EXPECT_EQ(r.Copies, 3);
+  EXPECT_EQ(r.Collate, 1);
+  // The job section of the build's settings file has the selections.
+  const std::u16string settings = std::u16string(u"C:\\Program Files (x86)\\VK\\D4710LW\\") + GetParam().settingsFile;
+  EXPECT_EQ(GetPrivateProfileIntW(u"JobInfo", u"Copies", 0, settings.c_str()), 3u);
+  EXPECT_EQ(GetPrivateProfileIntW(u"JobInfo", u"PaperSize", 0, settings.c_str()), 3u);
+
+  // Opened again, the sheet shows what was stored.
+  ASSERT_EQ(Run("cancel\n"), 0);
+  EXPECT_NE(out_.str().find("11. Rotate by 180 degree: On"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("1. Copy Count: 3 [collate on]"), std::string::npos) << out_.str();
+}
+
+TEST_P(PrintingPreferences, CancelAndTheEndOfInputStoreNothing) {
+  for (const char* script : {"set 11 On\ncancel\n", "set 11 On\napply-not\n"}) {
+    ASSERT_EQ(Run(script), 0) << err_.str();
+    EXPECT_TRUE(Stored().empty()) << script;
+  }
+  // Apply stores at once; a later Cancel keeps what was applied.
+  ASSERT_EQ(Run("set 11 On\napply\nset 11 Off\ncancel\n"), 0);
+  EXPECT_EQ(OEMDEV::Decode(SplitStoredDevmode(Stored())->privateDM).Rotate180, 1);
+}
+
+TEST_P(PrintingPreferences, WrongItemsValuesAndPrintersAreSaid) {
+  ASSERT_EQ(Run("set 40 On\nset 11 Sideways\nset 1 0\nfly\ncancel\n"), 0);
+  EXPECT_NE(out_.str().find("no item 40"), std::string::npos);
+  EXPECT_NE(out_.str().find("item 11 has no value 'Sideways'"), std::string::npos);
+  EXPECT_NE(out_.str().find("item 1 has no value '0'"), std::string::npos);
+  EXPECT_NE(out_.str().find("unknown command 'fly'"), std::string::npos);
+
+  std::istringstream in("ok\n");
+  EXPECT_EQ(RunPrintingPreferences({"--printer", "Nobody", "--plugin", BuiltFile(GetParam().file)}, in, out_, err_), 1);
+  EXPECT_NE(err_.str().find("no printer named 'Nobody'"), std::string::npos);
+  EXPECT_EQ(RunPrintingPreferences({"--plugin", BuiltFile(GetParam().file)}, in, out_, err_), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, PrintingPreferences,
+                         ::testing::Values(UiPlugin{"D4710LW_PUI.dll", u"D4710LW_SMD.DAT"},
+                                           UiPlugin{"D4710LWN_PUI.dll", u"D4710LWN_SMD.DAT"}),
+                         [](const auto& info) { return info.index == 0 ? "Usb" : "Network"; });
+
+// The sample printed with "Rotate by 180 degree" On is the default print
+// turned by half a turn, pixel for pixel.
+TEST(PrintingPreferencesPrint, TheRotationReachesThePrintedPage) {
+  ScopedMachineRoot root;
+  ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
+  auto print = [&](const std::vector<std::string>& extra, const char* name) {
+    const fs::path output = root.path() / name;
+    std::vector<std::string> args = {"--plugin", BuiltFile("D4710LW_DRV.dll")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {std::string(D47_SOURCE_DIR) + "/tests/fixtures/sample.pdf", "-o", output.string()});
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPrintDocument(args, out, err, nullptr), 0) << err.str();
+    std::ifstream in(output, std::ios::binary);
+    std::vector<uint8_t> stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return DecodePages(ParseJobStream(stream).records);
+  };
+  const std::vector<DecodedJbig> plain = print({}, "plain.prn");
+
+  std::istringstream script("set 11 On\nok\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunPrintingPreferences({"--printer", "D4710LW", "--plugin", BuiltFile("D4710LW_PUI.dll")}, script, out,
+                                   err),
+            0)
+      << err.str();
+  const std::vector<DecodedJbig> turned = print({"--printer", "D4710LW"}, "turned.prn");
+
+  ASSERT_EQ(plain.size(), turned.size());
+  ASSERT_FALSE(plain.empty());
+  for (size_t n = 0; n < plain.size(); ++n) {
+    ASSERT_TRUE(plain[n].ok && turned[n].ok);
+    const BilevelImage& a = plain[n].image;
+    const BilevelImage& b = turned[n].image;
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    size_t differing = 0, black = 0;
+    for (unsigned long y = 0; y < a.height; ++y)
+      for (unsigned long x = 0; x < a.width; ++x) {
+        black += a.Black(x, y);
+        differing += a.Black(x, y) != b.Black(a.width - 1 - x, a.height - 1 - y);
+      }
+    EXPECT_GT(black, 0u) << "page " << n + 1;
+    EXPECT_EQ(differing, 0u) << "page " << n + 1;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "tools/printing-preferences/sheet_console.h"
+
+#include <charconv>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "platform/win/strings.h"
+
+const char kSheetConsoleHelp[] =
+    "commands:\n"
+    "  show                 the page and its items\n"
+    "  set N VALUE          item N takes VALUE: one of its values by name, a list position, or the copy count\n"
+    "  collate on|off       the collate box of the copy count\n"
+    "  page N               go to page N\n"
+    "  apply                store the settings and stay\n"
+    "  ok                   store the settings and close\n"
+    "  cancel               close without storing\n";
+
+namespace {
+
+// The sheet's one page: Unidrv's option tree with the plug-in's items.
+constexpr char kPageTitle[] = "Advanced";
+
+std::optional<LONG> Number(const std::string& text) {
+  LONG value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string ItemLine(const OPTITEM& item, size_t position) {
+  std::ostringstream line;
+  line << position << ". " << (item.pName != nullptr ? Utf16ToUtf8(WideView(item.pName)) : std::string("(no name)"))
+       << ": " << Utf16ToUtf8(SelectionText(item));
+  if (item.pExtChkBox != nullptr) line << " [collate " << ((item.Flags & OPTIF_ECB_CHECKED) != 0 ? "on" : "off") << "]";
+  if (item.pOptType != nullptr && item.pOptType->Count > 0) {
+    line << "  (";
+    for (WORD i = 0; i < item.pOptType->Count; ++i) {
+      LPWSTR value = item.pOptType->pOptParam[i].pData;
+      line << (i > 0 ? " | " : "") << (value != nullptr ? Utf16ToUtf8(WideView(value)) : std::string());
+    }
+    line << ")";
+  }
+  return line.str();
+}
+
+void ShowPage(const DocumentSheet& sheet, const std::u16string& printerName, std::ostream& out) {
+  out << "Printing preferences of " << Utf16ToUtf8(printerName) << "\n";
+  out << "pages: [1] " << kPageTitle << "\n";
+  out << "page 1: " << kPageTitle << "\n";
+  for (size_t i = 0; i < sheet.Items().size(); ++i) out << "  " << ItemLine(sheet.Items()[i], i) << "\n";
+}
+
+// Items the plug-in or the person changed are shown again.
+void ShowChanged(DocumentSheet& sheet, std::ostream& out) {
+  for (size_t i : sheet.TakeChanged()) out << "~ " << ItemLine(sheet.Items()[i], i) << "\n";
+}
+
+// A value of an item by its name (any case) or its list position.
+std::optional<LONG> SelectionOf(const OPTITEM& item, const std::string& value) {
+  if (std::optional<LONG> number = Number(value)) return number;
+  if (item.pOptType == nullptr) return std::nullopt;
+  const std::u16string wanted = Utf8ToUtf16(value);
+  for (WORD i = 0; i < item.pOptType->Count; ++i) {
+    LPWSTR name = item.pOptType->pOptParam[i].pData;
+    if (name != nullptr && EqualsNoCase(WideView(name), wanted)) return i;
+  }
+  return std::nullopt;
+}
+
+void SetItem(DocumentSheet& sheet, std::istringstream& words, std::ostream& out) {
+  std::string position;
+  words >> position;
+  std::string value;
+  std::getline(words >> std::ws, value);
+  std::optional<LONG> at = Number(position);
+  if (!at || *at < 0 || static_cast<size_t>(*at) >= sheet.Items().size()) {
+    out << "no item " << position << "\n";
+    return;
+  }
+  std::optional<LONG> selection = SelectionOf(sheet.Items()[*at], value);
+  if (!selection || !sheet.Select(static_cast<size_t>(*at), *selection)) out << "item " << *at << " has no value '" << value << "'\n";
+}
+
+}  // namespace
+
+bool RunSheetConsole(DocumentSheet& sheet, const std::u16string& printerName, std::istream& in, std::ostream& out) {
+  ShowPage(sheet, printerName, out);
+  sheet.TakeChanged();
+  std::string line;
+  while (!sheet.IsClosed()) {
+    out << "> " << std::flush;
+    if (!std::getline(in, line)) {
+      out << "\nend of input: cancelled\n";
+      sheet.Cancel();
+      return true;
+    }
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command.empty()) continue;
+    if (command == "show") {
+      ShowPage(sheet, printerName, out);
+    } else if (command == "set") {
+      SetItem(sheet, words, out);
+    } else if (command == "collate") {
+      std::string state;
+      words >> state;
+      if (state != "on" && state != "off") {
+        out << "collate on or collate off\n";
+      } else if (!sheet.SetCollate(state == "on")) {
+        out << "the sheet has no collate box\n";
+      }
+    } else if (command == "page") {
+      std::string page;
+      words >> page;
+      out << (page == "1" ? std::string("page 1: ") + kPageTitle : "no page " + page) << "\n";
+    } else if (command == "apply" || command == "ok") {
+      const bool stored = command == "ok" ? sheet.Ok() : sheet.Apply();
+      out << (stored ? "settings stored" : "the settings could not be stored") << "\n";
+      if (!stored && sheet.IsClosed()) return false;
+    } else if (command == "cancel") {
+      sheet.Cancel();
+      out << "cancelled\n";
+    } else if (command == "help") {
+      out << kSheetConsoleHelp;
+    } else {
+      out << "unknown command '" << command << "' (help lists them)\n";
+    }
+    ShowChanged(sheet, out);
+  }
+  return true;
+}
