@@ -20,7 +20,8 @@
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/strings.h"
 #include "platform/win/sim/testing.h"
-#include "platform/win/strings.h"
+#include "tests/tools/support/pdf_of_pages.h"
+#include "tests/tools/support/stored_devmode.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 
@@ -166,35 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{'6', {"--landscape", "--band-rows", "96", "--paper", "Letter"}, 5088, 6592, true}),
     [](const ::testing::TestParamInfo<PixelCase>& info) { return "Case" + std::to_string(info.index); });
 
-// A PDF of pages of side x side points, one content stream each, with the
-// cross-reference offsets it needs.
-std::string PdfOfPages(int side, const std::vector<std::string>& contents) {
-  const size_t pages = contents.size();
-  std::string kids;
-  for (size_t i = 0; i < pages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
-  };
-  for (size_t i = 0; i < pages; ++i) {
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(side) + " " +
-                      std::to_string(side) + "] /Contents " + std::to_string(4 + 2 * i) + " 0 R >>");
-    objects.push_back("<< /Length " + std::to_string(contents[i].size()) + " >>\nstream\n" + contents[i] +
-                      "\nendstream");
-  }
-  std::string pdf = "%PDF-1.4\n";
-  std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t i = 0; i < objects.size(); ++i) {
-    char entry[21];
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
-    xref += entry;
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xrefOffset = pdf.size();
-  return pdf + xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xrefOffset) + "\n%%EOF\n";
-}
-
 // A page far larger than the paper (200 inches square: too large to render
 // whole at 1200 dpi) prints the part the paper shows, its top-left corner:
 // here a black square of one inch.
@@ -301,13 +273,7 @@ std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT or
   record.ZoomRatio = 100;
   record.TopMargin = topMargin;
   record.DSided = manualDuplex;
-  std::vector<BYTE> priv = record.Encode();
-  SetOEMDevHeader(priv);
-  dm.dmDriverExtra = static_cast<WORD>(priv.size());
-  std::vector<BYTE> bytes(sizeof dm + priv.size());
-  std::memcpy(bytes.data(), &dm, sizeof dm);
-  std::copy(priv.begin(), priv.end(), bytes.begin() + sizeof dm);
-  return bytes;
+  return StoredDevmodeBytes(dm, record);
 }
 
 // The printer's stored settings apply, and the command line's choices go
