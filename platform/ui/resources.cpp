@@ -86,7 +86,9 @@ std::optional<ControlKind> KindByName(const std::string& name) {
       {"CHECKBOX", ControlKind::CheckBox}, {"RADIO", ControlKind::Radio},
       {"EDIT", ControlKind::Edit},         {"COMBOBOX", ControlKind::ComboBox},
       {"IPADDRESS", ControlKind::IpAddress}, {"LISTVIEW", ControlKind::ListView},
-      {"PROGRESS", ControlKind::Progress}, {"GROUPBOX", ControlKind::GroupBox}};
+      {"PROGRESS", ControlKind::Progress}, {"GROUPBOX", ControlKind::GroupBox},
+      {"LISTBOX", ControlKind::ListBox},   {"SCROLLBAR", ControlKind::ScrollBar},
+      {"OWNERDRAW", ControlKind::OwnerDraw}};
   auto it = kinds.find(name);
   if (it == kinds.end()) return std::nullopt;
   return it->second;
@@ -107,8 +109,16 @@ bool ParseControl(const std::vector<std::string>& w, DialogTemplate& dialog) {
   auto id = Number(w[1]);
   auto kind = KindByName(w[2]);
   if (!id || !kind) return false;
-  ControlTemplate control{*id, *kind, Utf8ToUtf16(w[3]), 0};
+  ControlTemplate control{*id, *kind, Utf8ToUtf16(w[3]), 0, {}};
   for (size_t i = 4; i < w.size(); ++i) {
+    if (w[i] == "AT") {
+      if (w.size() != i + 5) return false;
+      std::optional<int> at[4];
+      for (size_t k = 0; k < 4; ++k) at[k] = Number(w[i + 1 + k]);
+      if (!at[0] || !at[1] || !at[2] || !at[3]) return false;
+      control.position = {*at[0], *at[1], *at[0] + *at[2], *at[1] + *at[3]};
+      break;
+    }
     auto style = StyleByName(w[i]);
     if (!style) return false;
     control.style |= *style;

@@ -14,11 +14,13 @@
 //     SIZE <width> <height>
 //     STYLE <SYSMENU>...
 //     CONTROL <id> <kind> "<text>" [HIDDEN] [DISABLED] [GROUP] [NOTIFY]
-//             [READONLY] [PASSWORD] [DEFAULT]
+//             [READONLY] [PASSWORD] [DEFAULT] [AT <x> <y> <width> <height>]
 //     ITEM <control id> "<text>"
 //   END
 // Kinds: STATIC, BUTTON, CHECKBOX, RADIO, EDIT, COMBOBOX (a drop-down list),
-// IPADDRESS, LISTVIEW, PROGRESS, GROUPBOX. Quoted texts take the escapes
+// IPADDRESS, LISTVIEW, PROGRESS, GROUPBOX, LISTBOX, SCROLLBAR (vertical),
+// OWNERDRAW (a button its dialog draws). AT places the control in dialog
+// units. Quoted texts take the escapes
 // \\ \" \n \r \t.
 #pragma once
 
@@ -30,7 +32,21 @@
 
 #include "platform/win/types.h"
 
-enum class ControlKind { Static, Button, CheckBox, Radio, Edit, ComboBox, IpAddress, ListView, Progress, GroupBox };
+enum class ControlKind {
+  Static,
+  Button,
+  CheckBox,
+  Radio,
+  Edit,
+  ComboBox,
+  IpAddress,
+  ListView,
+  Progress,
+  GroupBox,
+  ListBox,
+  ScrollBar,
+  OwnerDraw
+};
 
 // Style bits of a control template.
 enum : DWORD {
@@ -48,6 +64,7 @@ struct ControlTemplate {
   ControlKind kind = ControlKind::Static;
   std::u16string text;
   DWORD style = 0;
+  RECT position{};  // dialog units: left, top, right, bottom
 };
 
 struct DialogTemplate {
