@@ -239,16 +239,32 @@ ResourceParseResult ParseResourceText(std::string_view text) {
   return {std::move(module), 0};
 }
 
+namespace {
+
+void StoreModule(HINSTANCE handle, ResourceModule module) {
+  for (const auto& [id, bitmap] : module.bitmaps) {
+    RegisterBitmapResource(handle, id, bitmap.width, bitmap.height, bitmap.pixels);
+  }
+  Registry().modules[handle] = std::make_unique<ResourceModule>(std::move(module));
+}
+
+}  // namespace
+
 HINSTANCE RegisterResourceModule(ResourceModule module) {
   auto& r = Registry();
   std::lock_guard guard(r.lock);
   auto handle = reinterpret_cast<HINSTANCE>(r.nextHandle);
   r.nextHandle += 0x10000;
-  for (const auto& [id, bitmap] : module.bitmaps) {
-    RegisterBitmapResource(handle, id, bitmap.width, bitmap.height, bitmap.pixels);
-  }
-  r.modules[handle] = std::make_unique<ResourceModule>(std::move(module));
+  StoreModule(handle, std::move(module));
   return handle;
+}
+
+BOOL RegisterModuleResources(HINSTANCE module, std::string_view text) {
+  auto parsed = ParseResourceText(text);
+  if (module == nullptr || !parsed.module) return FALSE;
+  std::lock_guard guard(Registry().lock);
+  StoreModule(module, std::move(*parsed.module));
+  return TRUE;
 }
 
 HINSTANCE RegisterProgramResources(std::string_view text) {

@@ -106,6 +106,9 @@ ResourceParseResult ParseResourceText(std::string_view text);
 HINSTANCE RegisterResourceModule(ResourceModule module);
 // The program's own resources: the instance handle of the class library.
 HINSTANCE RegisterProgramResources(std::string_view text);
+// The resources a library carries in its own file: they are found by the
+// library's module handle. FALSE when the text does not parse.
+BOOL RegisterModuleResources(HINSTANCE module, std::string_view text);
 // A resource-only library at a Windows path; null (and the last error set)
 // when the file is missing or does not parse.
 HINSTANCE LoadResourceModuleW(LPCWSTR path);
