@@ -52,12 +52,11 @@ void ShowWatermarkGroup(HWND hDlg, const OEMDEV& r) {
 
 BOOL InitPage(HWND hDlg, LPARAM lParam) {
   const POEMUIPSPARAM kept = KeepPageParam(hDlg, lParam);
-  if (kept == nullptr || kept->pPublicDM == nullptr) {
-    DBGMSG(DBG_VERBOSE, UITEXT("lpdm = NULL A"));
-    return FALSE;
-  }
-  if (kept->pOEMDM == nullptr) {
-    DBGMSG(DBG_VERBOSE, UITEXT("lpmy = NULL A"));
+  const bool missingPublic = kept == nullptr || kept->pPublicDM == nullptr;
+  if (missingPublic || kept->pOEMDM == nullptr) {
+    DBGMSG(DBG_VERBOSE, missingPublic ? UITEXT("lpdm = NULL A") : UITEXT("lpmy = NULL A"));
+    // The page then has nothing to act on, whatever the block holds later.
+    SetWindowLongPtrW(hDlg, DWLP_USER, 0);
     return FALSE;
   }
   GetHelpFilePath();
