@@ -264,11 +264,12 @@ TEST_F(PropertyPages, AFailedStartIgnoresCommands) {
   OpenDocumentSheet();
   param_.pOEMDM = privateDM_.data();
   const OEMDEV before = Private();
+  const int changed = sheet_->ChangedCount();
   EXPECT_EQ(ClickControl(OtherPage(), IDC_HIGH_PRECISION_ON), InputResult::Done);
   EXPECT_EQ(ClickControl(OtherPage(), IDC_OTHER_DEFAULT), InputResult::Done);
   EXPECT_EQ(ScrollControl(OtherPage(), IDC_ZOOM_SCROLL, SB_LINEUP), InputResult::Done);
   EXPECT_EQ(Private().Encode(), before.Encode());
-  EXPECT_EQ(sheet_->ChangedCount(), 0);
+  EXPECT_EQ(sheet_->ChangedCount(), changed);
 }
 
 }  // namespace
