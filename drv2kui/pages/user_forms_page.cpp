@@ -129,16 +129,11 @@ void SwitchUnit(HWND hDlg, OEMDEV& r, SHORT to) {
   SetFieldText(r.user.name, CutUtf16(ItemText(hDlg, IDC_FORM_NAME, USER_NAME_UNITS), kNameChars));
   const SHORT from = r.user.unit;
   const auto convert = from == UNIT_INCH ? Convert_Inch_to_MM : Convert_MM_to_Inch;
-  const SHORT width = ReadSize(hDlg, IDC_FORM_WIDTH, from);
-  if (width != r.user.width) {
-    r.user.width = width;
-    convert(r, CONVERT_WID);
-  }
-  const SHORT length = ReadSize(hDlg, IDC_FORM_LENGTH, from);
-  if (length != r.user.length) {
-    r.user.length = length;
-    convert(r, CONVERT_LEN);
-  }
+  // Typing has already stored the size in the fields, so both are converted
+  // whether or not the text differs from them.
+  r.user.width = ReadSize(hDlg, IDC_FORM_WIDTH, from);
+  r.user.length = ReadSize(hDlg, IDC_FORM_LENGTH, from);
+  convert(r, CONVERT_BOTH);
   r.user.unit = to;
   Display_UserDefined(hDlg, r, FALSE);
 }
