@@ -105,7 +105,8 @@ BOOL InitDialog(HWND hDlg, LPARAM lParam) {
   // A text stored elsewhere may be longer than the box takes; it is cut
   // once here rather than put back into the box at every change.
   ChangeWatermark([](PRINTINGOPTIONS& wm) {
-    SetFieldText(wm.text, CutUtf16(WideView(wm.text.data()), WM_TEXT_MAX));
+    const std::u16string text(CutUtf16(WideView(wm.text.data()), WM_TEXT_MAX));
+    SetFieldText(wm.text, text);
   });
   g_wmOnOpening = Watermark();
   ShowWatermark(hDlg);
