@@ -17,7 +17,11 @@ std::unique_ptr<PluginPages> PluginPages::Open(const SheetEntry& entry, POEMUIPS
     return nullptr;
   }
   sheet->initResult_ = info.Result;
-  for (auto& page : sheet->pages_) page->CreateWindowFromTemplate();
+  for (size_t i = 0; i < sheet->pages_.size(); ++i) {
+    sheet->pages_[i]->CreateWindowFromTemplate();
+    // The sheet shows a page's title on its tab.
+    sheet->pages_[i]->SetWindowTextW(sheet->titles_[i]);
+  }
   if (!sheet->pages_.empty()) sheet->active_ = sheet->pages_.front().get();
   return sheet;
 }
