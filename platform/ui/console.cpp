@@ -279,10 +279,21 @@ bool ConsoleHost::ChooseFont(CHOOSEFONTW& request) {
     COLORREF color = request.rgbColors;
     bool good = true;
     std::istringstream words(line);
+    std::string face;
+    bool inFace = false;
     for (std::string word; words >> word;) {
       if (word.starts_with("FACE=")) {
-        CopyTerminated(std::u16string_view(Utf8ToUtf16(word.substr(5))), chosen.lfFaceName, LF_FACESIZE);
-      } else if (word.starts_with("SIZE=")) {
+        face = word.substr(5);
+        inFace = true;
+        continue;
+      }
+      const bool flag = word == "bold" || word == "italic" || word == "underline" || word == "strikeout";
+      if (inFace && !flag && word.find('=') == std::string::npos) {
+        face += " " + word;  // a face name of several words
+        continue;
+      }
+      inFace = false;
+      if (word.starts_with("SIZE=")) {
         points = std::atoi(word.c_str() + 5);
       } else if (word.starts_with("COLOR=")) {
         color = static_cast<COLORREF>(std::strtoul(word.c_str() + 6, nullptr, 16));
@@ -298,6 +309,7 @@ bool ConsoleHost::ChooseFont(CHOOSEFONTW& request) {
         good = false;
       }
     }
+    if (!face.empty()) CopyTerminated(std::u16string_view(Utf8ToUtf16(face)), chosen.lfFaceName, LF_FACESIZE);
     if (!good || points <= 0 || chosen.lfFaceName[0] == 0) {
       out_ << "name the face and a size, e.g. FACE=Arial SIZE=72 bold\n";
       continue;
