@@ -85,6 +85,11 @@ std::u16string ItemText(HWND hDlg, int id, int units) {
 
 SHORT ReadSize(HWND hDlg, int id, SHORT unit) { return ParseSizeText(unit, ItemText(hDlg, id, kSizeTextUnits)); }
 
+BOOL ReportForm(BOOL ok, LPCWSTR okLine, LPCWSTR failedLine, const USERSIZE& entry) {
+  DBGMSG(DBG_VERBOSE, ok ? okLine : failedLine, entry.name.data());
+  return ok;
+}
+
 HANDLE PagePrinter(HWND hDlg) {
   auto* param = reinterpret_cast<POEMUIPSPARAM>(GetWindowLongPtrW(hDlg, DWLP_USER));
   return param ? param->hPrinter : nullptr;
@@ -389,24 +394,14 @@ BOOL AddUserForm(HANDLE hPrinter, OEMDEV& r, int slot) {
   const LONG width = entry.width * kFormUnitsPerTenthMm;
   const LONG length = entry.length * kFormUnitsPerTenthMm;
   FORM_INFO_1W form{FORM_USER, entry.name.data(), {width, length}, {0, 0, width, length}};
-  const BOOL ok = AddFormW(hPrinter, 1, reinterpret_cast<LPBYTE>(&form));
-  if (ok) {
-    DBGMSG(DBG_VERBOSE, UITEXT("O.K. AddForm - %s"), entry.name.data());
-  } else {
-    DBGMSG(DBG_VERBOSE, UITEXT("N.G. AddForm - %s"), entry.name.data());
-  }
-  return ok;
+  return ReportForm(AddFormW(hPrinter, 1, reinterpret_cast<LPBYTE>(&form)), UITEXT("O.K. AddForm - %s"),
+                    UITEXT("N.G. AddForm - %s"), entry);
 }
 
 BOOL DeleteUserForm(HANDLE hPrinter, OEMDEV& r, int slot) {
   USERSIZE& entry = r.userSize[static_cast<size_t>(slot)];
-  const BOOL ok = DeleteFormW(hPrinter, entry.name.data());
-  if (ok) {
-    DBGMSG(DBG_VERBOSE, UITEXT("O.K. DeleteForm - %s"), entry.name.data());
-  } else {
-    DBGMSG(DBG_VERBOSE, UITEXT("N.G. DeleteForm - %s"), entry.name.data());
-  }
-  return ok;
+  return ReportForm(DeleteFormW(hPrinter, entry.name.data()), UITEXT("O.K. DeleteForm - %s"),
+                    UITEXT("N.G. DeleteForm - %s"), entry);
 }
 
 INT_PTR UserFormsDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {

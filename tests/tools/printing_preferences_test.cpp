@@ -115,21 +115,25 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, PrintingPreferences,
                                            UiPlugin{"D4710LWN_PUI.dll", u"D4710LWN_SMD.DAT"}),
                          [](const auto& info) { return info.index == 0 ? "Usb" : "Network"; });
 
+// The sample printed by the USB build's render plug-in, decoded.
+std::vector<DecodedJbig> PrintSample(const fs::path& output, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--plugin", BuiltFile("D4710LW_DRV.dll")};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.insert(args.end(), {std::string(D47_SOURCE_DIR) + "/tests/fixtures/sample.pdf", "-o", output.string()});
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPrintDocument(args, out, err, nullptr), 0) << err.str();
+  std::ifstream in(output, std::ios::binary);
+  std::vector<uint8_t> stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return DecodePages(ParseJobStream(stream).records);
+}
+
 // The sample printed with "Rotate by 180 degree" On is the default print
 // turned by half a turn, pixel for pixel.
 TEST(PrintingPreferencesPrint, TheRotationReachesThePrintedPage) {
   ScopedMachineRoot root;
   ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
   auto print = [&](const std::vector<std::string>& extra, const char* name) {
-    const fs::path output = root.path() / name;
-    std::vector<std::string> args = {"--plugin", BuiltFile("D4710LW_DRV.dll")};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.insert(args.end(), {std::string(D47_SOURCE_DIR) + "/tests/fixtures/sample.pdf", "-o", output.string()});
-    std::ostringstream out, err;
-    EXPECT_EQ(RunPrintDocument(args, out, err, nullptr), 0) << err.str();
-    std::ifstream in(output, std::ios::binary);
-    std::vector<uint8_t> stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return DecodePages(ParseJobStream(stream).records);
+    return PrintSample(root.path() / name, extra);
   };
   const std::vector<DecodedJbig> plain = print({}, "plain.prn");
 
@@ -168,15 +172,7 @@ TEST(PrintingPreferencesPrint, AWatermarkSetOnThePagesLiesOverThePrintedPages) {
   ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
   ASSERT_TRUE(MapOrCreateWindowsFolder(u"C:\\Program Files (x86)\\VK\\D4710LW").has_value());
   auto print = [&](const std::vector<std::string>& extra, const char* name) {
-    const fs::path output = root.path() / name;
-    std::vector<std::string> args = {"--plugin", BuiltFile("D4710LW_DRV.dll")};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.insert(args.end(), {std::string(D47_SOURCE_DIR) + "/tests/fixtures/sample.pdf", "-o", output.string()});
-    std::ostringstream out, err;
-    EXPECT_EQ(RunPrintDocument(args, out, err, nullptr), 0) << err.str();
-    std::ifstream in(output, std::ios::binary);
-    std::vector<uint8_t> stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return DecodePages(ParseJobStream(stream).records);
+    return PrintSample(root.path() / name, extra);
   };
   const std::vector<DecodedJbig> plain = print({"--printer", "D4710LW"}, "plain.prn");
 
