@@ -187,7 +187,8 @@ TEST_F(FormsPage, DeleteMovesTheLaterSizesUp) {
   EXPECT_EQ(r.userSize[1].index, 1);
   // The built-in entry stays where it is.
   EXPECT_EQ(std::u16string(r.userSize[USERSIZE_BUILTIN].name.data()), u"User Defined Size");
-  EXPECT_NE(std::u16string(r.userSize[3].name.data()), u"User Defined Size");
+  EXPECT_EQ(std::u16string(r.userSize[3].name.data()), u"s5");
+  EXPECT_NE(std::u16string(r.userSize[4].name.data()), u"User Defined Size");
   host_.answers = {IDNO};
   ASSERT_EQ(SelectItem(Page(), IDC_FORM_LIST, 1), InputResult::Done);
   ASSERT_EQ(ClickControl(Page(), IDC_FORM_DELETE), InputResult::Done);

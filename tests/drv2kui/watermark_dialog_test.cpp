@@ -52,6 +52,8 @@ TEST_F(WaterMarkDialog, SpinBarsWrapToTheOtherEnd) {
       {IDC_WM_SIZE_SCROLL, &PRINTINGOPTIONS::fontsize, 150, SB_PAGEUP, 5},
       {IDC_WM_SIZE_SCROLL, &PRINTINGOPTIONS::fontsize, 5, SB_LINEDOWN, 150},
       {IDC_WM_SIZE_SCROLL, &PRINTINGOPTIONS::fontsize, 72, SB_LINEUP, 73},
+      {IDC_WM_SIZE_SCROLL, &PRINTINGOPTIONS::fontsize, 140, SB_PAGEUP, 150},
+      {IDC_WM_SIZE_SCROLL, &PRINTINGOPTIONS::fontsize, 15, SB_PAGEDOWN, 5},
       {IDC_WM_SIZE_SCROLL, &PRINTINGOPTIONS::fontsize, 72, SB_ENDSCROLL, 72},
       {IDC_WM_INTENSITY_SCROLL, &PRINTINGOPTIONS::intensity, 0, SB_LINEDOWN, 100},
       {IDC_WM_INTENSITY_SCROLL, &PRINTINGOPTIONS::intensity, 95, SB_PAGEUP, 0},
@@ -262,11 +264,15 @@ TEST_F(WaterMarkDialog, ThePreviewDrawsTheTonedTextInsideAFrame) {
     }
     int inked = 0;
     BYTE darkest = 0xFF;
+    LONG top = picture->height;
+    LONG bottom = 0;
     for (LONG y = 1; y + 1 < picture->height; ++y) {
       for (LONG x = 1; x + 1 < picture->width; ++x) {
         const COLORREF c = picture->Pixel(x, y);
         if (c != RGB(255, 255, 255)) {
           ++inked;
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
           // The text's top is at the middle: nothing above it.
           EXPECT_GE(y, picture->height / 2) << x << "," << y;
         }
@@ -275,6 +281,9 @@ TEST_F(WaterMarkDialog, ThePreviewDrawsTheTonedTextInsideAFrame) {
     }
     EXPECT_GT(inked, 20);
     EXPECT_EQ(darkest, 0xD6);
+    // Size 72 draws with a 15-pixel cell: the upright text's ink fits it.
+    EXPECT_LE(bottom - top, 15);
+    EXPECT_GE(bottom - top, 8);
   });
 }
 
