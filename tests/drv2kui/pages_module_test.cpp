@@ -107,7 +107,8 @@ TEST(NetworkPagesModule, OkWritesTheSixteenFilesOnly) {
   SetOEMDevHeader(privateDM);
   DEVMODEW publicDM{};
   std::u16string name = u"Office";
-  OEMUIPSPARAM param{sizeof param, nullptr, nullptr, name.data(), nullptr, nullptr, &publicDM, privateDM.data(),
+  HANDLE heap = HeapCreate(0, 0, 0);
+  OEMUIPSPARAM param{sizeof param, nullptr, nullptr, name.data(), nullptr, heap, &publicDM, privateDM.data(),
                      nullptr, 0, nullptr};
   IPrintOemUI* ui = plugin->Plugin();
   std::string error;
@@ -125,6 +126,8 @@ TEST(NetworkPagesModule, OkWritesTheSixteenFilesOnly) {
   EXPECT_EQ(WaterMarkBytes(u"WaterMarkVBank.bmp"), bank);
   EXPECT_TRUE(WaterMarkBytes(u"WaterMarkHLETTER.bmp").has_value());
   EXPECT_FALSE(WaterMarkBytes(u"WaterMarkA4_1200.bmp").has_value());
+  sheet.reset();
+  HeapDestroy(heap);
   ResetUiForTesting();
 }
 
