@@ -40,7 +40,7 @@ const SamplePage* Sample() {
     const char* source = std::getenv("D47_SOURCE_DIR");
     std::string error;
     auto document = OpenDocument(std::string(source != nullptr ? source : ".") + "/tests/fixtures/sample.pdf", &error);
-    std::optional<Raster> raster = document != nullptr ? document->RenderPage(0, kDpi, {kPageWidth, kPageHeight}, &error) : std::nullopt;
+    std::optional<Raster> raster = document != nullptr ? document->RenderPage(0, kDpi, {kPageWidth, kPageHeight}, std::make_shared<PageBuffer>(), &error) : std::nullopt;
     if (!raster) return std::nullopt;
     SamplePage sample;
     sample.rgb.resize(static_cast<size_t>(sample.stride) * kPageHeight);

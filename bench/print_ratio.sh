@@ -4,11 +4,14 @@
 # pbmtojbg takes to encode the same page's 1-bit raster with the library's
 # defaults. Both run alternately, several times; the medians are compared.
 #
-# usage: bench/print_ratio.sh [RUNS]   (BUILD=build folder, default build)
+# usage: bench/print_ratio.sh [RUNS [PDF PAGE]]   (BUILD=build folder, default build)
+#   PDF PAGE: the page to print (default: page 1 of the sample document)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-9}
+pdf=${2:-tests/fixtures/sample.pdf}
+number=${3:-1}
 build=${BUILD:-build}
 cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target print-document decode-jobstream >/dev/null
@@ -17,9 +20,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export D47_MACHINE_ROOT="$work/machine"
 
-# The page: the sample document's text page at 600 dpi, as 24 bits, and the
-# same page at 1 bit as the printer receives it.
-pdftoppm -r 600 -f 1 -l 1 -singlefile tests/fixtures/sample.pdf "$work/page"
+# The page at 600 dpi, as 24 bits, and the same page at 1 bit as the
+# printer receives it.
+pdftoppm -r 600 -f "$number" -l "$number" -singlefile "$pdf" "$work/page"
 "$build/bin/print-document" "$work/page.ppm" -o "$work/warm.prn"
 "$build/bin/decode-jobstream" "$work/warm.prn" --pages "$work/pages" >/dev/null
 cp "$work/pages/page-001.pbm" "$work/page.pbm"
@@ -40,6 +43,7 @@ done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 print_us=$(median "${print_times[@]}")
 jbig_us=$(median "${jbig_times[@]}")
+echo "build: $build ($(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"))"
 echo "page: $(head -c 20 "$work/page.ppm" | sed -n 2p) (24-bit PPM), 1-bit $(sed -n 2p "$work/page.pbm")"
 echo "print-document: median ${print_us} us over $runs runs"
 echo "pbmtojbg -q:    median ${jbig_us} us over $runs runs"

@@ -8,8 +8,8 @@
 
 #include "common/oemdev_settings.h"
 #include "common/text_units.h"
-#include "drv2kui/watermark_bitmaps.h"
-#include "drv2kui/watermark_reduce.h"
+#include "drv2kui/watermark/watermark_bitmaps.h"
+#include "drv2kui/watermark/watermark_reduce.h"
 #include "platform/win/files.h"
 #include "platform/win/sim/testing.h"
 

@@ -4,7 +4,7 @@
 // Each build's table (build_usb.cpp, build_network.cpp) defines g_UiBuild.
 #pragma once
 
-#include "drv2kui/watermark_table.h"
+#include "drv2kui/watermark/watermark_table.h"
 #include "platform/win/types.h"
 
 struct UiBuildTable {

@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei
   netpbm
+  ghostscript nettle-dev time  # the whole-document benchmark: Ghostscript, a real manual, peak memory
 )
 
 missing=()

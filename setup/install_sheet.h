@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/property_sheet.h"
 #include "setup/first_page.h"
@@ -21,6 +22,8 @@ class C3rdPage : public CPropertyPage {
 class C4thPage : public CPropertyPage {
  public:
   C4thPage() : CPropertyPage(110) {}
+  // The device entries chosen in the address dialog, in order.
+  std::vector<std::u16string> ChosenDevices;
 };
 class C5thPage : public CPropertyPage {
  public:

@@ -1,20 +1,28 @@
-// The print-driver object: print drivers, printers, ports and tools. Its
-// install and removal operations come with the print-driver installation
-// and removal; here it has the folders it starts from and the opening of a
-// driver key's security before the key is deleted.
+// The print-driver object: print drivers, printers, ports and the package's
+// tools. It installs the model's driver package and one printer (local on
+// USB, or a network printer on its TCP/IP port), deploys the driver manager
+// and the tools' shortcuts, and removes all of that again.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/win/registry/registry.h"
 #include "setup/driver.h"
+#include "setup/model_profile.h"
 
 class CPrintDriver : public CDriver {
  public:
   DWORD AddLocalDriver() override { return 0; }
+  // 0 or the error of the device removal.
   DWORD RemoveLocalDriver() override;
   DWORD AddLocalPrinter() override { return 0; }
+  // 0, or the error when the printer list cannot be read.
   DWORD DeletePrinters() override;
   DWORD RemoveNetDriver() override;
   DWORD CopyDriverFiles(int) override { return 0; }
+  // 1 after filling the build's file set, tool folder and environment; 0
+  // (nothing filled) when the folders cannot be told.
   DWORD PrepareDriverInfo(int build) override;
   // Target: the printer-driver directory of this machine's environment.
   DWORD GetInstallDirs(LPWSTR source, LPWSTR target) override;
@@ -26,4 +34,74 @@ class CPrintDriver : public CDriver {
   // Does that to every key of the tree below HKEY_LOCAL_MACHINE\keyPath,
   // the deepest first; 0 when the key cannot be opened.
   int SetRegistryTreeSecurity(const std::u16string& keyPath);
+
+  // 0, or the error of the package folder.
+  virtual DWORD AddDriverPackage();
+  // 0, kPrinterStillMissing, or the error of the package folder.
+  virtual DWORD InstallNetPrinterByPrintUi();
+  virtual DWORD InstallLocalPrinterByPrintUi();
+
+  // 0, kVersionNotSupported, kPrinterStillMissing or a Windows error.
+  DWORD InstallPrintDriver(int build);
+  DWORD KillRunningPrograms();
+  void DeployDriverManager();
+  LSTATUS WriteUninstallEntry();
+  // 1 present, 0 not, or the error of the printer list.
+  DWORD IsLocalPrinterPresent();
+  DWORD IsNetPrinterPresent();
+  DWORD IsLocalPrinterOnUsbPort();
+  DWORD IsNetPrinterOnPort();
+  // 0 with PortName set, kDeviceNotFound, or the failing WMI step's result.
+  DWORD FindUsbPort();
+
+  // Copies the status component into the data folder and runs its discovery
+  // in the hosted runtime, which writes the printers found into the network
+  // parameter file; nothing when the runtime cannot be hosted.
+  void DiscoverNetworkPrinters();
+  // Creates the TCP/IP port for the device entry in PortName, which then
+  // holds the port's name. 0 (also for a port that exists), or a Windows
+  // error: ERROR_INVALID_PARAMETER for an entry that names no port.
+  DWORD AddTcpIpPort();
+
+  void CreateWlanToolShortcut();
+  void DeployStatusMonitor();
+  void DeployStatusMonitorNet();
+  void DeleteMonitorShortcuts();
+  void DeleteMonitorFiles();
+  void DeleteWlanToolShortcuts();
+
+  // 0 or a Windows error.
+  DWORD UninstallPrintDriver(int build);
+  // Undoes what InstallPrintDriver of this object added: the printers it
+  // added, and the build's drivers, files and package only when no printer
+  // is left on them. 0 or a Windows error.
+  DWORD RollBackPrintDriver(int build);
+  void DeletePrinterByPrintUi(const std::u16string& name);
+  DWORD DeleteDriverFiles(int build);
+  void RemoveDriverManager();
+  void DeleteUninstallEntry();
+  static void ForceDeleteFile(LPCWSTR path);
+
+  WCHAR PortName[MAX_PATH] = {};
+  DriverFileSet BuildFiles;
+  WCHAR ToolFolder[MAX_PATH] = {};
+  WCHAR DriverEnvironment[MAX_PATH] = {};
+  // The installer language file of the build's files (see PrepareDriverInfo).
+  std::u16string InstallTextFile;
+  // The printers before this object's installation ran, for its rollback.
+  std::vector<std::u16string> PrintersBeforeInstall;
+
+ private:
+  void StopProgram(const std::u16string& program);
+  DWORD PrinterPresent(const std::u16string& driver, bool onPort);
+  // Steps shared by both driver removals: the spooler's drivers (else their
+  // keys), the pause and the notification area.
+  void RemoveSpoolerDrivers(const WideList& names);
+  void DeployMonitor(const std::u16string& program, bool copyBeforeReadOnly);
+  // The build's drivers are used by no printer.
+  bool DriversUnused(int build);
+  void RestartSpooler();
+  // The driver, its files and package and the driver-manager check, with
+  // their status lines; 0 or the error of the first step that failed.
+  DWORD RemoveBuildDriver(int build);
 };

@@ -1,5 +1,6 @@
 #include "platform/devices/sim/device_tree.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -23,14 +24,40 @@ std::u16string Lower(std::u16string_view text) {
   return lower;
 }
 
+// A decimal number of a state line; 0 when it is not one.
+DWORD NumberOf(std::u16string_view text) {
+  DWORD value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return 0;
+    const DWORD digit = static_cast<DWORD>(c - u'0');
+    if (value > (0xFFFFFFFFu - digit) / 10) return 0;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 // One "Key=Value" line of a [Device] record onto the node.
 void ApplyLine(DeviceNode& node, std::string_view key, std::u16string value) {
   if (key == "InstanceId") {
     node.instanceId = std::move(value);
+  } else if (key == "DevInst") {
+    node.devInst = NumberOf(value);
+  } else if (key == "Parent") {
+    node.parentId = std::move(value);
   } else if (key == "SetupClass") {
     node.setupClass = std::move(value);
+  } else if (key == "Description") {
+    node.description = std::move(value);
   } else if (key == "HardwareId") {
     node.hardwareIds.push_back(std::move(value));
+  } else if (key == "CompatibleId") {
+    node.compatibleIds.push_back(std::move(value));
+  } else if (key == "DriverInf") {
+    node.driverInf = std::move(value);
+  } else if (key == "DriverDescription") {
+    node.driverDescription = std::move(value);
+  } else if (key == "Problem") {
+    node.problem = NumberOf(value);
   } else if (key == "Present") {
     node.present = value == u"1";
   } else if (key == "Interface") {
@@ -56,10 +83,20 @@ std::optional<fs::path> StateFilePath() {
 
 std::string DeviceTreeText(const std::vector<DeviceNode>& devices) {
   std::ostringstream out;
+  auto line = [&](std::string_view key, std::u16string_view value) {
+    if (!value.empty()) out << key << '=' << Utf16ToUtf8(value) << "\n";
+  };
   for (const DeviceNode& node : devices) {
-    out << "[Device]\nInstanceId=" << Utf16ToUtf8(node.instanceId) << "\nSetupClass=" << Utf16ToUtf8(node.setupClass)
-        << "\n";
+    out << "[Device]\nInstanceId=" << Utf16ToUtf8(node.instanceId) << "\n";
+    if (node.devInst != 0) out << "DevInst=" << node.devInst << "\n";
+    line("Parent", node.parentId);
+    out << "SetupClass=" << Utf16ToUtf8(node.setupClass) << "\n";
+    line("Description", node.description);
     for (const auto& id : node.hardwareIds) out << "HardwareId=" << Utf16ToUtf8(id) << "\n";
+    for (const auto& id : node.compatibleIds) out << "CompatibleId=" << Utf16ToUtf8(id) << "\n";
+    line("DriverInf", node.driverInf);
+    line("DriverDescription", node.driverDescription);
+    out << "Problem=" << node.problem << "\n";
     out << "Present=" << (node.present ? 1 : 0) << "\n";
     for (const auto& entry : node.interfaces) {
       out << "Interface=" << Utf16ToUtf8(entry.classGuid) << ' ' << Utf16ToUtf8(entry.path) << "\n";
@@ -125,8 +162,17 @@ DeviceNode MakeUsbPrinterNode(std::u16string_view vid, std::u16string_view pid, 
 
 bool AddOrReplaceDevice(const DeviceNode& node) {
   std::vector<DeviceNode> devices = LoadDeviceTree();
-  std::erase_if(devices, [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, node.instanceId); });
-  devices.push_back(node);
+  auto same = [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, node.instanceId); };
+  auto it = std::find_if(devices.begin(), devices.end(), same);
+  if (it != devices.end()) {
+    DWORD number = it->devInst;
+    *it = node;
+    it->devInst = number;
+  } else {
+    devices.push_back(node);
+    devices.back().devInst = 0;
+  }
+  NumberNodes(devices);
   return SaveDeviceTree(devices);
 }
 
@@ -134,4 +180,56 @@ bool RemoveDevice(std::u16string_view instanceId) {
   std::vector<DeviceNode> devices = LoadDeviceTree();
   size_t removed = std::erase_if(devices, [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, instanceId); });
   return removed > 0 && SaveDeviceTree(devices);
+}
+
+void NumberNodes(std::vector<DeviceNode>& devices) {
+  DWORD highest = kRootDevInst;
+  for (const DeviceNode& node : devices) highest = std::max(highest, node.devInst);
+  for (DeviceNode& node : devices) {
+    if (node.devInst == 0) node.devInst = ++highest;
+  }
+}
+
+const DeviceNode* FindNode(const std::vector<DeviceNode>& devices, std::u16string_view instanceId) {
+  for (const DeviceNode& node : devices) {
+    if (EqualsNoCase(node.instanceId, instanceId)) return &node;
+  }
+  return nullptr;
+}
+
+const DeviceNode* FindNodeByDevInst(const std::vector<DeviceNode>& devices, DWORD devInst) {
+  for (const DeviceNode& node : devices) {
+    if (node.devInst == devInst) return &node;
+  }
+  return nullptr;
+}
+
+std::vector<const DeviceNode*> NodeWithDescendants(const std::vector<DeviceNode>& devices,
+                                                   std::u16string_view instanceId) {
+  std::vector<const DeviceNode*> found;
+  if (const DeviceNode* node = FindNode(devices, instanceId)) found.push_back(node);
+  // Breadth first over the found list itself; a cycle in a damaged file
+  // cannot loop, since a node joins at most once.
+  for (size_t i = 0; i < found.size(); ++i) {
+    for (const DeviceNode& node : devices) {
+      bool child = !node.parentId.empty() && EqualsNoCase(node.parentId, found[i]->instanceId);
+      if (child && std::find(found.begin(), found.end(), &node) == found.end()) found.push_back(&node);
+    }
+  }
+  return found;
+}
+
+bool EraseNodeWithDescendants(std::vector<DeviceNode>& devices, std::u16string_view instanceId) {
+  std::vector<std::u16string> ids;
+  for (const DeviceNode* node : NodeWithDescendants(devices, instanceId)) ids.push_back(node->instanceId);
+  std::erase_if(devices, [&](const DeviceNode& n) {
+    return std::any_of(ids.begin(), ids.end(), [&](const std::u16string& id) { return EqualsNoCase(id, n.instanceId); });
+  });
+  return !ids.empty();
+}
+
+std::vector<std::u16string> DeviceIds(const DeviceNode& node) {
+  std::vector<std::u16string> ids = node.hardwareIds;
+  ids.insert(ids.end(), node.compatibleIds.begin(), node.compatibleIds.end());
+  return ids;
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/device_set.h"
 #include "platform/devices/sim/device_tree.h"
 #include "platform/win/errors.h"
+#include "platform/win/sim/wide_bytes.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -20,12 +22,6 @@ constexpr DWORD kInterfaceActive = 0x1;
 // The path starts right after the record's size field.
 constexpr size_t kDetailPathOffset = sizeof(DWORD);
 
-struct DeviceSet {
-  std::vector<DeviceNode> devices;
-  // The interface class the set was made for; empty for a set of setup classes.
-  std::u16string interfaceClass;
-};
-
 std::mutex g_setsLock;
 std::set<DeviceSet*> g_sets;
 
@@ -34,36 +30,6 @@ std::set<DeviceSet*>::iterator FindSet(HDEVINFO handle) {
   auto it = g_sets.find(static_cast<DeviceSet*>(handle));
   if (it == g_sets.end()) SetLastError(ERROR_INVALID_HANDLE);
   return it;
-}
-
-DeviceSet* LookUpSet(HDEVINFO handle) {
-  std::lock_guard lock(g_setsLock);
-  auto it = FindSet(handle);
-  return it == g_sets.end() ? nullptr : *it;
-}
-
-std::u16string GuidText(const GUID& guid) {
-  WCHAR text[40] = {};
-  StringFromGUID2(guid, text, 40);
-  return text;
-}
-
-std::optional<GUID> GuidFromText(std::u16string_view text) {
-  std::string narrow = Utf16ToUtf8(text);
-  GUID guid{};
-  unsigned int d4[8];
-  unsigned int d2, d3;
-  unsigned long d1;
-  if (narrow.size() != 38 ||
-      std::sscanf(narrow.c_str(), "{%8lx-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &d4[0], &d4[1], &d4[2],
-                  &d4[3], &d4[4], &d4[5], &d4[6], &d4[7]) != 11) {
-    return std::nullopt;
-  }
-  guid.Data1 = static_cast<DWORD>(d1);
-  guid.Data2 = static_cast<WORD>(d2);
-  guid.Data3 = static_cast<WORD>(d3);
-  for (int i = 0; i < 8; ++i) guid.Data4[i] = static_cast<BYTE>(d4[i]);
-  return guid;
 }
 
 bool HasInterfaceOf(const DeviceNode& node, std::u16string_view classText) {
@@ -89,7 +55,7 @@ bool BelongsToSet(const DeviceNode& node, const GUID* classGuid, PCWSTR enumerat
 
 void FillDeviceInfo(const DeviceNode& node, size_t index, SP_DEVINFO_DATA& data) {
   data.ClassGuid = GuidFromText(node.setupClass).value_or(GUID{});
-  data.DevInst = static_cast<DWORD>(index + 1);
+  data.DevInst = node.devInst;
   data.Reserved = index;
 }
 
@@ -100,20 +66,6 @@ const DeviceNode* DeviceOf(const DeviceSet& set, const SP_DEVINFO_DATA* data) {
     return nullptr;
   }
   return &set.devices[data->Reserved];
-}
-
-std::vector<BYTE> MultiString(const std::vector<std::u16string>& strings) {
-  std::vector<BYTE> bytes;
-  auto append = [&](char16_t unit) {
-    bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-    bytes.push_back(static_cast<BYTE>(unit >> 8));
-  };
-  for (const auto& s : strings) {
-    for (char16_t unit : s) append(unit);
-    append(0);
-  }
-  append(0);
-  return bytes;
 }
 
 // Interface references pack the device and the interface index.
@@ -135,6 +87,44 @@ const DeviceInterfaceEntry* InterfaceOf(const DeviceSet& set, const SP_DEVICE_IN
 }
 
 }  // namespace
+
+std::u16string GuidText(const GUID& guid) {
+  WCHAR text[40] = {};
+  StringFromGUID2(guid, text, 40);
+  return text;
+}
+
+std::optional<GUID> GuidFromText(std::u16string_view text) {
+  std::string narrow = Utf16ToUtf8(text);
+  GUID guid{};
+  unsigned int d4[8];
+  unsigned int d2, d3;
+  unsigned long d1;
+  if (narrow.size() != 38 ||
+      std::sscanf(narrow.c_str(), "{%8lx-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &d4[0], &d4[1], &d4[2],
+                  &d4[3], &d4[4], &d4[5], &d4[6], &d4[7]) != 11) {
+    return std::nullopt;
+  }
+  guid.Data1 = static_cast<DWORD>(d1);
+  guid.Data2 = static_cast<WORD>(d2);
+  guid.Data3 = static_cast<WORD>(d3);
+  for (int i = 0; i < 8; ++i) guid.Data4[i] = static_cast<BYTE>(d4[i]);
+  return guid;
+}
+
+DeviceSet* LookUpSet(HDEVINFO handle) {
+  std::lock_guard lock(g_setsLock);
+  auto it = FindSet(handle);
+  return it == g_sets.end() ? nullptr : *it;
+}
+
+bool DeviceIndexOf(const DeviceSet& set, const SP_DEVINFO_DATA* data, size_t& index) {
+  index = kWholeSet;
+  if (!data) return true;
+  if (!DeviceOf(set, data)) return false;
+  index = data->Reserved;
+  return true;
+}
 
 HDEVINFO SetupDiGetClassDevsW(const GUID* ClassGuid, PCWSTR Enumerator, HWND, DWORD Flags) {
   if (!ClassGuid && !(Flags & DIGCF_ALLCLASSES)) {
@@ -167,7 +157,7 @@ BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA 
   const DeviceNode* node = DeviceOf(*set, DeviceInfoData);
   if (!node) return FALSE;
   if (Property != SPDRP_HARDWAREID || node->hardwareIds.empty()) return FailWith(ERROR_INVALID_DATA);
-  std::vector<BYTE> value = MultiString(node->hardwareIds);
+  std::vector<BYTE> value = MultiStringBytes(node->hardwareIds);
   if (PropertyRegDataType) *PropertyRegDataType = kRegMultiSz;
   if (RequiredSize) *RequiredSize = static_cast<DWORD>(value.size());
   if (!PropertyBuffer || PropertyBufferSize < value.size()) return FailWith(ERROR_INSUFFICIENT_BUFFER);

@@ -69,12 +69,18 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW /
   if (!SpoolerAnswers()) return FALSE;
   std::u16string_view name = WideView(pPrinterName);
   if (name.empty()) {
-    *phPrinter = NewPrinterHandle({true, {}});
+    *phPrinter = NewPrinterHandle({true, {}, {}});
+    return TRUE;
+  }
+  if (name.starts_with(kXcvMonitorPrefix)) {
+    const std::u16string monitor(name.substr(std::size(kXcvMonitorPrefix) - 1));
+    if (!EqualsNoCase(monitor, kTcpIpMonitor)) return FailWith(ERROR_INVALID_PRINTER_NAME);
+    *phPrinter = NewPrinterHandle({false, {}, kTcpIpMonitor});
     return TRUE;
   }
   auto printer = SpoolerFindPrinter(std::u16string(name));
   if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
-  *phPrinter = NewPrinterHandle({false, printer->name});
+  *phPrinter = NewPrinterHandle({false, printer->name, {}});
   return TRUE;
 }
 

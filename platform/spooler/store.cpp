@@ -92,6 +92,20 @@ std::string PrintersText(const std::vector<SpoolerPrinter>& printers) {
   return out.str();
 }
 
+SpoolerPort PortFrom(const TextRecord& record) {
+  return {Utf8ToUtf16(RecordField(record, "Name")), Utf8ToUtf16(RecordField(record, "Kind")),
+          Utf8ToUtf16(RecordField(record, "Host"))};
+}
+
+std::string PortsText(const std::vector<SpoolerPort>& ports) {
+  std::ostringstream out;
+  for (const auto& p : ports) {
+    out << "[Port]\nName=" << Utf16ToUtf8(p.name) << "\nKind=" << Utf16ToUtf8(p.kind) << "\nHost=" << Utf16ToUtf8(p.host)
+        << "\n\n";
+  }
+  return out.str();
+}
+
 std::string FormsText(const std::vector<StoredForm>& forms) {
   std::ostringstream out;
   for (const auto& f : forms) {
@@ -106,6 +120,7 @@ SpoolerState LoadFrom(const fs::path& folder) {
   SpoolerState state;
   for (const auto& r : TextRecords(ReadHostFile(folder / "printers.txt").value_or(std::string()), "Printer")) state.printers.push_back(PrinterFrom(r));
   for (const auto& r : TextRecords(ReadHostFile(folder / "forms.txt").value_or(std::string()), "Form")) state.userForms.push_back(FormFrom(r));
+  for (const auto& r : TextRecords(ReadHostFile(folder / "ports.txt").value_or(std::string()), "Port")) state.ports.push_back(PortFrom(r));
   return state;
 }
 
@@ -124,7 +139,8 @@ BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change) {
   SpoolerState state = LoadFrom(*folder);
   if (!change(state)) return FALSE;
   if (!WriteFileAtomically(*folder / "printers.txt", PrintersText(state.printers)) ||
-      !WriteFileAtomically(*folder / "forms.txt", FormsText(state.userForms))) {
+      !WriteFileAtomically(*folder / "forms.txt", FormsText(state.userForms)) ||
+      !WriteFileAtomically(*folder / "ports.txt", PortsText(state.ports))) {
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;
   }

@@ -36,6 +36,14 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW p
 BOOL OpenPrinterA(LPSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSA pDefault);
 BOOL ClosePrinter(HANDLE hPrinter);
 
+// A transceiver of the port monitor that ",XcvMonitor <monitor>" names
+// (OpenPrinter) takes commands with their data. TRUE when the monitor took
+// the command, its own outcome in *pdwStatus; FALSE for a handle that is no
+// transceiver or a command the monitor does not know. The Standard TCP/IP
+// Port monitor knows "AddPort" with a PORT_DATA_1 record (tcpxcv.h).
+BOOL XcvDataW(HANDLE hXcv, PCWSTR pszDataName, PBYTE pInputData, DWORD cbInputData, PBYTE pOutputData,
+              DWORD cbOutputData, PDWORD pcbOutputNeeded, PDWORD pdwStatus);
+
 // Printer enumeration flags.
 constexpr DWORD PRINTER_ENUM_DEFAULT = 0x00000001;
 constexpr DWORD PRINTER_ENUM_LOCAL = 0x00000002;
@@ -122,3 +130,8 @@ BOOL DeleteFormW(HANDLE hPrinter, LPWSTR pFormName);
 
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
                                 LPDWORD pcbNeeded);
+
+// Removes the driver's record (its files stay). ERROR_PRINTER_DRIVER_IN_USE
+// while a printer uses it, ERROR_UNKNOWN_PRINTER_DRIVER when it is not
+// installed; an empty environment is the machine's own.
+BOOL DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName);

@@ -62,6 +62,7 @@ std::string DescribeListView(const CListCtrl& list) {
   for (const auto& heading : list.Columns()) out += " " + Quoted(heading);
   for (int row = 0; row < list.GetItemCount(); ++row) {
     out += "\n          " + std::string(row == list.GetSelectionMark() ? "*" : " ") + std::to_string(row) + ":";
+    if (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) out += list.GetCheck(row) ? " [x]" : " [ ]";
     for (size_t col = 0; col < std::max<size_t>(list.Columns().size(), 1); ++col) {
       out += " " + Quoted(list.GetItemText(row, static_cast<int>(col)));
     }
@@ -102,7 +103,8 @@ std::string ResultText(InputResult result, int id) {
   return "";
 }
 
-// The item a "select" names: its exact text first, else its index.
+// The item a "select" or a list view's "check" names: its exact text (in
+// any column of a list view) first, else its index.
 int ItemIndex(const CWnd* control, std::u16string_view wanted) {
   if (auto* list = dynamic_cast<const CComboBox*>(control)) {
     int found = list->FindStringExact(-1, wanted);
@@ -110,7 +112,9 @@ int ItemIndex(const CWnd* control, std::u16string_view wanted) {
   }
   if (auto* list = dynamic_cast<const CListCtrl*>(control)) {
     for (int i = 0; i < list->GetItemCount(); ++i) {
-      if (list->GetItemText(i, 0) == wanted) return i;
+      for (size_t column = 0; column < std::max<size_t>(list->Columns().size(), 1); ++column) {
+        if (list->GetItemText(i, static_cast<int>(column)) == wanted) return i;
+      }
     }
   }
   std::string number = Utf16ToUtf8(wanted);
@@ -178,6 +182,7 @@ std::string DescribeControlLine(const CWnd& control) {
 constexpr const char* kHelp =
     "commands: click <id> | type <id> <text> | select <id> <item or index> | check <id> | uncheck <id>\n"
     "          scroll <id> lineup|linedown|pageup|pagedown|thumb|end | draw <id> <file.ppm>\n"
+    "          check <list id> <row text or index> | uncheck <list id> <row text or index>\n"
     "          enter | escape | close | sysmenu <command> | wait <ms> | show | help\n";
 
 const std::map<std::string, int>& ScrollWords() {
@@ -349,6 +354,8 @@ void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
     result = PasteText(dialog, id, TextArgument(rest));
   } else if (command == "select") {
     result = SelectItem(dialog, id, ItemIndex(dialog.GetDlgItem(id), Utf8ToUtf16(rest)));
+  } else if ((command == "check" || command == "uncheck") && dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id))) {
+    result = SetItemChecked(dialog, id, ItemIndex(dialog.GetDlgItem(id), Utf8ToUtf16(rest)), command == "check");
   } else if (command == "check" || command == "uncheck") {
     result = SetChecked(dialog, id, command == "check");
   } else if (command == "scroll") {

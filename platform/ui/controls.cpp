@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
@@ -216,22 +217,33 @@ void CIPAddressCtrl::SyncText() {
   StoreText(text);
 }
 
-int CListCtrl::InsertColumn(int index, std::u16string_view heading) {
-  if (index < 0 || index > static_cast<int>(columns_.size())) index = static_cast<int>(columns_.size());
-  columns_.insert(columns_.begin() + index, std::u16string(heading));
+DWORD CListCtrl::SetExtendedStyle(DWORD style) { return std::exchange(extendedStyle_, style); }
+
+int CListCtrl::InsertColumn(int index, std::u16string_view heading, int format, int width) {
+  if (index < 0 || index > static_cast<int>(headings_.size())) index = static_cast<int>(headings_.size());
+  headings_.insert(headings_.begin() + index, std::u16string(heading));
+  columns_.insert(columns_.begin() + index, {LVCF_FMT | LVCF_WIDTH, format, width < 0 ? kDefaultColumnWidth : width});
   return index;
+}
+
+BOOL CListCtrl::GetColumn(int column, LVCOLUMNW* info) const {
+  if (info == nullptr || column < 0 || column >= static_cast<int>(columns_.size())) return FALSE;
+  const LVCOLUMNW& kept = columns_[static_cast<size_t>(column)];
+  if (info->mask & LVCF_FMT) info->fmt = kept.fmt;
+  if (info->mask & LVCF_WIDTH) info->cx = kept.cx;
+  return TRUE;
 }
 
 int CListCtrl::InsertItem(int index, std::u16string_view text) {
   if (index < 0 || index > GetItemCount()) index = GetItemCount();
-  rows_.insert(rows_.begin() + index, std::vector<std::u16string>{std::u16string(text)});
+  rows_.insert(rows_.begin() + index, Row{{std::u16string(text)}});
   if (selection_ >= index) ++selection_;
   return index;
 }
 
 BOOL CListCtrl::SetItemText(int item, int subItem, std::u16string_view text) {
   if (item < 0 || item >= GetItemCount() || subItem < 0) return FALSE;
-  auto& row = rows_[static_cast<size_t>(item)];
+  auto& row = rows_[static_cast<size_t>(item)].texts;
   if (row.size() <= static_cast<size_t>(subItem)) row.resize(static_cast<size_t>(subItem) + 1);
   row[static_cast<size_t>(subItem)] = text;
   return TRUE;
@@ -239,7 +251,7 @@ BOOL CListCtrl::SetItemText(int item, int subItem, std::u16string_view text) {
 
 std::u16string CListCtrl::GetItemText(int item, int subItem) const {
   if (item < 0 || item >= GetItemCount() || subItem < 0) return {};
-  const auto& row = rows_[static_cast<size_t>(item)];
+  const auto& row = rows_[static_cast<size_t>(item)].texts;
   return static_cast<size_t>(subItem) < row.size() ? row[static_cast<size_t>(subItem)] : std::u16string();
 }
 
@@ -257,6 +269,16 @@ BOOL CListCtrl::DeleteAllItems() {
   return TRUE;
 }
 
+BOOL CListCtrl::GetCheck(int item) const {
+  return item >= 0 && item < GetItemCount() && rows_[static_cast<size_t>(item)].checked ? TRUE : FALSE;
+}
+
+BOOL CListCtrl::SetCheck(int item, BOOL check) {
+  if (item < 0 || item >= GetItemCount()) return FALSE;
+  rows_[static_cast<size_t>(item)].checked = check != FALSE;
+  return TRUE;
+}
+
 int CListCtrl::SetSelectionMark(int item) {
   int previous = selection_;
   selection_ = item >= 0 && item < GetItemCount() ? item : -1;
@@ -267,6 +289,17 @@ InputResult CListCtrl::OnUserSelect(int index) {
   if (index < 0 || index >= GetItemCount()) return InputResult::NotApplicable;
   SetFocus();
   SetSelectionMark(index);
+  NotifyParent(LVN_ITEMCHANGED);
+  return InputResult::Done;
+}
+
+InputResult CListCtrl::OnUserCheck(int index, bool checked) {
+  if (!(extendedStyle_ & LVS_EX_CHECKBOXES) || index < 0 || index >= GetItemCount()) {
+    return InputResult::NotApplicable;
+  }
+  SetFocus();
+  if ((GetCheck(index) != FALSE) == checked) return InputResult::Done;
+  SetCheck(index, checked);
   NotifyParent(LVN_ITEMCHANGED);
   return InputResult::Done;
 }
@@ -288,7 +321,9 @@ int CProgressCtrl::SetPos(int pos) {
   return previous;
 }
 
-std::unique_ptr<CWnd> CreateControl(CWnd* parent, const ControlTemplate& t) {
+namespace {
+
+std::unique_ptr<CWnd> CreateControlOfKind(CWnd* parent, const ControlTemplate& t) {
   switch (t.kind) {
     case ControlKind::Button:
     case ControlKind::CheckBox:
@@ -314,4 +349,12 @@ std::unique_ptr<CWnd> CreateControl(CWnd* parent, const ControlTemplate& t) {
       break;
   }
   return std::make_unique<CStatic>(parent, t.id, t.text, t.style);
+}
+
+}  // namespace
+
+std::unique_ptr<CWnd> CreateControl(CWnd* parent, const ControlTemplate& t) {
+  std::unique_ptr<CWnd> control = CreateControlOfKind(parent, t);
+  control->MoveWindow(0, 0, t.width, t.height, FALSE);
+  return control;
 }

@@ -109,26 +109,59 @@ class CIPAddressCtrl : public CWnd {
   std::array<std::optional<BYTE>, 4> fields_{};
 };
 
-// A list in report view: rows of texts under columns, one selected row.
+constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
+constexpr int LVCFMT_LEFT = 0x0000;
+constexpr int LVCFMT_RIGHT = 0x0001;
+constexpr int LVCFMT_CENTER = 0x0002;
+constexpr UINT LVCF_FMT = 0x0001;
+constexpr UINT LVCF_WIDTH = 0x0002;
+
+struct LVCOLUMNW {
+  UINT mask;
+  int fmt;
+  int cx;
+};
+
+// A list in report view: rows of texts under columns, one selected row;
+// with LVS_EX_CHECKBOXES each row has a check box the user can click.
 class CListCtrl : public CWnd {
  public:
   using CWnd::CWnd;
-  int InsertColumn(int index, std::u16string_view heading);
+  // Both answer the previous extended style.
+  DWORD SetExtendedStyle(DWORD style);
+  DWORD GetExtendedStyle() const { return extendedStyle_; }
+  // A width of -1 leaves the column at its default width.
+  int InsertColumn(int index, std::u16string_view heading, int format = LVCFMT_LEFT, int width = -1);
+  // Fills the fields the mask names; FALSE for no such column.
+  BOOL GetColumn(int column, LVCOLUMNW* info) const;
   int InsertItem(int index, std::u16string_view text);
   BOOL SetItemText(int item, int subItem, std::u16string_view text);
   std::u16string GetItemText(int item, int subItem) const;
   int GetItemCount() const { return static_cast<int>(rows_.size()); }
   BOOL DeleteItem(int item);
   BOOL DeleteAllItems();
-  const std::vector<std::u16string>& Columns() const { return columns_; }
+  const std::vector<std::u16string>& Columns() const { return headings_; }
+  // A row's check box; FALSE for a row that is not there. The program may
+  // set checks whether or not the boxes are shown.
+  BOOL GetCheck(int item) const;
+  BOOL SetCheck(int item, BOOL check = TRUE);
   // -1 when no row is selected.
   int GetSelectionMark() const { return selection_; }
   int SetSelectionMark(int item);
   InputResult OnUserSelect(int index) override;
+  // The user clicks the row's check box into that state.
+  InputResult OnUserCheck(int index, bool checked);
 
  private:
-  std::vector<std::u16string> columns_;
-  std::vector<std::vector<std::u16string>> rows_;
+  struct Row {
+    std::vector<std::u16string> texts;
+    bool checked = false;
+  };
+  static constexpr int kDefaultColumnWidth = 60;
+  std::vector<std::u16string> headings_;
+  std::vector<LVCOLUMNW> columns_;
+  std::vector<Row> rows_;
+  DWORD extendedStyle_ = 0;
   int selection_ = -1;
 };
 

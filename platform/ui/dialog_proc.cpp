@@ -5,6 +5,7 @@
 #include "platform/ui/sim/help.h"
 #include "platform/ui/sim/host.h"
 #include "platform/ui/sim/timer_queue.h"
+#include "platform/win/errors.h"
 #include "platform/win/muldiv.h"
 #include "platform/win/strings.h"
 
@@ -202,7 +203,8 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
   CWnd* w = Window(window);
-  if (w == nullptr || rect == nullptr) return FALSE;
+  if (w == nullptr) return FailWith(ERROR_INVALID_WINDOW_HANDLE);
+  if (rect == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   *rect = PixelRect(*w);
   return TRUE;
 }
@@ -219,7 +221,9 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
   return static_cast<int>((static_cast<DWORD>(static_cast<WORD>(dy)) << 16) | static_cast<WORD>(dx));
 }
 
-BOOL InvalidateRect(HWND, const RECT*, BOOL) { return TRUE; }
+BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+  return Window(window) != nullptr ? TRUE : FailWith(ERROR_INVALID_WINDOW_HANDLE);
+}
 BOOL UpdateWindow(HWND) { return TRUE; }
 
 BOOL WinHelpW(HWND window, LPCWSTR file, UINT command, ULONG_PTR data) {

@@ -10,6 +10,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/top_windows.h"
 
 using DLGPROC = INT_PTR (*)(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -150,13 +151,11 @@ LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LP
 HWND GetParent(HWND window);
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
-// The control's place in screen pixels (the dialog at the origin), from its
-// template position in dialog units.
-BOOL GetWindowRect(HWND window, RECT* rect);
+// GetWindowRect (top_windows.h) answers a control's place in screen pixels
+// (the dialog at the origin), from its template position in dialog units.
 // Moves points from one window's coordinates to another's (null: screen).
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
-// Nothing is drawn without a screen; the calls succeed.
-BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// Nothing is drawn without a screen; the call succeeds.
 BOOL UpdateWindow(HWND window);
 
 // The help viewer; without one here every call is recorded (sim/help.h).

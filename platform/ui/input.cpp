@@ -66,6 +66,14 @@ InputResult SetChecked(CDialog& dialog, int id, bool checked) {
   return button->OnUserClick();
 }
 
+InputResult SetItemChecked(CDialog& dialog, int id, int item, bool checked) {
+  CWnd* control = nullptr;
+  InputResult reached = Reach(dialog, id, control);
+  if (reached != InputResult::Done) return reached;
+  auto* list = dynamic_cast<CListCtrl*>(control);
+  return list ? list->OnUserCheck(item, checked) : InputResult::NotApplicable;
+}
+
 InputResult PressEnter(CDialog& dialog) { return Command(dialog, dialog.GetDefID()); }
 
 InputResult PressEscape(CDialog& dialog) { return Command(dialog, IDCANCEL); }

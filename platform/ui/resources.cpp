@@ -109,15 +109,28 @@ bool ParseControl(const std::vector<std::string>& w, DialogTemplate& dialog) {
   auto id = Number(w[1]);
   auto kind = KindByName(w[2]);
   if (!id || !kind) return false;
-  ControlTemplate control{*id, *kind, Utf8ToUtf16(w[3]), 0, {}};
+  ControlTemplate control;
+  control.id = *id;
+  control.kind = *kind;
+  control.text = Utf8ToUtf16(w[3]);
   for (size_t i = 4; i < w.size(); ++i) {
+    if (w[i] == "SIZE") {
+      auto width = i + 2 < w.size() ? Number(w[i + 1]) : std::nullopt;
+      auto height = i + 2 < w.size() ? Number(w[i + 2]) : std::nullopt;
+      if (!width || !height) return false;
+      control.width = *width;
+      control.height = *height;
+      i += 2;
+      continue;
+    }
     if (w[i] == "AT") {
-      if (w.size() != i + 5) return false;
+      if (i + 4 >= w.size()) return false;
       std::optional<int> at[4];
       for (size_t k = 0; k < 4; ++k) at[k] = Number(w[i + 1 + k]);
       if (!at[0] || !at[1] || !at[2] || !at[3]) return false;
       control.position = {*at[0], *at[1], *at[0] + *at[2], *at[1] + *at[3]};
-      break;
+      i += 4;
+      continue;
     }
     auto style = StyleByName(w[i]);
     if (!style) return false;

@@ -14,7 +14,8 @@
 //     SIZE <width> <height>
 //     STYLE <SYSMENU>...
 //     CONTROL <id> <kind> "<text>" [HIDDEN] [DISABLED] [GROUP] [NOTIFY]
-//             [READONLY] [PASSWORD] [DEFAULT] [AT <x> <y> <width> <height>]
+//             [READONLY] [PASSWORD] [DEFAULT] [SIZE <width> <height>]
+//             [AT <x> <y> <width> <height>]
 //     ITEM <control id> "<text>"
 //   END
 // Kinds: STATIC, BUTTON, CHECKBOX, RADIO, EDIT, COMBOBOX (a drop-down list),
@@ -64,6 +65,9 @@ struct ControlTemplate {
   ControlKind kind = ControlKind::Static;
   std::u16string text;
   DWORD style = 0;
+  // The client area in pixels; 0 x 0 where the template gives none.
+  int width = 0;
+  int height = 0;
   RECT position{};  // dialog units: left, top, right, bottom
 };
 

@@ -89,6 +89,14 @@ CWnd* CWnd::SetFocus() {
 
 void CWnd::Invalidate(BOOL) {}
 
+BOOL CWnd::MoveWindow(int, int, int width, int height, BOOL) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  return TRUE;
+}
+
+void CWnd::GetClientRect(LPRECT rect) const { *rect = {0, 0, width_, height_}; }
+
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) {
   RemoveTimers(this, id, false);
   auto& state = Timers();

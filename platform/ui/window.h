@@ -92,6 +92,10 @@ class CWnd : public CCmdTarget {
   CWnd* SetFocus();
   // Nothing is drawn without a screen; kept so that callers read as usual.
   void Invalidate(BOOL erase = TRUE);
+  // Only the size is kept: there is no screen to place the window on.
+  BOOL MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+  // The client area, from (0, 0) to the window's size.
+  void GetClientRect(LPRECT rect) const;
 
   // Timers fall due on the platform clock: the message queue brings them
   // as WM_TIMER, and a host lets them fire while it waits (sim/host.h).
@@ -136,4 +140,6 @@ class CWnd : public CCmdTarget {
   BOOL visible_;
   CWnd* focus_ = nullptr;
   RECT position_{};
+  int width_ = 0;
+  int height_ = 0;
 };

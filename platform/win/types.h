@@ -122,6 +122,7 @@ struct RECT {
   LONG bottom;
 };
 using RECTL = RECT;
+using LPRECT = RECT*;
 using PRECTL = RECT*;
 
 struct FILETIME {

@@ -12,7 +12,7 @@
 #include "platform/win/memory.h"
 #include "platform/win/profile.h"
 #include "tests/drv2kui/support/ui_builds.h"
-#include "tests/drv2kui/support/watermark_folder.h"
+#include "tests/drv2kui/watermark/support/watermark_folder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/ui/sim/input.h"
 #include "platform/win/strings.h"
 #include "tests/drv2kui/support/sheet_pages.h"
-#include "tests/drv2kui/support/watermark_folder.h"
+#include "tests/drv2kui/watermark/support/watermark_folder.h"
 
 namespace {
 

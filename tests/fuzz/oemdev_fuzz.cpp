@@ -36,7 +36,7 @@ void ThroughHost(std::span<const BYTE> record, DWORD mode, DWORD bufSize) {
   param.pOEMDMIn = in.data();
   param.pOEMDMOut = out.data();
   param.cbBufSize = bufSize;
-  if (FAILED(DevMode(mode, &param))) abort();
+  if (FAILED(DevMode(kRenderDevMode, mode, &param))) abort();
   if (bufSize >= OEMDEV_BUILD_SIZE && !IsKnownOemDev(out)) abort();
 }
 

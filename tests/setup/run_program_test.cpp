@@ -66,6 +66,14 @@ TEST_F(RunProgram, MachineSettingOverridesAModelAndMissingProgramsDoNotStart) {
   EXPECT_FALSE(CDriver::RunProgram(u"C:\\NoSuch\\program.exe", u"", INFINITE));
 }
 
+TEST_F(RunProgram, MachineSettingKeepsEveryOutcome) {
+  for (ModelOutcome outcome :
+       {ModelOutcome::Work, ModelOutcome::DoNothing, ModelOutcome::Fail, ModelOutcome::CannotStart}) {
+    SetMachineProgramOutcome(u"pnputil", outcome);
+    EXPECT_EQ(MachineProgramOutcome(u"C:\\Windows\\System32\\PNPUTIL.EXE"), outcome);
+  }
+}
+
 TEST_F(RunProgram, DotNetInstallerLeavesTheRuntime) {
   ASSERT_TRUE(CDriver::RunProgram(u"E:\\print\\file\\dotNetFx40_Full_x86_x64.exe", u" /passive /norestart", INFINITE));
   EXPECT_TRUE(std::filesystem::is_directory(root_.path() / "C/Windows/Microsoft.NET/Framework/v4.0.30319"));
@@ -81,7 +89,7 @@ TEST_F(RunProgram, TaskkillEndsTheMonitorByImageInAnyCase) {
   ASSERT_TRUE(WriteFileAtomically(root_.path() / "C/VK/D4710LW_monitor.EXE", "program"));
   ASSERT_TRUE(CDriver::RunProgram(u"C:\\vk\\d4710lw_monitor.exe", u"", 0));
   ASSERT_TRUE(CDriver::RunProgram(u"C:\\vk\\d4710lw_monitor.exe", u"", 0));
-  ASSERT_EQ(RunningProcesses().size(), 2u);
+  ASSERT_EQ(RunningProcesses().size(), 1u);  // the monitor keeps one instance
   EXPECT_EQ(RunningProcesses()[0].image, u"D4710LW_monitor.EXE");  // as on disk
   CDriver::RunProgram(u"taskkill", u"/F /IM d4710lw_MONITOR.exe", 3000);
   EXPECT_TRUE(RunningProcesses().empty());

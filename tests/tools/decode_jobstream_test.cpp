@@ -129,6 +129,59 @@ TEST_F(DecodeJobstreamTool, PageThatDoesNotDecodeFailsTheRun) {
   EXPECT_NE(err_.str().find("page 1: JBIG data ends before the image is complete"), std::string::npos) << err_.str();
 }
 
+// A job must end with its end-of-job record, right after its last page.
+TEST_F(DecodeJobstreamTool, JobThatEndsEarlyFailsWithTheOffset) {
+  const std::string page = "RasterObject.Data#22=" + kWhitePage32x2 + ";Event=EndOfPage;";  // 60 bytes
+  struct Case {
+    std::string job;
+    const char* message;
+  } cases[] = {
+      {"", "at byte offset 0: the job ends without Event=EndOfJob;"},
+      {page, "at byte offset 60: the job ends without Event=EndOfJob;"},
+      {page + "MediaSize=x;Event=EndOfJob;", "at byte offset 72: the job ends inside a page"},
+      {page + "Event=EndOfJob;A=1;", "at byte offset 75: record after Event=EndOfJob;"},
+  };
+  for (const Case& c : cases) {
+    err_.str("");
+    EXPECT_EQ(Run({WriteJob(c.job)}), 1) << c.message;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+  }
+  err_.str("");
+  EXPECT_EQ(Run({WriteJob(page + "Event=EndOfJob;")}), 0) << err_.str();
+}
+
+// A page whose JBIG header claims another size than its records is refused
+// before the decoder allocates the image it claims.
+TEST_F(DecodeJobstreamTool, JbigSizeMustAgreeWithThePagesRecords) {
+  std::string hugeHeader = kWhitePage32x2;
+  hugeHeader.replace(4, 8, std::string("\x00\x00\x80\x00\x00\x00\x80\x00", 8));  // 32768 x 32768
+  struct Case {
+    std::string records;
+    std::string raster;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"RasterObject.Width=32;RasterObject.Height=2;", kWhitePage32x2, 0, ""},
+      {"RasterObject.Width=64;RasterObject.Height=2;", kWhitePage32x2, 1,
+       "page 1: JBIG image of 32 x 2 disagrees with the page's RasterObject.Width 64 and RasterObject.Height 2"},
+      {"RasterObject.Width=32;RasterObject.Height=3;", kWhitePage32x2, 1, "JBIG image of 32 x 2 disagrees"},
+      {"RasterObject.Width=4960;RasterObject.Height=7008;", hugeHeader, 1, "JBIG image of 32768 x 32768 disagrees"},
+  };
+  for (const Case& c : cases) {
+    err_.str("");
+    const std::string job = c.records + "RasterObject.Data#22=" + c.raster + ";Event=EndOfPage;Event=EndOfJob;";
+    EXPECT_EQ(Run({WriteJob(job), "--pages", (dir_ / "pages").string()}), c.status) << c.records << err_.str();
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+  }
+}
+
+TEST_F(DecodeJobstreamTool, FolderOrHelp) {
+  EXPECT_EQ(Run({dir_.string()}), 1);
+  EXPECT_EQ(err_.str(), "decode-jobstream: cannot read " + dir_.string() + ": it is a folder\n");
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_EQ(out_.str(), "usage: decode-jobstream JOB.prn [--pages DIR]\n");
+}
+
 TEST_F(DecodeJobstreamTool, WrongCommandLineOrMissingFile) {
   EXPECT_EQ(Run({}), 2);
   EXPECT_EQ(Run({"job.prn", "--pages"}), 2);

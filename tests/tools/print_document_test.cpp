@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,8 +22,11 @@
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/sim/job_queue.h"
 #include "platform/spooler/sim/spooler_admin.h"
-#include "platform/win/strings.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
+#include "platform/win/strings.h"
+#include "tests/drv2k/support/data_folder.h"
 #include "tests/tools/support/pdf_of_pages.h"
 #include "tests/tools/support/stored_devmode.h"
 #include "tools/decode-jobstream/job_pages.h"
@@ -254,6 +261,93 @@ INSTANTIATE_TEST_SUITE_P(Duplex, TwoPageJob,
                                            SequenceCase{"long", {"Event=OddPage", "Event=EvenPage"}}),
                          [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.duplex; });
 
+// The driver makes no copies itself, so the document is printed N times
+// over and the driver is told one copy (black and white only, so that the
+// halftone screen's phase, which runs on from page to page, does not show).
+// The job's page count on the queue counts every copy: a duplex job of
+// three pages ends on an odd page.
+TEST_F(PrintDocument, CopiesRepeatTheDocument) {
+  CreateDataFolder();
+  ASSERT_TRUE(SpoolerAddPrinter({u"Office", u"D4710LW", u"USB001", 0, {}}));
+  const fs::path input = WritePnm('4', 300, 200, Marks);
+  ASSERT_EQ(Run({"--printer", "Office", "--duplex", "long", "--copies", "3", input.string(), "-o", Output()}), 0)
+      << err_.str();
+  const std::vector<JobRecord> records = Records();
+  const std::vector<std::vector<uint8_t>> rasters = PageRasters(records);
+  ASSERT_EQ(rasters.size(), 3u);
+  EXPECT_EQ(rasters[1], rasters[0]);
+  EXPECT_EQ(rasters[2], rasters[0]);
+  std::vector<std::string> events;
+  for (const JobRecord& record : records)
+    if (record.key == "Event") events.push_back(record.value);
+  EXPECT_EQ(events, (std::vector<std::string>{"OddPage", "EndOfPage", "EvenPage", "EndOfPage", "OddPage", "EndOfPage",
+                                              "EndOfJob"}));
+  const std::string settings = ReadHostFile(*MapWindowsPath(kSettingsFile)).value_or("");
+  EXPECT_NE(settings.find("\r\nCopies=1\r\n"), std::string::npos) << settings;
+}
+
+// Pages rendered ahead on any number of threads reach the plug-in in the
+// same order with the same pixels: the job stream does not change.
+TEST_F(PrintDocument, JobStreamIsTheSameForAnyNumberOfRenderingThreads) {
+  const std::string input = SourceFile("tests/fixtures/sample.pdf");
+  ASSERT_EQ(Run({"--jobs", "1", "--copies", "3", input, "-o", Output()}), 0) << err_.str();
+  const std::vector<uint8_t> sequential = ReadAll(Output());
+  ASSERT_EQ(PageRasters(Records()).size(), 6u);
+  for (const char* jobs : {"2", "5", "16"}) {
+    ASSERT_EQ(Run({"--jobs", jobs, "--copies", "3", input, "-o", Output()}), 0) << err_.str();
+    EXPECT_TRUE(ReadAll(Output()) == sequential) << "--jobs " << jobs;
+  }
+}
+
+// Progress names the page and the rate, and --quiet silences it.
+TEST_F(PrintDocument, ProgressShowsPagesAndRateUnlessQuiet) {
+  const std::string input = SourceFile("tests/fixtures/sample.pdf");
+  std::ostringstream progress;
+  ASSERT_EQ(Run({input, "-o", Output()}, &progress), 0) << err_.str();
+  EXPECT_NE(progress.str().find("\rpage 1 of 2"), std::string::npos) << progress.str();
+  EXPECT_NE(progress.str().find("\rpage 2 of 2, "), std::string::npos) << progress.str();
+  EXPECT_NE(progress.str().find(" pages/s"), std::string::npos) << progress.str();
+  std::ostringstream quiet;
+  ASSERT_EQ(Run({"--quiet", input, "-o", Output()}, &quiet), 0) << err_.str();
+  EXPECT_EQ(quiet.str(), "");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A page that does not fit in the memory left fails the job with a clear
+// message; the older output stays. Run in a child process whose address
+// space is limited to what it already uses and a little more.
+TEST_F(PrintDocument, PageWithoutMemoryFailsCleanly) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+  std::ofstream(Output(), std::ios::binary) << "older job";
+  const fs::path message = File("message.txt");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (96 << 20);
+    const rlimit address{limit, limit};
+    setrlimit(RLIMIT_AS, &address);
+    // A4 at 1200 dpi: a page of more than 400 MB.
+    int status = Run({"--jobs", "2", "--dpi", "1200", SourceFile("tests/fixtures/sample.pdf"), "-o", Output()});
+    std::ofstream(message) << err_.str();
+    _exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::vector<uint8_t> text = ReadAll(message);
+  EXPECT_EQ(std::string(text.begin(), text.end()),
+            "print-document: page 1 cannot be rendered: not enough memory\n");
+  EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+}
+
 // A printer's stored DEVMODE: the public part with the private part after it.
 std::vector<BYTE> StoredDevmode(SHORT paper, SHORT width, SHORT length, SHORT orientation, SHORT topMargin,
                                 SHORT manualDuplex = 0) {
@@ -370,12 +464,86 @@ TEST_P(PrintErrors, SayWhatIsWrongInOneLine) {
   EXPECT_FALSE(fs::exists(Output()));
 }
 
-// A job that fails before it starts writing leaves an older file of the
-// same name alone.
-TEST_F(PrintDocument, FailureBeforeTheJobKeepsAnOlderOutputFile) {
-  std::ofstream(Output(), std::ios::binary) << "older job";
-  EXPECT_EQ(Run({"no-such-file.pdf", "-o", Output()}), 1);
-  EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+// A job that fails, before it starts writing or after its first page,
+// leaves an older file of the same name alone and no file of its own.
+TEST_F(PrintDocument, FailedJobKeepsAnOlderOutputFile) {
+  const fs::path secondPageMissing = File("missing-page.pdf");
+  std::ofstream(secondPageMissing, std::ios::binary) << PdfOfPages(200, {"0 g 0 0 72 72 re f"}, 2);
+  struct Case {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"no-such-file.pdf", "cannot read no-such-file.pdf"},
+      {secondPageMissing.string(), "page 2 cannot be rendered"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(Output(), std::ios::binary) << "older job";
+    EXPECT_EQ(Run({c.input, "-o", Output()}), 1) << c.input;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'})) << c.input;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root_.path()))
+      EXPECT_EQ(entry.path().filename().string().find("job.prn."), std::string::npos) << entry.path();
+  }
+}
+
+// What a path holds: a folder's names, or a file's bytes and permissions.
+std::string Snapshot(const fs::path& path) {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::exists(status)) return "missing";
+  std::string shot = std::to_string(static_cast<int>(status.permissions())) + ":";
+  if (fs::is_directory(status)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(path)) shot += entry.path().filename().string() + "/";
+    return shot;
+  }
+  std::vector<uint8_t> bytes = ReadAll(path);
+  return shot + std::string(bytes.begin(), bytes.end());
+}
+
+// Outputs that cannot take a job and a machine root that is a file: the
+// run fails with one line naming the path, and every path stays as it was.
+TEST_F(PrintDocument, RefusedOutputOrRootLeavesEveryPathAsItWas) {
+  const fs::path input = WritePnm('4', 64, 64, Marks);
+  const fs::path folder = File("folder"), readOnly = File("read-only.prn"), link = File("link.pbm"),
+                 rootFile = File("root-file");
+  fs::create_directory(folder);
+  std::ofstream(folder / "kept", std::ios::binary) << "kept";
+  std::ofstream(readOnly, std::ios::binary) << "the user's job";
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_hard_link(input, link);
+  std::ofstream(rootFile, std::ios::binary) << "not a folder";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{input.string(), "-o", folder.string()}, "cannot write " + folder.string() + ": it is a folder"},
+      {{input.string(), "-o", readOnly.string()}, "cannot write " + readOnly.string() + ": the file is read-only"},
+      {{input.string(), "-o", input.string()}, "the output " + input.string() + " is the input file"},
+      {{input.string(), "-o", link.string()}, "the output " + link.string() + " is the input file"},
+      {{"--root", rootFile.string(), input.string(), "-o", Output()},
+       "the machine root " + rootFile.string() + " is not a folder"},
+  };
+  const std::vector<fs::path> paths = {root_.path(), input, folder, readOnly, rootFile, Output()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> before;
+    for (const fs::path& path : paths) before.push_back(Snapshot(path));
+    EXPECT_EQ(Run(c.args), 1);
+    EXPECT_EQ(err_.str(), "print-document: " + c.message + (c.message.ends_with("input file") ? "; name another output\n" : "\n"));
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(Snapshot(paths[i]), before[i]) << paths[i];
+  }
+}
+
+// A root that does not exist yet is made a fresh machine, and the user is told.
+TEST_F(PrintDocument, MissingRootIsMadeAndNamed) {
+  const fs::path input = WritePnm('4', 64, 64, Marks);
+  const fs::path fresh = File("fresh-machine");
+  ASSERT_EQ(Run({"--root", fresh.string(), input.string(), "-o", Output()}), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "print-document: the machine root " + fresh.string() +
+                            " does not exist; a fresh machine is made there\n");
+  EXPECT_TRUE(fs::is_directory(fresh));
+  EXPECT_EQ(Run({"--root", fresh.string(), input.string(), "-o", Output()}), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -389,6 +557,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DamagedPdf", {"INPUT", "-o", "JOB"}, "%PDF-1.4\ngarbage", 1, "not a readable PDF"},
         ErrorCase{"UnknownPaper", {"--paper", "A9", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2, "unknown paper"},
         ErrorCase{"WrongDpi", {"--dpi", "300", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2, "600 or 1200"},
+        ErrorCase{"WrongJobs", {"--jobs", "0", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2, "1 to 1024"},
         ErrorCase{"NoOutput", {"INPUT"}, "P4\n8 1\n\x01", 2, "-o JOB.prn"},
         ErrorCase{"PluginMissing", {"--plugin", "/no/such/plugin.dll", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
                   "cannot load"},

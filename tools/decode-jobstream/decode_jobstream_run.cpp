@@ -4,32 +4,51 @@
 #include "tools/decode-jobstream/jobstream_parse.h"
 #include "tools/decode-jobstream/pbm_write.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace {
 
 constexpr const char* kProgram = "decode-jobstream";
+constexpr const char* kUsage = "usage: decode-jobstream JOB.prn [--pages DIR]\n";
 
 struct Options {
+  bool help = false;
   std::string job;
   std::optional<std::filesystem::path> pagesDir;
 };
 
 std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
-  if (args.size() == 1 && !args[0].starts_with("--")) return Options{args[0], std::nullopt};
-  if (args.size() == 3 && args[1] == "--pages" && !args[0].starts_with("--")) return Options{args[0], args[2]};
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return Options{true, {}, std::nullopt};
+  if (args.size() == 1 && !args[0].starts_with("--")) return Options{false, args[0], std::nullopt};
+  if (args.size() == 3 && args[1] == "--pages" && !args[0].starts_with("--")) return Options{false, args[0], args[2]};
   return std::nullopt;
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
+// The file's bytes; nothing, with the reason in *error, for a folder or a
+// file that cannot be read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string* error) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info{};
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    *error = "it is a folder";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[1 << 16];
+  ssize_t got = fd < 0 ? -1 : 0;
+  while (fd >= 0 && (got = read(fd, chunk, sizeof chunk)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  if (got < 0) *error = std::strerror(errno);
+  if (fd >= 0) close(fd);
+  if (got < 0) return std::nullopt;
   return bytes;
 }
 
@@ -39,7 +58,7 @@ std::string PageFileName(size_t number) {
   return name;
 }
 
-// Decodes and writes every page; false when any page fails.
+// Decodes and writes the pages one at a time; false when any page fails.
 bool WritePages(const std::vector<JobRecord>& records, const std::filesystem::path& dir, std::ostream& err) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -48,19 +67,23 @@ bool WritePages(const std::vector<JobRecord>& records, const std::filesystem::pa
     return false;
   }
   bool allWritten = true;
-  const std::vector<DecodedJbig> pages = DecodePages(records);
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const std::string name = PageFileName(i + 1);
-    const DecodedJbig& decoded = pages[i];
+  ForEachPage(records, [&](const JobPage& page) {
+    const std::filesystem::path file = dir / PageFileName(page.number);
+    const DecodedJbig decoded = DecodePage(page);
     if (!decoded.ok) {
-      err << kProgram << ": page " << i + 1 << ": " << decoded.error << '\n';
+      err << kProgram << ": page " << page.number << ": " << decoded.error << '\n';
       allWritten = false;
-    } else if (!WritePbm(dir / name, decoded.image)) {
-      err << kProgram << ": cannot write " << (dir / name).string() << '\n';
+    } else if (!WritePbm(file, decoded.image)) {
+      err << kProgram << ": cannot write " << file.string() << '\n';
       allWritten = false;
     }
-  }
+  });
   return allWritten;
+}
+
+void ReportMalformed(std::ostream& err, const std::string& job, const JobStreamError& error) {
+  err << kProgram << ": " << job << ": malformed record at byte offset " << error.offset << ": " << error.message
+      << '\n';
 }
 
 }  // namespace
@@ -68,21 +91,30 @@ bool WritePages(const std::vector<JobRecord>& records, const std::filesystem::pa
 int RunDecodeJobstream(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const auto options = ParseArgs(args);
   if (!options) {
-    err << "usage: " << kProgram << " JOB.prn [--pages DIR]\n";
+    err << kUsage;
     return 2;
   }
-  const auto stream = ReadWholeFile(options->job);
+  if (options->help) {
+    out << kUsage;
+    return 0;
+  }
+  std::string error;
+  const auto stream = ReadWholeFile(options->job, &error);
   if (!stream) {
-    err << kProgram << ": cannot read " << options->job << '\n';
+    err << kProgram << ": cannot read " << options->job << ": " << error << '\n';
     return 1;
   }
   const ParsedJobStream parsed = ParseJobStream(*stream);
   for (const JobRecord& record : parsed.records) out << DescribeRecord(record) << '\n';
   if (parsed.error) {
-    err << kProgram << ": " << options->job << ": malformed record at byte offset " << parsed.error->offset << ": "
-        << parsed.error->message << '\n';
+    ReportMalformed(err, options->job, *parsed.error);
     return 1;
   }
-  if (options->pagesDir && !WritePages(parsed.records, *options->pagesDir, err)) return 1;
-  return 0;
+  bool ok = true;
+  if (const std::optional<JobStreamError> end = JobEndError(parsed.records, stream->size())) {
+    err << kProgram << ": " << options->job << ": at byte offset " << end->offset << ": " << end->message << '\n';
+    ok = false;
+  }
+  if (options->pagesDir && !WritePages(parsed.records, *options->pagesDir, err)) ok = false;
+  return ok ? 0 : 1;
 }

@@ -44,8 +44,7 @@ std::optional<std::string> RefusedHeader(std::span<const uint8_t> bytes) {
   if (bytes.size() < kHeaderSize) return std::nullopt;  // the library reports the short entity
   if (bytes[0] != 0 || bytes[1] != 0) return "JBIG image is not a single resolution layer";
   if (bytes[2] != 1) return "JBIG image has more than one plane";
-  const unsigned long width = BigEndianAt(bytes, 4);
-  const unsigned long height = BigEndianAt(bytes, 8);
+  const auto [width, height] = *JbigHeaderSize(bytes);
   if (width > kMaxSide || height > kMaxSide) {
     return "JBIG image of " + std::to_string(width) + " x " + std::to_string(height) + " is larger than " +
            std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide);
@@ -54,6 +53,11 @@ std::optional<std::string> RefusedHeader(std::span<const uint8_t> bytes) {
 }
 
 }  // namespace
+
+std::optional<JbigSize> JbigHeaderSize(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kHeaderSize) return std::nullopt;
+  return JbigSize{BigEndianAt(bytes, 4), BigEndianAt(bytes, 8)};
+}
 
 DecodedJbig DecodeJbig(std::span<const uint8_t> bytes) {
   if (const std::optional<std::string> refusal = RefusedHeader(bytes)) return Failure(*refusal);

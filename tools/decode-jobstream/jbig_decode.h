@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ struct DecodedJbig {
   std::string error;
   BilevelImage image;
 };
+
+struct JbigSize {
+  unsigned long width = 0;
+  unsigned long height = 0;
+};
+
+// The image size the entity's header claims; nothing for fewer bytes than a header.
+std::optional<JbigSize> JbigHeaderSize(std::span<const uint8_t> bytes);
 
 // Fails on a malformed or incomplete entity, on more than one plane or
 // resolution layer, on a side longer than 32,768 dots and on bytes left over

@@ -5,11 +5,31 @@
 #include "tools/decode-jobstream/jobstream_parse.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
-// One entry per "Event=EndOfPage;" record: the bytes of the data records since
-// the previous page end (or the stream's start), concatenated in order.
+// A page: the records since the previous page end (or the stream's start) up
+// to its "Event=EndOfPage;".
+struct JobPage {
+  size_t number = 0;  // from 1
+  std::optional<unsigned long> width;   // its RasterObject.Width record, when it has one
+  std::optional<unsigned long> height;  // its RasterObject.Height record
+  std::vector<uint8_t> raster;          // its data records' bytes, concatenated in order
+};
+
+// Hands each page to take in page order; only one page's raster is held at a time.
+void ForEachPage(const std::vector<JobRecord>& records, const std::function<void(const JobPage&)>& take);
+
+// Fails, before decoding, when the JBIG header's size disagrees with the
+// page's width and height records.
+DecodedJbig DecodePage(const JobPage& page);
+
 std::vector<std::vector<uint8_t>> PageRasters(const std::vector<JobRecord>& records);
 
 // Each page's raster decoded, in page order.
 std::vector<DecodedJbig> DecodePages(const std::vector<JobRecord>& records);
+
+// What is wrong with the way a job of streamSize bytes ends: it must end with
+// "Event=EndOfJob;", after its last page's "Event=EndOfPage;".
+std::optional<JobStreamError> JobEndError(const std::vector<JobRecord>& records, size_t streamSize);

@@ -14,6 +14,12 @@ void ApplyOptions(const PrintOptions& options, DEVMODEW& dm) {
   if (options.duplex) dm.dmDuplex = *options.duplex;
 }
 
+int TakeCopies(DEVMODEW& devmode) {
+  int copies = std::max<int>(devmode.dmCopies, 1);
+  devmode.dmCopies = 1;
+  return copies;
+}
+
 void ApplyToPrivate(const DEVMODEW& devmode, bool manualDuplex, std::span<BYTE> privateDM) {
   OEMDEV record = OEMDEV::Decode(privateDM);
   if (devmode.dmPrintQuality > 0) record.Resolution = devmode.dmPrintQuality;

@@ -1,6 +1,8 @@
 #include "tools/print-document/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <thread>
 
 #include "platform/gdi/devmode.h"
 
@@ -12,7 +14,7 @@ const char kPrintDocumentUsage[] =
     "  --paper NAME     A4 (default), A3, A5, A6, B4, B5, B6, Letter, Legal, Executive, ...\n"
     "  --landscape      landscape orientation\n"
     "  --dpi 600|1200   resolution (default 600)\n"
-    "  --copies N       copies, 1 to 999 (default 1)\n"
+    "  --copies N       print the document N times, 1 to 999 (default 1)\n"
     "  --duplex none|long|short\n"
     "  --band-rows N    rows (columns when landscape) of each band\n"
     "  --unbanded       render each page whole, halftoned by the host, and send it unbanded\n"
@@ -21,6 +23,8 @@ const char kPrintDocumentUsage[] =
     "  --printer NAME   take the printer's stored settings\n"
     "  --network        use the network build of the render plug-in\n"
     "  --plugin FILE    the render plug-in to load (default: beside this program)\n"
+    "  --jobs N         threads rendering pages ahead, 1 to 1024 (default: the processors)\n"
+    "  --quiet          no progress on the terminal\n"
     "  --identify       print the plug-in's signature, version and methods\n"
     "  --help           this text\n";
 
@@ -65,6 +69,10 @@ bool TakeValue(PrintOptions& options, const std::string& name, const std::string
     std::optional<LONG> rows = Integer(value, 1, 1 << 16);
     if (!rows) return wrong("a number from 1 to 65536");
     options.bandRows = *rows;
+  } else if (name == "--jobs") {
+    std::optional<LONG> jobs = Integer(value, 1, 1024);
+    if (!jobs) return wrong("a number from 1 to 1024");
+    options.jobs = static_cast<int>(*jobs);
   } else if (name == "--root") {
     options.root = value;
   } else if (name == "--printer") {
@@ -80,7 +88,7 @@ bool TakeValue(PrintOptions& options, const std::string& name, const std::string
 
 bool TakesValue(const std::string& arg) {
   for (const char* name : {"-o", "--paper", "--dpi", "--copies", "--duplex", "--band-rows", "--root", "--printer",
-                           "--plugin"})
+                           "--plugin", "--jobs"})
     if (arg == name) return true;
   return false;
 }
@@ -99,6 +107,8 @@ std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, s
       options.landscape = true;
     } else if (arg == "--network") {
       options.network = true;
+    } else if (arg == "--quiet") {
+      options.quiet = true;
     } else if (arg == "--unbanded") {
       options.unbanded = true;
     } else if (arg == "--manual-duplex") {
@@ -119,6 +129,7 @@ std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, s
       return std::nullopt;
     }
   }
+  if (options.jobs == 0) options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (!options.help && !options.identify && (options.input.empty() || options.output.empty())) {
     *error = "an input file and -o JOB.prn are needed";
     return std::nullopt;

@@ -29,6 +29,8 @@ struct PrintOptions {
   std::optional<std::string> printer;
   bool network = false;
   std::optional<std::filesystem::path> plugin;
+  int jobs = 0;  // threads rendering pages ahead; 1: each page rendered when printed
+  bool quiet = false;
 };
 
 // Nothing, with the reason in *error, for a wrong command line.

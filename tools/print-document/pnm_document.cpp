@@ -11,7 +11,10 @@ class PnmDocument final : public Document {
  public:
   explicit PnmDocument(Raster raster) : raster_(std::move(raster)) {}
   int PageCount() const override { return 1; }
-  std::optional<Raster> RenderPage(int, LONG, SIZEL, std::string*) const override { return raster_; }
+  std::unique_ptr<Document> Reopen(std::string*) const override { return std::make_unique<PnmDocument>(raster_); }
+  std::optional<Raster> RenderPage(int, LONG, SIZEL, std::shared_ptr<PageBuffer>, std::string*) const override {
+    return raster_;
+  }
 
  private:
   Raster raster_;

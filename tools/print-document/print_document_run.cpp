@@ -1,7 +1,8 @@
 #include "tools/print-document/print_document_run.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "common/product.h"
 #include "platform/holders/printer_holder.h"
@@ -16,7 +17,9 @@
 #include "platform/win/strings.h"
 #include "tools/print-document/document.h"
 #include "tools/print-document/identify.h"
+#include "tools/print-document/job_output.h"
 #include "tools/print-document/job_settings.h"
+#include "tools/print-document/render_ahead.h"
 
 namespace {
 
@@ -52,7 +55,8 @@ struct Failure {
   std::string message;
 };
 
-PrintJobSetup JobSetup(const PrintOptions& options) {
+// *copies is how many times the document is to be printed.
+PrintJobSetup JobSetup(const PrintOptions& options, int* copies) {
   PrintJobSetup setup;
   setup.printerName = options.printer ? Utf8ToUtf16(*options.printer) : std::u16string(kModelName);
   setup.devmode = DefaultDevmode(setup.printerName);
@@ -67,6 +71,7 @@ PrintJobSetup JobSetup(const PrintOptions& options) {
     }
   }
   ApplyOptions(options, setup.devmode);
+  *copies = TakeCopies(setup.devmode);
   setup.adjustPrivate = [devmode = setup.devmode, manualDuplex = options.manualDuplex](std::span<BYTE> privateDM) {
     ApplyToPrivate(devmode, manualDuplex, privateDM);
   };
@@ -75,12 +80,23 @@ PrintJobSetup JobSetup(const PrintOptions& options) {
   return setup;
 }
 
-void PrintPages(const Document& document, PrintJob& job, LONG dpi, SIZEL printable, std::ostream* progress) {
-  int pages = document.PageCount();
+// "page n of m, p pages/s" over the previous line, on a terminal.
+void ShowProgress(std::ostream& progress, int n, int pages, std::chrono::steady_clock::time_point start) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char rate[32] = "";
+  if (n > 1 && seconds > 0) std::snprintf(rate, sizeof rate, ", %.1f pages/s", (n - 1) / seconds);
+  progress << "\rpage " << n << " of " << pages << rate << std::flush;
+}
+
+void PrintPages(const Document& document, int copies, int jobs, PrintJob& job, LONG dpi, SIZEL printable,
+                std::ostream* progress) {
+  const int pages = document.PageCount() * copies;
+  const auto start = std::chrono::steady_clock::now();
+  RenderAhead rendered(document, jobs, pages, dpi, printable);
   for (int n = 0; n < pages; ++n) {
-    if (progress != nullptr && pages > 1) *progress << "\rpage " << n + 1 << " of " << pages << std::flush;
+    if (progress != nullptr && pages > 1) ShowProgress(*progress, n + 1, pages, start);
     std::string error;
-    std::optional<Raster> raster = document.RenderPage(n, dpi, printable, &error);
+    std::optional<Raster> raster = rendered.Next(&error);
     if (!raster) throw Failure{error};
     RasterPage page(std::move(*raster));
     if (!job.PrintPage(page)) throw Failure{"the plug-in failed page " + std::to_string(n + 1)};
@@ -88,14 +104,13 @@ void PrintPages(const Document& document, PrintJob& job, LONG dpi, SIZEL printab
   if (progress != nullptr && pages > 1) *progress << '\n';
 }
 
-// *outputStarted tells whether the job stream file was created (or an older
-// one truncated), so that a failure removes only what this job wrote.
-void Print(const PrintOptions& options, std::ostream* progress, bool* outputStarted) {
+void Print(const PrintOptions& options, std::ostream* progress) {
   std::string error;
   std::unique_ptr<Document> document = OpenDocument(options.input, &error);
   if (document == nullptr) throw Failure{error};
 
-  PrintJobSetup setup = JobSetup(options);
+  int copies = 1;
+  PrintJobSetup setup = JobSetup(options, &copies);
   // The printer's handle for the plug-in's questions to the spooler; closed
   // with the job, and null when the machine has no such printer.
   PrinterHolder printer;
@@ -110,9 +125,8 @@ void Print(const PrintOptions& options, std::ostream* progress, bool* outputStar
   PluginIdentity identity;
   if (FAILED(host->Start(&identity))) throw Failure{"the plug-in refused the driver services"};
 
-  std::ofstream output(options.output, std::ios::binary | std::ios::trunc);
-  *outputStarted = true;
-  if (!output) throw Failure{"cannot write " + options.output.string()};
+  std::optional<JobOutput> output = JobOutput::Open(options.output, options.input, &error);
+  if (!output) throw Failure{error};
   LONG dpi = setup.devmode.dmPrintQuality;
   const SIZEL printable = PrintablePage(setup.devmode, dpi);
   std::u16string documentName = Utf8ToUtf16(options.input.filename().string());
@@ -121,23 +135,22 @@ void Print(const PrintOptions& options, std::ostream* progress, bool* outputStar
   // under the id the document starts with, until it has printed.
   QueuedJob queued(options.printer ? std::optional<SpoolerJob>(SpoolerJob{0, setup.printerName, documentName,
                                                                           JOB_STATUS_PRINTING,
-                                                                          static_cast<DWORD>(document->PageCount())})
+                                                                          static_cast<DWORD>(document->PageCount() * copies)})
                                    : std::nullopt);
   if (options.printer && queued.id() == 0)
     throw Failure{"cannot queue the job for printer '" + *options.printer + "'"};
   {
     std::unique_ptr<PrintJob> job = PrintJob::Enable(
         host->Plugin(), std::move(setup),
-        [&output](const BYTE* bytes, DWORD size) { output.write(reinterpret_cast<const char*>(bytes), size); },
+        [&output](const BYTE* bytes, DWORD size) { output->Write(bytes, size); },
         &error);
     if (job == nullptr) throw Failure{error};
     if (!job->StartDoc(documentName, queued.id() != 0 ? queued.id() : 1))
       throw Failure{"the plug-in refused to start the document"};
-    PrintPages(*document, *job, dpi, printable, progress);
+    PrintPages(*document, copies, options.jobs, *job, dpi, printable, progress);
     if (!job->EndDoc()) throw Failure{"the plug-in refused to end the document"};
   }
-  output.close();
-  if (!output) throw Failure{"cannot write " + options.output.string()};
+  if (!output->Commit(&error)) throw Failure{error};
 }
 
 }  // namespace
@@ -154,17 +167,23 @@ int RunPrintDocument(const std::vector<std::string>& args, std::ostream& out, st
     out << kPrintDocumentUsage;
     return 0;
   }
-  if (options->root) setenv("D47_MACHINE_ROOT", std::filesystem::absolute(*options->root).c_str(), 1);
+  if (options->root) {
+    std::error_code ec;
+    std::filesystem::file_status root = std::filesystem::status(*options->root, ec);
+    if (std::filesystem::exists(root) && !std::filesystem::is_directory(root)) {
+      err << "print-document: the machine root " << options->root->string() << " is not a folder\n";
+      return 1;
+    }
+    if (!std::filesystem::exists(root))
+      err << "print-document: the machine root " << options->root->string()
+          << " does not exist; a fresh machine is made there\n";
+    setenv("D47_MACHINE_ROOT", std::filesystem::absolute(*options->root).c_str(), 1);
+  }
   if (options->identify) return IdentifyPlugin(PluginPath(*options), out, err);
-  bool outputStarted = false;
   try {
-    Print(*options, progress, &outputStarted);
+    Print(*options, options->quiet ? nullptr : progress);
     return 0;
   } catch (const Failure& failure) {
-    // A job that failed leaves no partial job stream behind, and a file it
-    // never got to write stays as it was.
-    std::error_code ignored;
-    if (outputStarted) std::filesystem::remove(options->output, ignored);
     err << "print-document: " << failure.message << '\n';
     return 1;
   }

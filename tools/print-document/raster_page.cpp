@@ -11,13 +11,6 @@ void ToRgb(const Raster& raster, const BYTE* row, LONG x0, LONG count, BYTE* out
     case RasterFormat::Rgb:
       std::memcpy(out, row + static_cast<size_t>(x0) * 3, static_cast<size_t>(count) * 3);
       return;
-    case RasterFormat::Bgr:
-      for (const BYTE* in = row + static_cast<size_t>(x0) * 3; count-- > 0; in += 3, out += 3) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-      }
-      return;
     case RasterFormat::Gray:
       for (const BYTE* in = row + x0; count-- > 0; ++in, out += 3) out[0] = out[1] = out[2] = *in;
       return;
@@ -39,7 +32,6 @@ size_t RasterRowBytes(RasterFormat format, LONG width) {
     case RasterFormat::Gray:
       return static_cast<size_t>(width);
     case RasterFormat::Rgb:
-    case RasterFormat::Bgr:
       break;
   }
   return static_cast<size_t>(width) * 3;

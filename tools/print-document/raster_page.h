@@ -12,7 +12,6 @@ enum class RasterFormat {
   Bits,     // one bit a pixel, 1 = black, leftmost pixel in the high bit (PBM)
   Gray,     // one byte a pixel, 255 = white
   Rgb,      // red, green, blue
-  Bgr,      // blue, green, red
 };
 
 struct Raster {

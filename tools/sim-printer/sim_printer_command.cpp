@@ -3,17 +3,24 @@
 #include <algorithm>
 
 #include "platform/devices/sim/device_tree.h"
+#include "platform/devices/sim/plug_and_play.h"
 #include "platform/devices/sim/sim_printer.h"
+#include "platform/win/errors.h"
 #include "platform/win/strings.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: sim-printer <command> ...\n"
-    "  plug <vid> <pid> [serial] [printer]  attach a USB printer answered by the named simulated printer\n"
-    "                                       (serial defaults to 0001, printer to the serial)\n"
+    "  plug <vid> <pid> [serial] [printer] [model]\n"
+    "                                       attach the multifunction printer (composite device with the\n"
+    "                                       printer interface MI_00, its USBPRINT\\<model> queue on the next\n"
+    "                                       free USB port, the scanner interface MI_01), answered by the\n"
+    "                                       named simulated printer (serial defaults to 0001, printer to\n"
+    "                                       the serial, model to D4710LW3E7D); drivers of the driver store\n"
+    "                                       are bound at once\n"
     "  unplug <vid> <pid> [serial]          detach it (the printer keeps its state)\n"
-    "  list                                 list the machine's devices\n"
+    "  list                                 list the machine's devices, their drivers and problems\n"
     "  show <printer>                       print the printer's state\n"
     "  set <printer> Key=Value...           change state keys as show prints them; Network= and\n"
     "                                       Script= add one entry each\n"
@@ -27,29 +34,37 @@ std::u16string Arg(const std::vector<std::string>& args, size_t index, const cha
   return Wide(index < args.size() ? args[index] : std::string(fallback));
 }
 
+// The model's printer hardware id is the model name followed by four
+// hexadecimal digits.
+constexpr size_t kModelIdSuffix = 4;
+
 int Plug(const std::vector<std::string>& args, std::ostream& out) {
-  std::u16string serial = Arg(args, 3, "0001");
-  DeviceNode node = MakeUsbPrinterNode(Wide(args[1]), Wide(args[2]), serial);
-  node.simulatedPrinter = args.size() > 4 ? Wide(args[4]) : serial;
-  if (!AddOrReplaceDevice(node)) return 1;
-  out << Utf16ToUtf8(node.instanceId) << " -> printer " << Utf16ToUtf8(node.simulatedPrinter) << "\n";
+  const std::u16string serial = Arg(args, 3, "0001");
+  const std::u16string printer = args.size() > 4 ? Wide(args[4]) : serial;
+  const std::u16string model = Arg(args, 5, "D4710LW3E7D");
+  if (model.size() <= kModelIdSuffix) return 2;
+  const std::u16string name = model.substr(0, model.size() - kModelIdSuffix);
+  const std::vector<DeviceNode> nodes = MakeCompositePrinter(Wide(args[1]), Wide(args[2]), serial, printer, name,
+                                                             model.substr(name.size()), FreeUsbPortNumber());
+  if (!PlugInDevice(nodes)) return 1;
+  for (const DeviceNode& node : nodes) out << Utf16ToUtf8(node.instanceId) << "\n";
   return 0;
 }
 
 // 3 when no such device is plugged in.
 int Unplug(const std::vector<std::string>& args) {
-  DeviceNode node = MakeUsbPrinterNode(Wide(args[1]), Wide(args[2]), Arg(args, 3, "0001"));
-  const auto& devices = LoadDeviceTree();
-  bool plugged = std::any_of(devices.begin(), devices.end(),
-                             [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, node.instanceId); });
-  if (!plugged) return 3;
-  return RemoveDevice(node.instanceId) ? 0 : 1;
+  const std::u16string id = u"USB\\VID_" + ToUpperCase(Wide(args[1])) + u"&PID_" + ToUpperCase(Wide(args[2])) + u"\\" +
+                            Arg(args, 3, "0001");
+  if (UnplugDevice(id)) return 0;
+  return GetLastError() == ERROR_NO_SUCH_DEVINST ? 3 : 1;
 }
 
 int List(std::ostream& out) {
   for (const DeviceNode& node : LoadDeviceTree()) {
     out << Utf16ToUtf8(node.instanceId) << (node.present ? "" : " (not present)");
     if (!node.simulatedPrinter.empty()) out << " printer=" << Utf16ToUtf8(node.simulatedPrinter);
+    if (!node.driverInf.empty()) out << " driver=" << Utf16ToUtf8(node.driverInf);
+    if (node.problem != kProblemNone) out << " problem=" << node.problem;
     out << "\n";
   }
   return 0;

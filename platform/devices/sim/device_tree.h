@@ -17,11 +17,26 @@ struct DeviceInterfaceEntry {
   std::u16string path;       // "\\?\usb#vid_...#...#{...}"
 };
 
+// Problem numbers of a device node.
+inline constexpr DWORD kProblemNone = 0;
+inline constexpr DWORD kProblemFailedInstall = 28;  // no driver is installed
+
 struct DeviceNode {
   std::u16string instanceId;   // "USB\VID_1A86&PID_7584\0001"
+  // The node's number in the tree, the same in every device information set;
+  // given when the node joins the tree (0 until then).
+  DWORD devInst = 0;
+  std::u16string parentId;     // instance id of the parent; empty under the root
   std::u16string setupClass;   // device setup class GUID text
-  std::vector<std::u16string> hardwareIds;  // most specific first
+  std::u16string description;  // what the device calls itself
+  std::vector<std::u16string> hardwareIds;    // most specific first
+  std::vector<std::u16string> compatibleIds;  // most specific first
   bool present = true;
+  // The bound driver: its INF's file name ("oem3.inf", "usbprint.inf") and
+  // the model's description; both empty while the node has no driver.
+  std::u16string driverInf;
+  std::u16string driverDescription;
+  DWORD problem = kProblemNone;
   std::vector<DeviceInterfaceEntry> interfaces;
   // Name of the simulated printer answering on this device's pipes; empty
   // when nothing answers.
@@ -55,6 +70,23 @@ inline constexpr char16_t kGuidUsbSetupClass[] = u"{36FC9E60-C465-11CF-8056-4445
 // A USB printer as Plug and Play lists it: hardware ids "USB\VID_v&PID_p&REV_0100"
 // and "USB\VID_v&PID_p", and one USB printer interface.
 DeviceNode MakeUsbPrinterNode(std::u16string_view vid, std::u16string_view pid, std::u16string_view serial);
-// Adds the node, or replaces the one with the same instance id.
+// Adds the node, or replaces the one with the same instance id (which keeps
+// its number).
 bool AddOrReplaceDevice(const DeviceNode& node);
 bool RemoveDevice(std::u16string_view instanceId);
+
+// The node number of the tree's root; the root itself is not listed.
+inline constexpr DWORD kRootDevInst = 1;
+inline constexpr char16_t kRootInstanceId[] = u"HTREE\\ROOT\\0";
+
+// Numbers every node that has none yet, after the highest in the tree.
+void NumberNodes(std::vector<DeviceNode>& devices);
+// The node and every node below it, children after their parent.
+std::vector<const DeviceNode*> NodeWithDescendants(const std::vector<DeviceNode>& devices,
+                                                   std::u16string_view instanceId);
+const DeviceNode* FindNode(const std::vector<DeviceNode>& devices, std::u16string_view instanceId);
+const DeviceNode* FindNodeByDevInst(const std::vector<DeviceNode>& devices, DWORD devInst);
+// Drops the node and every node below it; answers whether any went.
+bool EraseNodeWithDescendants(std::vector<DeviceNode>& devices, std::u16string_view instanceId);
+// The node's hardware ids followed by its compatible ids.
+std::vector<std::u16string> DeviceIds(const DeviceNode& node);

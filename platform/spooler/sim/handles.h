@@ -1,4 +1,5 @@
-// Handles that OpenPrinterW gives out: to a printer or to the print server.
+// Handles that OpenPrinterW gives out: to a printer, to the print server or
+// to a port monitor's transceiver.
 #pragma once
 
 #include <optional>
@@ -8,8 +9,16 @@
 
 struct PrinterHandle {
   bool server = false;
-  std::u16string printerName;  // empty for the print server
+  std::u16string printerName;  // empty for the print server and a monitor
+  // The port monitor whose transceiver the handle is ("Standard TCP/IP
+  // Port"); empty for a printer or the server.
+  std::u16string xcvMonitor;
 };
+
+// The printer name that opens a monitor's transceiver, and the one monitor
+// this machine has.
+inline constexpr char16_t kXcvMonitorPrefix[] = u",XcvMonitor ";
+inline constexpr char16_t kTcpIpMonitor[] = u"Standard TCP/IP Port";
 
 HANDLE NewPrinterHandle(PrinterHandle target);
 // The target of a handle that is open; none (with ERROR_INVALID_HANDLE) else.

@@ -20,6 +20,7 @@ struct StoredForm {
 struct SpoolerState {
   std::vector<SpoolerPrinter> printers;
   std::vector<StoredForm> userForms;
+  std::vector<SpoolerPort> ports;
 };
 
 // Reads the state; a missing or damaged file reads as no entries.

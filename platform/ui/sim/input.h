@@ -17,6 +17,8 @@ InputResult SelectItem(CDialog& dialog, int id, int index);
 InputResult ScrollControl(CDialog& dialog, int id, int code);
 // Clicks a check box or radio button only when its state differs.
 InputResult SetChecked(CDialog& dialog, int id, bool checked);
+// The same for the check box of a list view's row.
+InputResult SetItemChecked(CDialog& dialog, int id, int item, bool checked);
 // Enter clicks the default button, Escape (and the close box) Cancel, even
 // when no such button is shown.
 InputResult PressEnter(CDialog& dialog);

@@ -28,8 +28,12 @@ struct ProgramsState {
   DWORD lastId = kFirstId;
 };
 
-constexpr std::pair<ModelOutcome, const char*> kOutcomeTexts[] = {
-    {ModelOutcome::Work, "work"}, {ModelOutcome::DoNothing, "nothing"}, {ModelOutcome::CannotStart, "fail"}};
+// "fail" is what a person sets (the program cannot start); a model that
+// starts and ends with its failure code is kept as "exit-failure".
+constexpr std::pair<ModelOutcome, const char*> kOutcomeTexts[] = {{ModelOutcome::Work, "work"},
+                                                                  {ModelOutcome::DoNothing, "nothing"},
+                                                                  {ModelOutcome::CannotStart, "fail"},
+                                                                  {ModelOutcome::Fail, "exit-failure"}};
 
 std::u16string BaseName(std::u16string_view file) {
   const size_t slash = file.find_last_of(u"\\/");
@@ -69,7 +73,8 @@ ProgramsState StateFrom(std::string_view text) {
   ProgramsState state;
   for (const TextRecord& r : TextRecords(text, "Process")) {
     RunningProcess p;
-    std::from_chars(RecordField(r, "Id").data(), RecordField(r, "Id").data() + RecordField(r, "Id").size(), p.id);
+    const std::string id = RecordField(r, "Id");
+    std::from_chars(id.data(), id.data() + id.size(), p.id);
     p.image = FieldValue(r, "Image");
     p.path = FieldValue(r, "Path");
     if (p.id != 0) state.running.push_back(p);

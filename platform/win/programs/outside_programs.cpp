@@ -1,5 +1,7 @@
 #include "platform/win/programs/sim/outside_programs.h"
 
+#include "platform/win/programs/sim/driver_tools.h"
+
 #include <string>
 #include <vector>
 
@@ -37,8 +39,14 @@ DWORD KillByImage(const StartedProcess& start) {
   return ended > 0 ? 0 : kTaskkillNotFound;
 }
 
-// The status monitor stays running until something ends it.
+// The status monitor stays running until something ends it; a second start
+// finds the first instance and leaves it alone.
 DWORD RunMonitor(const StartedProcess& start) {
+  const std::u16string_view file = start.file;
+  const std::u16string_view image = file.substr(file.find_last_of(u"\\/") + 1);
+  for (const RunningProcess& running : RunningProcesses()) {
+    if (EqualsNoCase(running.image, image)) return 0;
+  }
   AddRunningProcess(start.file);
   return 0;
 }
@@ -53,6 +61,6 @@ const bool kRegistered = [] {
 void RegisterOutsidePrograms() {
   SetProgramModel(u"dotNetFx40_Full_x86_x64", {InstallDotNet4});
   SetProgramModel(u"taskkill", {KillByImage});
-  SetProgramModel(u"rundll32", {});
+  RegisterDriverTools();
   SetProgramModel(u"D4710LW_monitor", {RunMonitor});
 }

@@ -21,7 +21,11 @@ TEST(SimPrinterCommand, PlugSetAndUnplugAsAPersonWould) {
   ASSERT_EQ(Command({"plug", "d471", "004d"}), 0);
   std::string listing;
   ASSERT_EQ(Command({"list"}, &listing), 0);
-  EXPECT_EQ(listing, "USB\\VID_D471&PID_004D\\0001 printer=0001\n");
+  EXPECT_EQ(listing,
+            "USB\\VID_D471&PID_004D\\0001 driver=usb.inf\n"
+            "USB\\VID_D471&PID_004D&MI_00\\7&0001&0&0000 printer=0001 driver=usbprint.inf\n"
+            "USBPRINT\\D4710LW\\7&0001&0&USB001 problem=28\n"
+            "USB\\VID_D471&PID_004D&MI_01\\7&0001&0&0001 problem=28\n");
 
   ASSERT_EQ(Command({"set", "0001", "Network=Home", "Network=Cafe", "Busy=1", "StationSsid=Home", "Script=late:200"}), 0);
   ASSERT_EQ(Command({"set", "0001", "Busy=0", "Network=Lab"}), 0);

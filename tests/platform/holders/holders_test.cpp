@@ -105,6 +105,23 @@ TEST(SpoolerBuffer, AsksForTheSizeThenFillsABufferOfThatSize) {
   EXPECT_TRUE(buffer.empty());
 }
 
+// A list that grows between the calls is asked for again at its new size.
+struct GrowingQuery : FakeQuery {
+  BOOL operator()(LPBYTE buffer, DWORD size, LPDWORD needed) {
+    if (calls == 1) answer.push_back(4);
+    return FakeQuery::operator()(buffer, size, needed);
+  }
+};
+
+TEST(SpoolerBuffer, AListThatGrewBetweenTheCallsIsReadWhole) {
+  GrowingQuery query;
+  query.answer = {1, 2, 3};
+  std::vector<BYTE> buffer;
+  EXPECT_TRUE(QuerySpoolerBuffer(buffer, std::ref(query)));
+  EXPECT_EQ(buffer, std::vector<BYTE>({1, 2, 3, 4}));
+  EXPECT_EQ(query.calls, 3);
+}
+
 TEST(SpoolerBuffer, AFailedFirstCallLeavesTheBufferAsItWas) {
   FakeQuery query{{1, 2, 3}, ERROR_INVALID_HANDLE};
   std::vector<BYTE> buffer{9};

@@ -93,6 +93,32 @@ TEST_F(ConsoleTest, CommandsFromAScriptDriveTheDialog) {
       << transcript;
 }
 
+TEST_F(ConsoleTest, ListViewRowsAreCheckedByTextOrIndex) {
+  TestDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  auto* rows = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(kRows));
+  ASSERT_NE(rows, nullptr);
+  rows->SetExtendedStyle(LVS_EX_CHECKBOXES);
+  rows->InsertColumn(0, u"Name");
+  rows->InsertColumn(1, u"Entry");
+  for (const char16_t* entry : {u"a(10.0.0.5)", u"b(10.0.0.6)", u"c(10.0.0.7)"}) {
+    rows->SetItemText(rows->InsertItem(rows->GetItemCount(), u"D4710LW"), 1, entry);
+  }
+  std::istringstream in("check 20 b(10.0.0.6)\ncheck 20 2\nuncheck 20 2\ncheck 20 9\nescape\n");
+  ConsoleHost console([&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); }, out, true);
+  console.RunModal(dialog);
+  const std::string transcript = out.str();
+  EXPECT_FALSE(rows->GetCheck(0));
+  EXPECT_TRUE(rows->GetCheck(1));
+  EXPECT_FALSE(rows->GetCheck(2));
+  EXPECT_NE(transcript.find("[20]    listview  \"Name\" \"Entry\"\n"
+                            "           0: [ ] \"D4710LW\" \"a(10.0.0.5)\"\n"
+                            "           1: [x] \"D4710LW\" \"b(10.0.0.6)\"\n"),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("> check 20 9\ncontrol 20 does not take that\n"), std::string::npos) << transcript;
+}
+
 TEST_F(ConsoleTest, MessageBoxesShowTheirTextAndReadTheAnswer) {
   TestDialog dialog;
   ASSERT_TRUE(dialog.Create());

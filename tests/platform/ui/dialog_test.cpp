@@ -201,6 +201,50 @@ TEST_F(DialogTest, ReportListAndProgressBarKeepTheirState) {
   EXPECT_EQ(bar.GetPos(), 10);
 }
 
+TEST_F(DialogTest, ListCheckBoxesAreTheUsersOnlyWhenTurnedOn) {
+  auto& rows = Item<CListCtrl>(kRows);
+  RECT client{1, 1, 1, 1};
+  rows.GetClientRect(&client);
+  EXPECT_EQ(client.left, 0);
+  EXPECT_EQ(client.top, 0);
+  EXPECT_EQ(client.right, 240);  // SIZE 240 90 in the template
+  EXPECT_EQ(client.bottom, 90);
+  Item<CButton>(kApply).GetClientRect(&client);
+  EXPECT_EQ(client.right, 0) << "a control without a size has an empty client area";
+
+  rows.InsertColumn(0, u"Name", LVCFMT_RIGHT, 120);
+  rows.InsertColumn(0, u"First");
+  LVCOLUMNW column{LVCF_FMT | LVCF_WIDTH, -1, -1};
+  ASSERT_TRUE(rows.GetColumn(1, &column));
+  EXPECT_EQ(column.fmt, LVCFMT_RIGHT);
+  EXPECT_EQ(column.cx, 120);
+  column = {LVCF_WIDTH, -1, -1};
+  ASSERT_TRUE(rows.GetColumn(0, &column));
+  EXPECT_EQ(column.fmt, -1) << "only what the mask names is filled";
+  EXPECT_GT(column.cx, 0);
+  EXPECT_FALSE(rows.GetColumn(2, &column));
+
+  rows.InsertItem(0, u"a");
+  rows.InsertItem(1, u"b");
+  EXPECT_EQ(SetItemChecked(dialog, kRows, 1, true), InputResult::NotApplicable) << "no boxes shown yet";
+  EXPECT_EQ(rows.SetExtendedStyle(LVS_EX_CHECKBOXES), 0u);
+  dialog.events.clear();
+  EXPECT_EQ(SetItemChecked(dialog, kRows, 1, true), InputResult::Done);
+  EXPECT_EQ(SetItemChecked(dialog, kRows, 1, true), InputResult::Done);
+  EXPECT_EQ(SetItemChecked(dialog, kRows, 2, true), InputResult::NotApplicable);
+  EXPECT_EQ(dialog.events, std::vector<std::string>{"rows"}) << "only a change notifies";
+  EXPECT_FALSE(rows.GetCheck(0));
+  EXPECT_TRUE(rows.GetCheck(1));
+  rows.InsertItem(0, u"new");
+  EXPECT_TRUE(rows.GetCheck(2)) << "a check stays with its row";
+  EXPECT_TRUE(rows.SetCheck(0));
+  EXPECT_FALSE(rows.SetCheck(3));
+  EXPECT_FALSE(rows.GetCheck(-1));
+  rows.DeleteAllItems();
+  rows.InsertItem(0, u"again");
+  EXPECT_FALSE(rows.GetCheck(0));
+}
+
 TEST_F(DialogTest, EnterClicksTheDefaultButtonAndEscapeCancels) {
   PressEnter(dialog);
   EXPECT_EQ(dialog.events.back(), "apply");

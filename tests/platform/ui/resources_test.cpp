@@ -53,6 +53,8 @@ TEST_F(ResourcesTest, ReportsTheFirstLineThatDoesNotParse) {
       {"STRING 1 \"bad \\q escape\"", 1},
       {"DIALOG 5\n CONTROL 1 SLIDER \"\"\nEND", 2},
       {"DIALOG 5\n CONTROL 1 EDIT \"\" SHINY\nEND", 2},
+      {"DIALOG 5\n CONTROL 1 LISTVIEW \"\" SIZE 240\nEND", 2},
+      {"DIALOG 5\n CONTROL 1 LISTVIEW \"\" SIZE 240 x\nEND", 2},
       {"DIALOG 5\n CAPTION \"open\"", 2},
       {"CONTROL 1 EDIT \"\"", 1},
       {"DIALOG 5\nDIALOG 6\nEND", 2},

@@ -6,14 +6,15 @@
 #include <vector>
 
 // A PDF of pages of side x side points, one content stream each, with the
-// cross-reference offsets it needs.
-inline std::string PdfOfPages(int side, const std::vector<std::string>& contents) {
+// cross-reference offsets it needs. Its page tree claims claimedPages pages
+// (by default as many as it has).
+inline std::string PdfOfPages(int side, const std::vector<std::string>& contents, size_t claimedPages = 0) {
   const size_t pages = contents.size();
   std::string kids;
   for (size_t i = 0; i < pages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
   std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
+      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(claimedPages != 0 ? claimedPages : pages) + " >>",
   };
   for (size_t i = 0; i < pages; ++i) {
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(side) + " " +

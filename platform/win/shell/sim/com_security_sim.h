@@ -1,0 +1,4 @@
+// For tests: the process's COM security is not yet set.
+#pragma once
+
+void ResetComSecurityForTesting();

@@ -1,0 +1,113 @@
+#include "tools/print-document/job_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::optional<struct stat> StatOf(const std::filesystem::path& path) {
+  struct stat info{};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return info;
+}
+
+std::string CannotWrite(const std::filesystem::path& output, const std::string& why) {
+  return "cannot write " + output.string() + ": " + why;
+}
+
+// A file no one may write stays as it is, even for a user who could replace it.
+bool ReadOnly(const struct stat& info, const std::filesystem::path& path) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+// The permissions a new file gets, or those of the file it replaces.
+mode_t ModeFor(const std::optional<struct stat>& replaced) {
+  if (replaced) return replaced->st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+JobOutput::JobOutput(std::filesystem::path output, std::filesystem::path written)
+    : output_(std::move(output)), written_(std::move(written)) {
+  stream_.open(written_, std::ios::binary | std::ios::out | (written_ == output_ ? std::ios::app : std::ios::trunc));
+}
+
+JobOutput::JobOutput(JobOutput&& other) noexcept
+    : output_(std::move(other.output_)),
+      written_(std::move(other.written_)),
+      stream_(std::move(other.stream_)),
+      committed_(other.committed_) {
+  other.committed_ = true;
+}
+
+JobOutput::~JobOutput() {
+  if (committed_ || written_ == output_) return;
+  stream_.close();
+  std::error_code ignored;
+  std::filesystem::remove(written_, ignored);
+}
+
+std::optional<JobOutput> JobOutput::Open(const std::filesystem::path& output, const std::filesystem::path& input,
+                                         std::string* error) {
+  std::optional<struct stat> existing = StatOf(output);
+  std::optional<struct stat> source = StatOf(input);
+  if (existing && source && existing->st_dev == source->st_dev && existing->st_ino == source->st_ino) {
+    *error = "the output " + output.string() + " is the input file; name another output";
+    return std::nullopt;
+  }
+  if (existing && S_ISDIR(existing->st_mode)) {
+    *error = CannotWrite(output, "it is a folder");
+    return std::nullopt;
+  }
+  if (existing && !S_ISREG(existing->st_mode)) {
+    JobOutput device(output, output);
+    if (!device.stream_) {
+      *error = CannotWrite(output, std::strerror(errno));
+      return std::nullopt;
+    }
+    return device;
+  }
+  if (existing && ReadOnly(*existing, output)) {
+    *error = CannotWrite(output, "the file is read-only");
+    return std::nullopt;
+  }
+  std::string pattern = output.string() + ".XXXXXX";
+  int fd = mkstemp(pattern.data());
+  if (fd < 0 || fchmod(fd, ModeFor(existing)) != 0) {
+    *error = CannotWrite(output, std::strerror(errno));
+    if (fd >= 0) unlink(pattern.c_str()), close(fd);
+    return std::nullopt;
+  }
+  close(fd);
+  JobOutput temporary(output, pattern);
+  if (!temporary.stream_) {
+    *error = CannotWrite(output, std::strerror(errno));
+    return std::nullopt;
+  }
+  return temporary;
+}
+
+void JobOutput::Write(const BYTE* bytes, DWORD size) {
+  stream_.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+bool JobOutput::Commit(std::string* error) {
+  stream_.close();
+  if (!stream_) {
+    *error = CannotWrite(output_, "writing failed");
+    return false;
+  }
+  if (written_ != output_ && rename(written_.c_str(), output_.c_str()) != 0) {
+    *error = CannotWrite(output_, std::strerror(errno));
+    return false;
+  }
+  committed_ = true;
+  return true;
+}
