@@ -6,6 +6,7 @@
 
 #include "drv2kui/pages/other_options_page.h"
 #include "drv2kui/pages/page_resources.h"
+#include "platform/ui/sim/draw_control.h"
 #include "platform/ui/sim/help.h"
 #include "platform/spooler/winspool.h"
 #include "platform/ui/sim/input.h"
@@ -89,6 +90,30 @@ TEST_F(PropertyPages, DeviceSheetShowsOnlyTheAboutPage) {
   EXPECT_EQ(sheet->Title(0), u"About");
   EXPECT_EQ(Text(sheet->Page(0), 1222), u"D4710LW USB");
   EXPECT_EQ(Text(sheet->Page(0), 1224), u"Version 0.0.0.3");
+}
+
+// Context help names the help-id table; the About picture, without its
+// bitmap, is dark gray.
+TEST_F(PropertyPages, ContextHelpAndTheAboutPicture) {
+  OpenDocumentSheet();
+  HELPINFO info{sizeof info, HELPINFO_WINDOW, 1133, OtherPage().GetDlgItem(1133)->GetSafeHwnd(), 0, {0, 0}};
+  EXPECT_EQ(OtherPage().WindowProc(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
+  EXPECT_EQ(UserFormsPage().WindowProc(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(UserFormsPage().GetSafeHwnd()), 0),
+            TRUE);
+  ASSERT_EQ(WinHelpCalls().size(), 2u);
+  EXPECT_EQ(WinHelpCalls()[0].command, HELP_WM_HELP);
+  EXPECT_EQ(WinHelpCalls()[0].window, info.hItemHandle);
+  EXPECT_EQ(WinHelpCalls()[1].command, HELP_CONTEXTMENU);
+  EXPECT_EQ(WinHelpCalls()[1].window, UserFormsPage().GetSafeHwnd());
+  const auto* ids = reinterpret_cast<const DWORD*>(WinHelpCalls()[0].data);
+  EXPECT_EQ(std::vector<DWORD>(ids, ids + 8), (std::vector<DWORD>{1111, 1021, 1112, 1021, 1113, 1021, 0, 0}));
+
+  std::string error;
+  auto device = PluginPages::Open(hrOEMDevicePropertySheets, &param_, &error);
+  ASSERT_TRUE(device);
+  auto picture = DrawControl(device->Page(0), 1221);
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->Pixel(picture->width / 2, picture->height / 2), RGB(64, 64, 64));
 }
 
 TEST_F(PropertyPages, APortThatCannotBeReadIsTheBuildsDefault) {
