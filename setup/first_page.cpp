@@ -2,52 +2,22 @@
 
 #include <iterator>
 
-#include "platform/ui/messages.h"
-#include "platform/win/process_exit.h"
+#include "setup/device_tree_update.h"
+#include "setup/driver.h"
 #include "setup/install_sheet.h"
 #include "setup/install_texts.h"
 #include "setup/model_profile.h"
+#include "setup/print_driver.h"
 
 namespace {
 
 constexpr const char16_t* kLanguageNames[] = {u"简体中文", u"English",  u"Руский", u"Français",
                                               u"Español",  u"Türkçe", u"بالعربية"};
-constexpr int kStepCaptions[] = {IDC_STEP_WELCOME, IDC_STEP_SELECT, IDC_STEP_INSTALL, IDC_STEP_FINISH};
-constexpr DWORD kNextOnly = 2;
-
-void SetCaptions(CDialog& page, const std::u16string_view (&texts)[4]) {
-  for (size_t i = 0; i < std::size(kStepCaptions); ++i) {
-    CWnd* caption = page.GetDlgItem(kStepCaptions[i]);
-    if (caption == nullptr) continue;
-    caption->SetWindowTextW(texts[i]);
-    caption->ShowWindow(SW_HIDE);
-    caption->ShowWindow(SW_SHOW);
-  }
-}
-
-void SetLoadedButtonCaptions(CDialog& page) {
-  SetSheetButtonCaptions(page, g_InstallTexts[IT_bef], g_InstallTexts[IT_next], g_InstallTexts[IT_cancel]);
-}
+constexpr DWORD kDeviceSettleMs = 5000;
 
 }  // namespace
 
-void SetStepCaptions(CDialog& page) {
-  const std::u16string_view texts[4] = {g_InstallTexts[IT_wel], g_InstallTexts[IT_sel], g_InstallTexts[IT_ins],
-                                        g_InstallTexts[IT_fin]};
-  SetCaptions(page, texts);
-}
-
-void SetSheetButtonCaptions(CDialog& page, std::u16string_view back, std::u16string_view next,
-                            std::u16string_view cancel) {
-  auto* sheet = dynamic_cast<CDialog*>(page.GetParent());
-  if (sheet == nullptr) return;
-  const std::pair<int, std::u16string_view> captions[] = {{ID_WIZBACK, back}, {ID_WIZNEXT, next}, {IDCANCEL, cancel}};
-  for (const auto& [id, text] : captions) {
-    if (CWnd* button = sheet->GetDlgItem(id)) button->SetWindowTextW(text);
-  }
-}
-
-C1stPage::C1stPage() : CPropertyPage(106) {
+C1stPage::C1stPage() : CInstallPage(106, IDC_STEP_WELCOME) {
   MapCommand(CBN_SELCHANGE, IDC_LANGUAGE, &C1stPage::OnCbnSelchangeLanguage);
   MapCommand(BN_CLICKED, IDC_ENGLISH_BUTTON, &C1stPage::OnBnClickedEnglish);
   MapCommand(BN_CLICKED, IDC_CHINESE_BUTTON, &C1stPage::OnBnClickedChinese);
@@ -64,8 +34,8 @@ BOOL C1stPage::OnInitDialog() {
     for (const char16_t* name : kLanguageNames) languages->AddString(name);
     languages->SetCurSel(IsLanguageNumber(InstallLanguage) ? InstallLanguage - LANGUAGE_FIRST : CB_ERR);
   }
-  SetStepCaptions(*this);
-  SetLoadedButtonCaptions(*this);
+  SetLoadedStepCaptions();
+  SetLoadedButtonCaptions();
   return TRUE;
 }
 
@@ -74,9 +44,37 @@ BOOL C1stPage::OnSetActive() {
   return CPropertyPage::OnSetActive();
 }
 
+void C1stPage::BuildChosenProfile() { g_Profile = CModelProfile(GetDlgItemTextW(IDC_MODEL)); }
+
+LRESULT C1stPage::OnWizardNext() {
+  BuildChosenProfile();
+  // Both objects take the model's USB ids and printer names from g_Profile.
+  CPrintDriver local;
+  CPrintDriver network;
+  CWnd* next = SheetButton(ID_WIZNEXT);
+  if (next != nullptr) next->EnableWindow(FALSE);
+  CDriver::StartServiceAndWait(u"Spooler");
+  ReenumerateAndWait(kDeviceSettleMs);
+  if (next != nullptr) next->EnableWindow(TRUE);
+  CInstallSheet& wizard = Wizard();
+  wizard.LocalPrinterPresent = static_cast<int>(local.IsLocalPrinterPresent());
+  wizard.NetPrinterPresent = static_cast<int>(network.IsNetPrinterPresent());
+  if (wizard.LocalPrinterPresent == 0 && wizard.NetPrinterPresent == 0) {
+    wizard.Mode = 1;
+    // Page 2 made active, the default step leads on to page 3.
+    wizard.SetActivePage(&wizard.Page2);
+    return 0;
+  }
+  wizard.Mode = 0;
+  return 0;
+}
+
 void C1stPage::OnCancel() {
-  PostQuitMessage(0);
-  ExitProcess(0);
+  // The clean-up reads the model's profile: one never built would name no
+  // key and no driver.
+  if (g_Profile == CModelProfile()) BuildChosenProfile();
+  CPrintDriver().RemoveDriverManager();
+  CInstallPage::OnCancel();
 }
 
 void C1stPage::OnCbnSelchangeLanguage() {
@@ -84,18 +82,18 @@ void C1stPage::OnCbnSelchangeLanguage() {
   const int row = languages != nullptr ? languages->GetCurSel() : CB_ERR;
   if (row < 0 || row >= static_cast<int>(std::size(kLanguageNames))) return;
   LoadInstallLanguage(row + LANGUAGE_FIRST);
-  SetStepCaptions(*this);
-  SetLoadedButtonCaptions(*this);
+  SetLoadedStepCaptions();
+  SetLoadedButtonCaptions();
 }
 
 void C1stPage::OnBnClickedEnglish() {
   const std::u16string_view texts[4] = {u"  WELCOME", u"  SELECT DRIVER", u"  INSTALL", u"  FINISH"};
-  SetCaptions(*this, texts);
-  SetSheetButtonCaptions(*this, u"BACK", u"NEXT", u"CANCEL");
+  SetStepCaptions(texts);
+  SetSheetButtonCaptions(u"BACK", u"NEXT", u"CANCEL");
 }
 
 void C1stPage::OnBnClickedChinese() {
   const std::u16string_view texts[4] = {u"  欢迎", u"  选择驱动", u"  安装", u"  完成"};
-  SetCaptions(*this, texts);
-  SetLoadedButtonCaptions(*this);
+  SetStepCaptions(texts);
+  SetLoadedButtonCaptions();
 }

@@ -2,33 +2,13 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/ui/property_sheet.h"
+#include "setup/fifth_page.h"
 #include "setup/first_page.h"
-
-// Pages 2 to 5 are their templates for now; their handlers come with the
-// wizard's pages and job.
-class C2ndPage : public CPropertyPage {
- public:
-  C2ndPage() : CPropertyPage(107) {}
-};
-class C3rdPage : public CPropertyPage {
- public:
-  C3rdPage() : CPropertyPage(108) {}
-  int InstallLocal = 0;
-  int InstallNetwork = 0;
-};
-class C4thPage : public CPropertyPage {
- public:
-  C4thPage() : CPropertyPage(110) {}
-  // The device entries chosen in the address dialog, in order.
-  std::vector<std::u16string> ChosenDevices;
-};
-class C5thPage : public CPropertyPage {
- public:
-  C5thPage() : CPropertyPage(111) {}
-};
+#include "setup/fourth_page.h"
+#include "setup/second_page.h"
+#include "setup/third_page.h"
 
 class CInstallSheet : public CPropertySheet {
  public:
@@ -47,7 +27,13 @@ class CInstallSheet : public CPropertySheet {
   C5thPage Page5;
 };
 
-// Posts the wizard-button flags (0 none, 1 Back, 2 Next, 3 both, 4 Finish)
-// to the sheet, the application's main window: they apply after the
-// running handler returns.
+// The wizard-button flags the pages post.
+constexpr DWORD kNoButtons = 0;
+constexpr DWORD kBackOnly = 1;
+constexpr DWORD kNextOnly = 2;
+constexpr DWORD kBackAndNext = 3;
+constexpr DWORD kFinishOnly = 4;
+
+// Posts the wizard-button flags to the sheet, the application's main
+// window: they apply after the running handler returns.
 void PostWizardButtons(DWORD flags);

@@ -88,6 +88,9 @@ class CPrintDriver : public CDriver {
   WCHAR DriverEnvironment[MAX_PATH] = {};
   // The installer language file of the build's files (see PrepareDriverInfo).
   std::u16string InstallTextFile;
+  // Notes the printers there now: a rollback leaves them. InstallPrintDriver
+  // notes them first.
+  void RememberPrinters();
   // The printers before this object's installation ran, for its rollback.
   std::vector<std::u16string> PrintersBeforeInstall;
 

@@ -61,12 +61,16 @@ DWORD SetNumber(HKEY key, const char16_t* name, DWORD value) {
 
 }  // namespace
 
+void CPrintDriver::RememberPrinters() {
+  std::vector<InstalledPrinter> printers;
+  ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, printers);
+  PrintersBeforeInstall.clear();
+  for (const InstalledPrinter& printer : printers) PrintersBeforeInstall.push_back(printer.name);
+}
+
 DWORD CPrintDriver::InstallPrintDriver(int build) {
   const std::u16string programFiles = KnownFolder(CSIDL_PROGRAM_FILES);
-  std::vector<InstalledPrinter> before;
-  ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, before);
-  PrintersBeforeInstall.clear();
-  for (const InstalledPrinter& printer : before) PrintersBeforeInstall.push_back(printer.name);
+  RememberPrinters();
 
   ShowProgress(*this, 5);
   ShowStatus(*this, IT_restarting);

@@ -19,6 +19,7 @@
 #include "platform/win/sync.h"
 #include "setup/command_line.h"
 #include "setup/device_ids.h"
+#include "setup/device_tree_update.h"
 #include "setup/driver_progress.h"
 #include "setup/install_paths.h"
 #include "setup/install_texts.h"
@@ -92,10 +93,6 @@ void RepaintNotificationArea() {
   if (GetWindowRect(toolbar, &rect)) InvalidateRect(toolbar, &rect, FALSE);
 }
 
-void ReenumerateDevices() {
-  DEVINST root = 0;
-  if (CM_Locate_DevNodeW(&root, nullptr, CM_LOCATE_DEVNODE_CANCELREMOVE) == CR_SUCCESS) CM_Reenumerate_DevNode(root, 0);
-}
 
 struct BuildTexts {
   int driver;
@@ -164,7 +161,7 @@ DWORD CPrintDriver::UninstallPrintDriver(int build) {
     if (result == 0) {
       RestartSpooler();
       result = RemoveBuildDriver(build);
-      ReenumerateDevices();
+      ReenumerateDeviceTree();
       ShowProgress(*this, 100);
       PumpWait(3000);
     }
@@ -204,7 +201,7 @@ DWORD CPrintDriver::RollBackPrintDriver(int build) {
   if (result == 0 && DriversUnused(build)) {
     RestartSpooler();
     result = RemoveBuildDriver(build);
-    if (build == kLocalBuild) ReenumerateDevices();
+    if (build == kLocalBuild) ReenumerateDeviceTree();
   }
   ShowProgress(*this, 100);
   ClearStatusLines(*this);

@@ -10,6 +10,7 @@
 #include "platform/win/files.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
+#include "platform/win/sim/other_windows.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -158,15 +159,20 @@ BOOL UnplugDevice(std::u16string_view instanceId) {
   return SaveAttachedHardware(hardware) && SaveDeviceTree(tree) ? TRUE : FailWith(ERROR_WRITE_FAULT);
 }
 
+// A device that arrives without a driver makes the system open its window
+// that asks for one.
 void ReenumerateDevices() {
   std::vector<DeviceNode> tree = LoadDeviceTree();
+  std::vector<std::u16string> arrived;
   for (const DeviceNode& node : LoadAttachedHardware()) {
     auto it = std::find_if(tree.begin(), tree.end(),
                            [&](const DeviceNode& n) { return EqualsNoCase(n.instanceId, node.instanceId); });
     if (it != tree.end()) {
+      if (!it->present) arrived.push_back(node.instanceId);
       it->present = true;
       continue;
     }
+    arrived.push_back(node.instanceId);
     tree.push_back(node);
     tree.back().devInst = 0;
   }
@@ -176,6 +182,12 @@ void ReenumerateDevices() {
     if (node.present && node.driverInf.empty()) BindStoredDriver(node, packages);
   }
   SaveDeviceTree(tree);
+  const bool driverless = std::any_of(tree.begin(), tree.end(), [&](const DeviceNode& node) {
+    return node.driverInf.empty() && std::any_of(arrived.begin(), arrived.end(), [&](const std::u16string& id) {
+             return EqualsNoCase(id, node.instanceId);
+           });
+  });
+  if (driverless) OpenOtherProgramWindow(NewHardwareWindowTitle());
 }
 
 std::u16string PortOfPrinterNode(const DeviceNode& node) {

@@ -73,6 +73,14 @@ COLORREF SetTextColor(HDC dc, COLORREF color) {
   return ChangeState(dc, CLR_INVALID, [&](DcState& s) { return std::exchange(s.textColor, color & 0xFFFFFF); });
 }
 
+int GetBkMode(HDC dc) {
+  return ChangeState(dc, 0, [](const DcState& s) { return s.bkMode; });
+}
+
+COLORREF GetTextColor(HDC dc) {
+  return ChangeState(dc, CLR_INVALID, [](const DcState& s) { return s.textColor; });
+}
+
 UINT SetTextAlign(HDC dc, UINT align) {
   return ChangeState(dc, GDI_ERROR, [&](DcState& s) { return std::exchange(s.textAlign, align); });
 }

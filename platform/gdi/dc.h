@@ -45,4 +45,7 @@ int GetDeviceCaps(HDC dc, int index);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
 COLORREF SetTextColor(HDC dc, COLORREF color);
+// 0 and CLR_INVALID for an unknown context.
+int GetBkMode(HDC dc);
+COLORREF GetTextColor(HDC dc);
 UINT SetTextAlign(HDC dc, UINT align);

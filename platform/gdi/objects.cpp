@@ -62,6 +62,9 @@ int GetObjectW(HANDLE object, int size, LPVOID buffer) {
   GdiObjectPtr found = FindObject(object);
   if (auto* bitmap = ObjectAs<BitmapObject>(found)) return CopyRecord(DescribeBitmap(*bitmap), size, buffer);
   if (auto* font = ObjectAs<FontObject>(found)) return CopyRecord(font->logFont, size, buffer);
+  if (auto* brush = ObjectAs<BrushObject>(found)) {
+    return CopyRecord(LOGBRUSH{brush->hollow ? BS_NULL : BS_SOLID, brush->color, 0}, size, buffer);
+  }
   if (found) SetLastError(ERROR_INVALID_PARAMETER);
   return 0;
 }

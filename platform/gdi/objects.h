@@ -25,6 +25,16 @@ constexpr int DEFAULT_GUI_FONT = 17;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
+// Brush styles.
+constexpr UINT BS_SOLID = 0;
+constexpr UINT BS_NULL = 1;
+
+struct LOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+};
+
 HGDIOBJ GetStockObject(int i);
 HBRUSH CreateSolidBrush(COLORREF color);
 // Stock objects stay; an object still selected into a device context lives
@@ -33,6 +43,7 @@ BOOL DeleteObject(HGDIOBJ object);
 // Selects a font, brush or bitmap (memory contexts only) and answers the
 // object of that kind it replaces; null on failure.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-// Fills a BITMAP for a bitmap or a LOGFONTW for a font; with a null buffer
+// Fills a BITMAP for a bitmap, a LOGFONTW for a font or a LOGBRUSH for a
+// brush; with a null buffer
 // answers the size needed. 0 on failure.
 int GetObjectW(HANDLE object, int size, LPVOID buffer);

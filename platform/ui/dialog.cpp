@@ -144,6 +144,15 @@ void CDialog::OnChildNotify(int id, int code) {
 
 void CDialogEx::SetBackgroundColor(COLORREF color, BOOL) { background_ = color; }
 
+void DDX_Check(CDataExchange* pDX, int id, int& value) {
+  CDialog& dialog = *pDX->m_pDlgWnd;
+  if (pDX->m_bSaveAndValidate) {
+    value = dialog.IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0;
+  } else {
+    dialog.CheckDlgButton(id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
 HICON LoadIconW(HINSTANCE module, UINT id) {
   const ResourceModule* found = FindResourceModule(module);
   if (!found) return nullptr;

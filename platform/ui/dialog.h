@@ -120,6 +120,8 @@ void DDX_Control(CDataExchange* pDX, int id, T*& member) {
   member = dynamic_cast<T*>(pDX->m_pDlgWnd->GetDlgItem(id));
 }
 
+// Reads the check box into value (1 checked, else 0), or checks it by value.
+void DDX_Check(CDataExchange* pDX, int id, int& value);
 // An icon of the current resource module; null when it has none of that id.
 HICON LoadIconW(HINSTANCE module, UINT id);
 

@@ -4,7 +4,9 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/ui/other_program_handles.h"
 #include "platform/ui/sim/host.h"
+#include "platform/win/sim/other_windows.h"
 #include "platform/ui/sim/timer_queue.h"
 #include "platform/win/clock.h"
 #include "platform/win/sim/clock.h"
@@ -134,6 +136,10 @@ LRESULT DispatchMessageW(const MSG* msg) {
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* target = LiveWindow(window);
+  if (const auto other = target == nullptr ? OtherProgramIndex(window) : std::nullopt) {
+    if (message == WM_CLOSE) CloseOtherProgramWindow(*other);
+    return 0;
+  }
   if (target == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;

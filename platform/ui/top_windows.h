@@ -1,6 +1,7 @@
 // Finding windows of other programs and redrawing them. The simulated
-// machine has no desktop shell: no taskbar or other window of another
-// program exists, so a search finds nothing and answers null.
+// machine has no desktop shell: no taskbar exists. The windows of other
+// programs that it has (the system's new-hardware window) are found by
+// title, in any case, and close on WM_CLOSE.
 #pragma once
 
 #include "platform/win/types.h"

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/objects.h"
 #include "platform/win/types.h"
 
 // Notification codes a control sends its dialog.
@@ -34,6 +35,9 @@ constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 
 constexpr UINT SC_CLOSE = 0xF060;
+
+class CDC;
+class CFont;
 
 class CObject {
  public:
@@ -92,6 +96,13 @@ class CWnd : public CCmdTarget {
   CWnd* SetFocus();
   // Nothing is drawn without a screen; kept so that callers read as usual.
   void Invalidate(BOOL erase = TRUE);
+  // The font the window's text is shown in; null for the system's.
+  void SetFont(CFont* font, BOOL = TRUE) { font_ = font; }
+  CFont* GetFont() const { return font_; }
+  // Asked by a child (or the dialog itself) before it is painted: sets the
+  // text colours on dc and answers the brush to fill with, null for the
+  // library's default.
+  virtual HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
   // Only the size is kept: there is no screen to place the window on.
   BOOL MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   // The client area, from (0, 0) to the window's size.
@@ -142,4 +153,5 @@ class CWnd : public CCmdTarget {
   RECT position_{};
   int width_ = 0;
   int height_ = 0;
+  CFont* font_ = nullptr;
 };

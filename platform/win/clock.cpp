@@ -2,6 +2,8 @@
 #include "platform/win/sim/clock.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <string_view>
 #include <ctime>
 #include <thread>
 
@@ -58,8 +60,17 @@ RealClock& Real() {
   return clock;
 }
 
+// D47_VIRTUAL_CLOCK=1 runs the whole program on a virtual clock, so that a
+// scripted run does not wait out its pauses.
+Clock* StartClock() {
+  const char* wanted = std::getenv("D47_VIRTUAL_CLOCK");
+  if (wanted == nullptr || std::string_view(wanted) != "1") return &Real();
+  static VirtualClock clock(VirtualClock::kForWholeProgram);
+  return &clock;
+}
+
 std::atomic<Clock*>& Installed() {
-  static std::atomic<Clock*> clock{&Real()};
+  static std::atomic<Clock*> clock{StartClock()};
   return clock;
 }
 
@@ -69,7 +80,11 @@ Clock& CurrentClock() { return *Installed().load(); }
 
 VirtualClock::VirtualClock() : now_(sys_days(year(2025) / January / 1)), previous_(Installed().exchange(this)) {}
 
-VirtualClock::~VirtualClock() { Installed().store(previous_); }
+VirtualClock::VirtualClock(WholeProgram) : now_(sys_days(year(2025) / January / 1)), previous_(nullptr) {}
+
+VirtualClock::~VirtualClock() {
+  if (previous_ != nullptr) Installed().store(previous_);
+}
 
 void VirtualClock::Advance(DWORD milliseconds) {
   std::lock_guard lock(mutex_);

@@ -21,5 +21,9 @@ std::u16string ReadSystemText(LPCWSTR section, LPCWSTR key, LPCWSTR fallback) {
 }
 
 void WriteSystemNumber(LPCWSTR section, LPCWSTR key, DWORD value) {
-  WritePrivateProfileStringW(section, key, Utf8ToUtf16(std::to_string(value)).c_str(), SystemFile().c_str());
+  WriteSystemText(section, key, Utf8ToUtf16(std::to_string(value)).c_str());
+}
+
+void WriteSystemText(LPCWSTR section, LPCWSTR key, LPCWSTR value) {
+  WritePrivateProfileStringW(section, key, value, SystemFile().c_str());
 }

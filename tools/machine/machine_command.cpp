@@ -3,12 +3,20 @@
 #include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/services/sim/services_sim.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
+#include "tools/machine/snapshot.h"
+#include "tools/machine/uninstall_entry.h"
+
+#include <optional>
+#include <set>
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: machine commands | registry KEY | services | processes | program NAME work|nothing|fail\n";
+    "usage: machine commands | registry KEY | services | processes | program NAME work|nothing|fail\n"
+    "       machine snapshot | diff BEFORE AFTER | uninstall NAME\n";
 
 struct HiveAlias {
   const char* shortName;
@@ -64,6 +72,35 @@ int ShowRegistry(const std::string& key, std::ostream& out) {
   return 0;
 }
 
+std::optional<std::set<std::string>> SnapshotFile(const std::string& file) {
+  const std::optional<std::string> text = ReadHostFile(file);
+  if (!text) return std::nullopt;
+  std::set<std::string> lines;
+  for (const std::string_view line : TextLines(*text)) lines.emplace(line);
+  return lines;
+}
+
+int ShowDiff(const std::string& beforeFile, const std::string& afterFile, std::ostream& out, std::ostream& err) {
+  const auto before = SnapshotFile(beforeFile);
+  const auto after = SnapshotFile(afterFile);
+  if (!before || !after) {
+    err << "machine: cannot read " << (before ? afterFile : beforeFile) << "\n";
+    return 2;
+  }
+  const std::vector<std::string> lines = SnapshotDiff(*before, *after);
+  for (const std::string& line : lines) out << line << '\n';
+  return lines.empty() ? 0 : 1;
+}
+
+int Uninstall(const std::string& name, std::ostream& err) {
+  const auto program = UninstallProgram(Utf8ToUtf16(name));
+  if (!program) {
+    err << "machine: no installed program \"" << name << "\" names a program to run\n";
+    return 2;
+  }
+  return RunUninstallProgram(*program);
+}
+
 }  // namespace
 
 int RunMachineCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
@@ -75,6 +112,12 @@ int RunMachineCommand(const std::vector<std::string>& words, std::ostream& out, 
     return 0;
   }
   if (command == "registry" && words.size() == 2) return ShowRegistry(words[1], out);
+  if (command == "snapshot" && words.size() == 1) {
+    for (const std::string& line : MachineSnapshot()) out << line << '\n';
+    return 0;
+  }
+  if (command == "diff" && words.size() == 3) return ShowDiff(words[1], words[2], out, err);
+  if (command == "uninstall" && words.size() == 2) return Uninstall(words[1], err);
   if (command == "services" && words.size() == 1) {
     for (const ServiceRecord& s : LoadServices()) {
       std::string depends;

@@ -34,6 +34,10 @@ Clock& CurrentClock();
 class VirtualClock : public Clock {
  public:
   VirtualClock();
+  // The clock of a whole program, chosen at start (clock.cpp); installs
+  // nothing itself.
+  enum WholeProgram { kForWholeProgram };
+  explicit VirtualClock(WholeProgram);
   ~VirtualClock() override;
   VirtualClock(const VirtualClock&) = delete;
   VirtualClock& operator=(const VirtualClock&) = delete;

@@ -11,3 +11,4 @@ DWORD ReadSystemNumber(LPCWSTR section, LPCWSTR key, DWORD fallback);
 // At most MAX_PATH - 1 units.
 std::u16string ReadSystemText(LPCWSTR section, LPCWSTR key, LPCWSTR fallback);
 void WriteSystemNumber(LPCWSTR section, LPCWSTR key, DWORD value);
+void WriteSystemText(LPCWSTR section, LPCWSTR key, LPCWSTR value);

@@ -1,0 +1,168 @@
+// The package installed and removed as a person does it: Setup.exe from the
+// built package, once for the USB printer and once for a network printer,
+// then the removal through the entry in the list of installed software.
+// What stays on the machine afterwards is only what the installer keeps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/devices/sim/plug_and_play.h"
+#include "platform/spooler/sim/spooler_admin.h"
+#include "platform/win/files.h"
+#include "platform/win/registry/registry.h"
+#include "platform/win/process/sim/machine_programs.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/testing.h"
+#include "platform/win/sim/text_lines.h"
+#include "platform/win/strings.h"
+#include "tests/status/support/built_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPackage = BinDir().parent_path() / "package";
+
+// English; local; Next through the job; clear the restart box; Finish.
+constexpr char kInstallLocal[] =
+    "select 1050 1\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
+// Add; network; the discovered printer checked in the address dialog.
+constexpr char kInstallNetwork[] =
+    "select 1050 1\nclick 12324\nclick 1023\nclick 12324\nclick 1026\nclick 12324\nwait 200\ncheck 1057 0\n"
+    "click 1\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
+// Uninstall; the local box; the job; Finish.
+constexpr char kUninstall[] =
+    "select 1050 1\nclick 12324\nclick 1024\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\n"
+    "uncheck 1034\nclick 12325\n";
+
+// What the removal leaves of the installation, each row a line prefix.
+struct KeptRow {
+  const char* prefix;
+  const char* why;
+};
+const KeptRow kKept[] = {
+    {"+ port Name=USB001 ", "printer ports are never deleted"},
+    {"+ port Name=192.168.1.20 ", "printer ports are never deleted"},
+    {"- device InstanceId=USB\\VID_D471&PID_004D&MI_01\\", "the scan driver stays bound to the scanner"},
+    {"+ device InstanceId=USB\\VID_D471&PID_004D&MI_01\\", "the scan driver stays bound to the scanner"},
+    {"+ file C:\\Program Files (x86)\\VK\\D4710LWDriver\\", "the driver manager's folder is kept"},
+    {"+ folder C:\\Program Files (x86)\\VK\\D4710LWDriver", "the driver manager's folder is kept"},
+    {"+ folder C:\\Program Files (x86)\\VK", "the vendor folder holds what is kept"},
+    {"+ file C:\\Program Files (x86)\\VK\\D4710LW\\", "settings files and the status component stay"},
+    {"+ folder C:\\Program Files (x86)\\VK\\D4710LW", "settings files and the status component stay"},
+    {"+ folder C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\D4710LW", "the emptied program group"},
+    {"+ folder C:\\Windows\\Microsoft.NET", ".NET Framework 4 stays installed"},
+    {"+ registry [HKEY_LOCAL_MACHINE\\Software\\Microsoft", ".NET Framework 4 stays installed"},
+    {"+ registry [HKEY_LOCAL_MACHINE\\Software]", "parent of .NET's key"},
+    // Keys that the removals emptied are not deleted themselves.
+    {"+ registry [HKEY_LOCAL_MACHINE\\Software\\Wow6432Node", "the emptied parents of the uninstall entry"},
+    {"+ registry [HKEY_LOCAL_MACHINE\\SYSTEM", "the emptied parents of the drivers' keys"},
+    // The driver removal deletes the driver folder's files by its own list,
+    // which names neither the settings file nor every language file.
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW", "driver files the removal's list leaves"},
+};
+
+class SetupWalk : public ::testing::Test {
+ protected:
+  SetupWalk() { setenv("D47_VIRTUAL_CLOCK", "1", 1); }
+  ~SetupWalk() override { unsetenv("D47_VIRTUAL_CLOCK"); }
+
+  // Runs a program of the build in the machine root with a script on its
+  // input; answers its exit code.
+  int Run(const std::string& program, const std::string& script, const std::string& output) {
+    std::ofstream(root_.path() / "script.txt", std::ios::binary) << script;
+    const std::string command =
+        "cd '" + root_.path().string() + "' && " + program + " < script.txt > '" + output + "' 2>&1";
+    return std::system(command.c_str());
+  }
+  std::vector<std::string> Snapshot(const std::string& name) {
+    EXPECT_EQ(Run("'" + (BinDir() / "machine").string() + "' snapshot", "", name), 0);
+    return Lines(name);
+  }
+  std::vector<std::string> Lines(const std::string& name) const {
+    const std::string text = ReadHostFile(root_.path() / name).value_or("");
+    std::vector<std::string> lines;
+    for (const std::string_view line : TextLines(text)) lines.emplace_back(line);
+    return lines;
+  }
+  static bool Exists(const char16_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+  ScopedMachineRoot root_;
+};
+
+TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
+  ASSERT_TRUE(PlugInDevice(MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", 1)));
+  fs::create_directories(root_.path() / "network");
+  std::ofstream(root_.path() / "network" / "printers.txt") << "192.168.1.20 D4710LW\n";
+  Snapshot("before.txt");
+
+  const std::string setup = "'" + (kPackage / "Setup.exe").string() + "'";
+  ASSERT_EQ(Run(setup, kInstallLocal, "local.txt"), 0);
+  ASSERT_EQ(Run(setup, kInstallNetwork, "network.txt"), 0);
+
+  std::vector<std::u16string> printers;
+  for (const SpoolerPrinter& p : SpoolerListPrinters()) printers.push_back(p.name + u"@" + p.portName);
+  EXPECT_EQ(printers, (std::vector<std::u16string>{u"D4710LW@USB001", u"D4710LW_NET@192.168.1.20"}));
+  EXPECT_TRUE(Exists(u"C:\\Windows\\INF\\oem0.inf"));
+  EXPECT_TRUE(Exists(u"C:\\Program Files (x86)\\VK\\D4710LWDriver\\Setup.exe"));
+  EXPECT_TRUE(Exists(u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\D4710LW\\D4710LW Driver Manager.lnk"));
+  EXPECT_TRUE(Exists(u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\"
+                     u"D4710LW Printer Status Monitor.lnk"));
+  const std::string installed = ReadHostFile(root_.path() / "network.txt").value_or("");
+  EXPECT_NE(installed.find("\"The network printers were installed successfully.\""), std::string::npos);
+  const std::string settings =
+      ReadHostFile(root_.path() / "C/Program Files (x86)/VK/D4710LW/D4710LWN_SMD.DAT").value_or("");
+  EXPECT_NE(settings.find("LANGUAGE=2"), std::string::npos) << settings;
+  const fs::path manager = root_.path() / "C/Program Files (x86)/VK/D4710LWDriver";
+  EXPECT_NE(ReadHostFile(manager / "monitor/dev.ini").value_or("").find("monitor=2"), std::string::npos);
+  EXPECT_NE(ReadHostFile(manager / "WifiPrep/dev.ini").value_or("").find("WifiPrep=2"), std::string::npos);
+  // The programs Setup started, in order, their folders left out.
+  std::vector<std::string> started;
+  for (const StartedProcess& start : CommandLog()) {
+    const size_t slash = start.file.find_last_of(u"\\/");
+    started.push_back(Utf16ToUtf8(start.file.substr(slash + 1)));
+  }
+  EXPECT_EQ(started, (std::vector<std::string>{
+                         "dotNetFx40_Full_x86_x64.exe", "taskkill", "taskkill", "pnputil_x64.exe", "devcon.exe",
+                         "taskkill", "taskkill", "D4710LW_monitor.EXE", "D4710LW_monitor.EXE",  // local
+                         "taskkill", "taskkill", "pnputil_x64.exe", "rundll32", "taskkill", "taskkill",
+                         "D4710LW_monitor.EXE", "D4710LW_monitor.EXE"}));  // network
+
+  ASSERT_EQ(Run("'" + (BinDir() / "machine").string() + "' uninstall 'D4710LW Driver Manager'", kUninstall,
+                "removal.txt"),
+            0);
+  EXPECT_TRUE(SpoolerListPrinters().empty());
+  Snapshot("after.txt");
+  Run("'" + (BinDir() / "machine").string() + "' diff before.txt after.txt", "", "diff.txt");
+  const std::vector<std::string> diff = Lines("diff.txt");
+  ASSERT_FALSE(diff.empty());
+  for (const std::string& line : diff) {
+    const bool kept = std::any_of(std::begin(kKept), std::end(kKept),
+                                  [&](const KeptRow& row) { return line.starts_with(row.prefix); });
+    EXPECT_TRUE(kept) << line;
+  }
+  // Each row meets something, and nothing of the installation's printers,
+  // drivers, links, processes or uninstall entry is left.
+  for (const KeptRow& row : kKept) {
+    EXPECT_TRUE(std::any_of(diff.begin(), diff.end(), [&](const std::string& l) { return l.starts_with(row.prefix); }))
+        << row.prefix << " (" << row.why << ")";
+  }
+}
+
+TEST_F(SetupWalk, CancelOnTheFirstPageCleansUpForTheChosenModel) {
+  // A driver manager entry without any printer of the model left.
+  const char16_t* entry = u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\D4710LW Driver Manager";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, entry, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), 0);
+  RegCloseKey(key);
+  ASSERT_TRUE(SpoolerAddPrinter({u"Other", u"Some Other Driver", u"LPT1:", 0, {}}));
+  ASSERT_EQ(Run("'" + (kPackage / "Setup.exe").string() + "'", "escape\n", "cancel.txt"), 0);
+  EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry, 0, KEY_READ, &key), 0);
+  EXPECT_EQ(SpoolerListPrinters().size(), 1u);
+}
+
+}  // namespace

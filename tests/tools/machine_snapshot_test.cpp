@@ -1,0 +1,79 @@
+// The machine tool's snapshot and difference: what a line holds, what is
+// left out, and which lines a change adds and removes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/win/files.h"
+#include "platform/win/registry/registry.h"
+#include "platform/win/sim/testing.h"
+#include "tests/platform/devices/support/driver_package.h"
+#include "tools/machine/machine_command.h"
+#include "tools/machine/snapshot.h"
+
+namespace {
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(MachineSnapshot, FilesKeysAndRecordsOneLineEach) {
+  ScopedMachineRoot root;
+  WriteMachineFile(u"C:\\Data\\a.txt", "a");  // FNV-1a of "a": af63dc4c8601ec8c
+  WriteMachineFile(u"C:\\Data\\ro.txt", "");  // of nothing: cbf29ce484222325
+  SetFileAttributesW(u"C:\\Data\\ro.txt", FILE_ATTRIBUTE_READONLY);
+  WriteMachineFile(u"C:\\Windows\\Logs\\setup.log", "left out");
+  WriteMachineFile(u"C:\\Windows\\System32\\config\\processes.txt",
+                   "[Process]\nId=2004\nImage=m.exe\nPath=C:\\m.exe\n");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            0);
+  const DWORD seven = 7;
+  RegSetValueExW(key, u"N", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seven), sizeof seven);
+  RegCloseKey(key);
+
+  const std::vector<std::string> lines = MachineSnapshot();
+  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+  EXPECT_TRUE(Has(lines, "folder C:\\Data"));
+  EXPECT_TRUE(Has(lines, "file C:\\Data\\a.txt af63dc4c8601ec8c"));
+  EXPECT_TRUE(Has(lines, "file C:\\Data\\ro.txt cbf29ce484222325 read-only"));
+  EXPECT_TRUE(Has(lines, "registry [HKEY_LOCAL_MACHINE\\SOFTWARE\\Test] \"N\"=dword:00000007"));
+  EXPECT_TRUE(Has(lines, "process Image=m.exe Path=C:\\m.exe"));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("registry [HKEY_LOCAL_MACHINE] @security=S-1-5-32-544:");
+  }));
+  // A fresh machine's spooler counts as there.
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.starts_with("service Name=Spooler "); }));
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("Logs"), std::string::npos) << line;
+    EXPECT_EQ(line.find(".lock"), std::string::npos) << line;
+    EXPECT_EQ(line.find(" Id="), std::string::npos) << line;
+  }
+}
+
+TEST(MachineSnapshot, DiffListsRemovedThenAddedLines) {
+  EXPECT_EQ(SnapshotDiff({"a", "b", "c"}, {"b", "d", "a0"}), (std::vector<std::string>{"- a", "- c", "+ a0", "+ d"}));
+  EXPECT_TRUE(SnapshotDiff({"x"}, {"x"}).empty());
+}
+
+TEST(MachineSnapshot, UninstallNeedsAnEntryThatNamesAFile) {
+  ScopedMachineRoot root;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMachineCommand({"uninstall", "Nothing"}, out, err), 2);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                            u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Gone", 0, nullptr,
+                            0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            0);
+  const std::u16string missing = u"C:\\Gone\\Setup.exe";
+  RegSetValueExW(key, u"UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(missing.c_str()),
+                 static_cast<DWORD>((missing.size() + 1) * sizeof(char16_t)));
+  RegCloseKey(key);
+  EXPECT_EQ(RunMachineCommand({"uninstall", "Gone"}, out, err), 2);
+  EXPECT_EQ(RunMachineCommand({"uninstall", "..\\Gone"}, out, err), 2);
+}
+
+}  // namespace
