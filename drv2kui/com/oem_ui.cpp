@@ -1,5 +1,7 @@
 #include "drv2kui/com/oem_ui.h"
 
+#include "drv2kui/pages/property_sheets.h"
+
 #include <cassert>
 #include <cstring>
 
@@ -82,8 +84,12 @@ HRESULT IOemUI::CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) {
 
 // The plug-in's own pages come with the pages' work; until then the sheets
 // show Unidrv's items only.
-HRESULT IOemUI::DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
-HRESULT IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
+HRESULT IOemUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  return hrOEMDocumentPropertySheets(pPSUIInfo, lParam);
+}
+HRESULT IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  return hrOEMDevicePropertySheets(pPSUIInfo, lParam);
+}
 
 HRESULT IOemUI::DevQueryPrintEx(POEMUIOBJ, PDEVQUERYPRINT_INFO, PDEVMODEW, PVOID) { return E_NOTIMPL; }
 HRESULT IOemUI::DeviceCapabilities(POEMUIOBJ, HANDLE, PWSTR, WORD, PVOID, PDEVMODEW, PVOID, DWORD, DWORD*) {

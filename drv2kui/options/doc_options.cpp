@@ -10,6 +10,7 @@
 #include "common/string_resource.h"
 #include "common/text_files.h"
 #include "drv2kui/devmode/paper_maps.h"
+#include "drv2kui/devmode/private_part.h"
 #include "drv2kui/devmode/ui_devmode.h"
 #include "drv2kui/options/opt_items.h"
 #include "platform/win/errors.h"
@@ -38,21 +39,11 @@ struct OemItem {
 constexpr OemItem kImageProcessingItem = {DMPUB_IMAGE_PROCESSING, 4, 1247, TVOT_LISTBOX, 1067};
 constexpr OemItem kRotateItem = {DMPUB_ROTATE180, 6, 1251, TVOT_2STATES, 1074};
 
-// The private part that Unidrv keeps for the sheet; pOEMDM holds a record
-// of this plug-in's size.
-std::span<BYTE> PrivatePart(POEMCUIPPARAM p) {
-  if (p->pOEMDM == nullptr) return {};
-  return {static_cast<BYTE*>(p->pOEMDM), OEMDEV_BUILD_SIZE};
-}
+std::span<BYTE> PrivatePart(POEMCUIPPARAM p) { return ::PrivatePart(p->pOEMDM); }
 
-// Reads, changes and writes back the private part; without one the change
-// still runs (for what it writes elsewhere) on a record that is dropped.
 template <class Change>
 void ChangePrivate(POEMCUIPPARAM p, Change&& change) {
-  std::span<BYTE> bytes = PrivatePart(p);
-  OEMDEV record = OEMDEV::Decode(bytes);
-  change(record);
-  if (!bytes.empty()) record.EncodeInto(bytes);
+  ChangePrivatePart(p->pOEMDM, std::forward<Change>(change));
 }
 
 void WriteJobInfo(const char16_t* key, LONG value) {

@@ -108,10 +108,19 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   auto target = LookUpPrinterHandle(hPrinter);
   if (!target) return FALSE;
   if (pcbNeeded == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
-  if ((Level != 2 && Level != 9) || target->server) return FailWith(ERROR_INVALID_LEVEL);
+  if ((Level != 2 && Level != 5 && Level != 9) || target->server) return FailWith(ERROR_INVALID_LEVEL);
   auto printer = SpoolerFindPrinter(target->printerName);
   if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
   if (Level == 2) return PackPrinters({*printer}, pPrinter, cbBuf, pcbNeeded);
+  if (Level == 5) {
+    return PackInfo(pPrinter, cbBuf, pcbNeeded, 1, sizeof(PRINTER_INFO_5W), [&](InfoPacker& packer) {
+      PRINTER_INFO_5W info{};
+      info.pPrinterName = packer.PutString(printer->name);
+      info.pPortName = packer.PutString(printer->portName);
+      info.Attributes = printer->attributes;
+      packer.PutRecord(0, info);
+    });
+  }
   return PackInfo(pPrinter, cbBuf, pcbNeeded, 1, sizeof(PRINTER_INFO_9W), [&](InfoPacker& packer) {
     PRINTER_INFO_9W info{};
     info.pDevMode = reinterpret_cast<LPDEVMODEW>(packer.PutBytes(printer->devMode.data(), printer->devMode.size()));

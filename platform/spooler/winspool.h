@@ -94,9 +94,18 @@ struct PRINTER_INFO_9W {
 };
 using PPRINTER_INFO_9W = PRINTER_INFO_9W*;
 
+struct PRINTER_INFO_5W {
+  LPWSTR pPrinterName;
+  LPWSTR pPortName;
+  DWORD Attributes;
+  DWORD DeviceNotSelectedTimeout;
+  DWORD TransmissionRetryTimeout;
+};
+using PPRINTER_INFO_5W = PRINTER_INFO_5W*;
+
 BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf, LPDWORD pcbNeeded,
                    LPDWORD pcReturned);
-// Levels 2 and 9.
+// Levels 2, 5 and 9.
 BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded);
 // Level 9 only: a DevMode of dmSize + dmDriverExtra bytes is stored, none
 // clears what is stored. Command is 0.

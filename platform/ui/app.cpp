@@ -2,6 +2,7 @@
 
 #include "platform/win/strings.h"
 
+#include "platform/ui/sim/help.h"
 #include "platform/ui/sim/host.h"
 #include "platform/ui/sim/testing.h"
 
@@ -40,6 +41,7 @@ void ResetUiForTesting() {
   ResetResourcesForTesting();
   ResetTimersForTesting();
   ResetMessagesForTesting();
+  ResetWinHelpForTesting();
   SetUiHost(nullptr);
   g_app = nullptr;
 }

@@ -6,9 +6,13 @@
 #include <sstream>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_proc.h"
+#include "platform/ui/choose_font.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/sim/draw_control.h"
 #include "platform/ui/sim/host.h"
 #include "platform/ui/sim/input.h"
+#include "platform/win/muldiv.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -34,6 +38,7 @@ std::string DescribeButton(const CButton& button) {
     case ControlKind::CheckBox: return "checkbox  " + CheckMark(button) + Quoted(button.GetWindowTextW());
     case ControlKind::Radio: return "radio     " + CheckMark(button) + Quoted(button.GetWindowTextW());
     case ControlKind::GroupBox: return "group     " + Quoted(button.GetWindowTextW());
+    case ControlKind::OwnerDraw: return "picture   " + Quoted(button.GetWindowTextW()) + " (draw it to a file)";
     default: return "button    " + Quoted(button.GetWindowTextW());
   }
 }
@@ -73,6 +78,7 @@ std::string DescribeControl(const CWnd& control) {
     return "address   " + (ip->IsBlank() ? std::string("(blank)") : Quoted(ip->GetWindowTextW()));
   }
   if (auto* list = dynamic_cast<const CListCtrl*>(&control)) return DescribeListView(*list);
+  if (dynamic_cast<const CScrollBar*>(&control)) return "scrollbar (scroll lineup|linedown|pageup|pagedown)";
   if (auto* bar = dynamic_cast<const CProgressCtrl*>(&control)) {
     int lower = 0;
     int upper = 0;
@@ -175,8 +181,29 @@ std::string DescribeControlLine(const CWnd& control) {
 
 constexpr const char* kHelp =
     "commands: click <id> | type <id> <text> | select <id> <item or index> | check <id> | uncheck <id>\n"
+    "          scroll <id> lineup|linedown|pageup|pagedown|thumb|end | draw <id> <file.ppm>\n"
     "          check <list id> <row text or index> | uncheck <list id> <row text or index>\n"
     "          enter | escape | close | sysmenu <command> | wait <ms> | show | help\n";
+
+const std::map<std::string, int>& ScrollWords() {
+  static const std::map<std::string, int> words = {{"lineup", SB_LINEUP},     {"linedown", SB_LINEDOWN},
+                                                   {"pageup", SB_PAGEUP},     {"pagedown", SB_PAGEDOWN},
+                                                   {"thumb", SB_THUMBPOSITION}, {"end", SB_ENDSCROLL}};
+  return words;
+}
+
+// "draw": the owner-drawn control's picture as a PPM file.
+InputResult DrawToFile(CDialog& dialog, int id, const std::string& file, std::ostream& out) {
+  if (file.empty()) return InputResult::NotApplicable;
+  const std::optional<ControlPicture> picture = DrawControl(dialog, id);
+  if (!picture) return dialog.GetDlgItem(id) ? InputResult::NotApplicable : InputResult::NoSuchControl;
+  if (!WritePpm(*picture, file)) {
+    out << "cannot write " << file << "\n";
+    return InputResult::Done;
+  }
+  out << "drew control " << id << " (" << picture->width << " x " << picture->height << ") into " << file << "\n";
+  return InputResult::Done;
+}
 
 }  // namespace
 
@@ -222,14 +249,82 @@ void ConsoleHost::RunModal(CDialog& dialog) {
       break;
     }
     if (echo_) out_ << EchoedLine(dialog, line) << "\n";
-    bool outer = executing_;
-    executing_ = true;
-    Execute(dialog, line);
-    DispatchQueuedMessages();
-    executing_ = outer;
+    ExecuteCommand(dialog, line);
     if (!dialog.IsEnded()) out_ << DescribeDialog(dialog);
   }
   out_ << "== closed: " << Utf16ToUtf8(dialog.GetWindowTextW()) << " ==\n" << std::flush;
+}
+
+void ConsoleHost::ExecuteCommand(CDialog& dialog, const std::string& line) {
+  bool outer = executing_;
+  executing_ = true;
+  Execute(dialog, line);
+  DispatchQueuedMessages();
+  executing_ = outer;
+}
+
+// The font chooser as a form: one line names the face, the size in points
+// and the effects; an empty line cancels.
+bool ConsoleHost::ChooseFont(CHOOSEFONTW& request) {
+  if (request.lStructSize != sizeof(CHOOSEFONTW) || request.lpLogFont == nullptr) return false;
+  LOGFONTW& font = *request.lpLogFont;
+  out_ << "+-- font: " << Utf16ToUtf8(WideView(font.lfFaceName)) << ", weight " << font.lfWeight
+       << (font.lfItalic ? ", italic" : "") << (font.lfUnderline ? ", underline" : "")
+       << (font.lfStrikeOut ? ", strike-out" : "") << ", colour " << std::hex << request.rgbColors << std::dec << "\n"
+       << "| FACE=<name> SIZE=<points> [bold] [italic] [underline] [strikeout] [COLOR=<BBGGRR hex>]; empty cancels\n";
+  std::string line;
+  for (;;) {
+    out_ << "? " << std::flush;
+    if (!reader_(line) || line.empty()) return false;
+    if (echo_) out_ << line << "\n";
+    LOGFONTW chosen = font;
+    chosen.lfWeight = FW_NORMAL;
+    chosen.lfItalic = chosen.lfUnderline = chosen.lfStrikeOut = 0;
+    INT points = 0;
+    COLORREF color = request.rgbColors;
+    bool good = true;
+    std::istringstream words(line);
+    std::string face;
+    bool inFace = false;
+    for (std::string word; words >> word;) {
+      if (word.starts_with("FACE=")) {
+        face = word.substr(5);
+        inFace = true;
+        continue;
+      }
+      const bool flag = word == "bold" || word == "italic" || word == "underline" || word == "strikeout";
+      if (inFace && !flag && word.find('=') == std::string::npos) {
+        face += " " + word;  // a face name of several words
+        continue;
+      }
+      inFace = false;
+      if (word.starts_with("SIZE=")) {
+        points = std::atoi(word.c_str() + 5);
+      } else if (word.starts_with("COLOR=")) {
+        color = static_cast<COLORREF>(std::strtoul(word.c_str() + 6, nullptr, 16));
+      } else if (word == "bold") {
+        chosen.lfWeight = FW_BOLD;
+      } else if (word == "italic") {
+        chosen.lfItalic = 1;
+      } else if (word == "underline") {
+        chosen.lfUnderline = 1;
+      } else if (word == "strikeout") {
+        chosen.lfStrikeOut = 1;
+      } else {
+        good = false;
+      }
+    }
+    if (!face.empty()) CopyTerminated(std::u16string_view(Utf8ToUtf16(face)), chosen.lfFaceName, LF_FACESIZE);
+    if (!good || points <= 0 || chosen.lfFaceName[0] == 0) {
+      out_ << "name the face and a size, e.g. FACE=Arial SIZE=72 bold\n";
+      continue;
+    }
+    chosen.lfHeight = -MulDiv(points, 96, 72);
+    font = chosen;
+    request.iPointSize = points * 10;
+    if (request.Flags & CF_EFFECTS) request.rgbColors = color;
+    return true;
+  }
 }
 
 void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
@@ -263,6 +358,15 @@ void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
     result = SetItemChecked(dialog, id, ItemIndex(dialog.GetDlgItem(id), Utf8ToUtf16(rest)), command == "check");
   } else if (command == "check" || command == "uncheck") {
     result = SetChecked(dialog, id, command == "check");
+  } else if (command == "scroll") {
+    const auto code = ScrollWords().find(rest);
+    if (code == ScrollWords().end()) {
+      out_ << "scroll <id> lineup|linedown|pageup|pagedown|thumb|end\n";
+      return;
+    }
+    result = ScrollControl(dialog, id, code->second);
+  } else if (command == "draw") {
+    result = DrawToFile(dialog, id, rest, out_);
   } else if (command == "sysmenu") {
     result = ChooseSystemCommand(dialog, static_cast<UINT>(number));
   } else if (command == "wait") {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/sim/host.h"
 
 void CStatic::SetWindowTextW(std::u16string_view text) {
@@ -47,6 +48,18 @@ CEdit::CEdit(CWnd* parent, const ControlTemplate& t)
 void CEdit::SetWindowTextW(std::u16string_view text) {
   StoreText(text);
   NotifyParent(EN_CHANGE);
+}
+
+InputResult CEdit::OnUserClick() {
+  SetFocus();
+  NotifyParent(EN_SETFOCUS);
+  return InputResult::Done;
+}
+
+InputResult CScrollBar::OnUserScroll(int code) {
+  SetFocus();
+  if (CWnd* parent = GetParent()) parent->WindowProc(WM_VSCROLL, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(GetSafeHwnd()));
+  return InputResult::Done;
 }
 
 BOOL CEdit::SetReadOnly(BOOL readOnly) {
@@ -316,7 +329,12 @@ std::unique_ptr<CWnd> CreateControlOfKind(CWnd* parent, const ControlTemplate& t
     case ControlKind::CheckBox:
     case ControlKind::Radio:
     case ControlKind::GroupBox:
+    case ControlKind::OwnerDraw:
       return std::make_unique<CButton>(parent, t);
+    case ControlKind::ListBox:
+      return std::make_unique<CComboBox>(parent, t.id, u"", t.style);
+    case ControlKind::ScrollBar:
+      return std::make_unique<CScrollBar>(parent, t.id, u"", t.style);
     case ControlKind::Edit:
       return std::make_unique<CEdit>(parent, t);
     case ControlKind::ComboBox:

@@ -43,6 +43,8 @@ class CButton : public CWnd {
 class CEdit : public CWnd {
  public:
   CEdit(CWnd* parent, const ControlTemplate& t);
+  // A click puts the caret into the edit: EN_SETFOCUS.
+  InputResult OnUserClick() override;
   // Setting the text notifies EN_CHANGE, as the platform's edit does.
   void SetWindowTextW(std::u16string_view text) override;
   // The limit binds what the user types, not what the program sets.
@@ -161,6 +163,14 @@ class CListCtrl : public CWnd {
   std::vector<Row> rows_;
   DWORD extendedStyle_ = 0;
   int selection_ = -1;
+};
+
+// A vertical scroll bar: the user's scrolls reach the dialog as WM_VSCROLL
+// with the scroll code and the bar.
+class CScrollBar : public CWnd {
+ public:
+  using CWnd::CWnd;
+  InputResult OnUserScroll(int code);
 };
 
 class CProgressCtrl : public CWnd {

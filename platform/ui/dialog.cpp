@@ -28,7 +28,10 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& templ) {
   result_ = 0;
   StoreText(t->caption);
   systemMenu_ = t->systemMenu ? std::make_unique<CMenu>() : nullptr;
-  for (const ControlTemplate& c : t->controls) controls_.push_back(CreateControl(this, c));
+  for (const ControlTemplate& c : t->controls) {
+    controls_.push_back(CreateControl(this, c));
+    controls_.back()->SetTemplatePosition(c.position);
+  }
   for (const auto& [id, items] : t->items) {
     if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(id))) {
       for (const auto& item : items) list->AddString(item);

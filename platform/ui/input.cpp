@@ -46,6 +46,14 @@ InputResult SelectItem(CDialog& dialog, int id, int index) {
   return reached == InputResult::Done ? control->OnUserSelect(index) : reached;
 }
 
+InputResult ScrollControl(CDialog& dialog, int id, int code) {
+  CWnd* control = nullptr;
+  InputResult reached = Reach(dialog, id, control);
+  if (reached != InputResult::Done) return reached;
+  auto* bar = dynamic_cast<CScrollBar*>(control);
+  return bar ? bar->OnUserScroll(code) : InputResult::NotApplicable;
+}
+
 InputResult SetChecked(CDialog& dialog, int id, bool checked) {
   CWnd* control = nullptr;
   InputResult reached = Reach(dialog, id, control);

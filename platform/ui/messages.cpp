@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
-
 struct Queue {
   std::mutex mutex;
   std::condition_variable posted;

@@ -86,7 +86,9 @@ std::optional<ControlKind> KindByName(const std::string& name) {
       {"CHECKBOX", ControlKind::CheckBox}, {"RADIO", ControlKind::Radio},
       {"EDIT", ControlKind::Edit},         {"COMBOBOX", ControlKind::ComboBox},
       {"IPADDRESS", ControlKind::IpAddress}, {"LISTVIEW", ControlKind::ListView},
-      {"PROGRESS", ControlKind::Progress}, {"GROUPBOX", ControlKind::GroupBox}};
+      {"PROGRESS", ControlKind::Progress}, {"GROUPBOX", ControlKind::GroupBox},
+      {"LISTBOX", ControlKind::ListBox},   {"SCROLLBAR", ControlKind::ScrollBar},
+      {"OWNERDRAW", ControlKind::OwnerDraw}};
   auto it = kinds.find(name);
   if (it == kinds.end()) return std::nullopt;
   return it->second;
@@ -107,7 +109,10 @@ bool ParseControl(const std::vector<std::string>& w, DialogTemplate& dialog) {
   auto id = Number(w[1]);
   auto kind = KindByName(w[2]);
   if (!id || !kind) return false;
-  ControlTemplate control{*id, *kind, Utf8ToUtf16(w[3]), 0};
+  ControlTemplate control;
+  control.id = *id;
+  control.kind = *kind;
+  control.text = Utf8ToUtf16(w[3]);
   for (size_t i = 4; i < w.size(); ++i) {
     if (w[i] == "SIZE") {
       auto width = i + 2 < w.size() ? Number(w[i + 1]) : std::nullopt;
@@ -116,6 +121,15 @@ bool ParseControl(const std::vector<std::string>& w, DialogTemplate& dialog) {
       control.width = *width;
       control.height = *height;
       i += 2;
+      continue;
+    }
+    if (w[i] == "AT") {
+      if (i + 4 >= w.size()) return false;
+      std::optional<int> at[4];
+      for (size_t k = 0; k < 4; ++k) at[k] = Number(w[i + 1 + k]);
+      if (!at[0] || !at[1] || !at[2] || !at[3]) return false;
+      control.position = {*at[0], *at[1], *at[0] + *at[2], *at[1] + *at[3]};
+      i += 4;
       continue;
     }
     auto style = StyleByName(w[i]);
@@ -238,16 +252,32 @@ ResourceParseResult ParseResourceText(std::string_view text) {
   return {std::move(module), 0};
 }
 
+namespace {
+
+void StoreModule(HINSTANCE handle, ResourceModule module) {
+  for (const auto& [id, bitmap] : module.bitmaps) {
+    RegisterBitmapResource(handle, id, bitmap.width, bitmap.height, bitmap.pixels);
+  }
+  Registry().modules[handle] = std::make_unique<ResourceModule>(std::move(module));
+}
+
+}  // namespace
+
 HINSTANCE RegisterResourceModule(ResourceModule module) {
   auto& r = Registry();
   std::lock_guard guard(r.lock);
   auto handle = reinterpret_cast<HINSTANCE>(r.nextHandle);
   r.nextHandle += 0x10000;
-  for (const auto& [id, bitmap] : module.bitmaps) {
-    RegisterBitmapResource(handle, id, bitmap.width, bitmap.height, bitmap.pixels);
-  }
-  r.modules[handle] = std::make_unique<ResourceModule>(std::move(module));
+  StoreModule(handle, std::move(module));
   return handle;
+}
+
+BOOL RegisterModuleResources(HINSTANCE module, std::string_view text) {
+  auto parsed = ParseResourceText(text);
+  if (module == nullptr || !parsed.module) return FALSE;
+  std::lock_guard guard(Registry().lock);
+  StoreModule(module, std::move(*parsed.module));
+  return TRUE;
 }
 
 HINSTANCE RegisterProgramResources(std::string_view text) {

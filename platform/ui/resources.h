@@ -15,10 +15,13 @@
 //     STYLE <SYSMENU>...
 //     CONTROL <id> <kind> "<text>" [HIDDEN] [DISABLED] [GROUP] [NOTIFY]
 //             [READONLY] [PASSWORD] [DEFAULT] [SIZE <width> <height>]
+//             [AT <x> <y> <width> <height>]
 //     ITEM <control id> "<text>"
 //   END
 // Kinds: STATIC, BUTTON, CHECKBOX, RADIO, EDIT, COMBOBOX (a drop-down list),
-// IPADDRESS, LISTVIEW, PROGRESS, GROUPBOX. Quoted texts take the escapes
+// IPADDRESS, LISTVIEW, PROGRESS, GROUPBOX, LISTBOX, SCROLLBAR (vertical),
+// OWNERDRAW (a button its dialog draws). AT places the control in dialog
+// units. Quoted texts take the escapes
 // \\ \" \n \r \t.
 #pragma once
 
@@ -30,7 +33,21 @@
 
 #include "platform/win/types.h"
 
-enum class ControlKind { Static, Button, CheckBox, Radio, Edit, ComboBox, IpAddress, ListView, Progress, GroupBox };
+enum class ControlKind {
+  Static,
+  Button,
+  CheckBox,
+  Radio,
+  Edit,
+  ComboBox,
+  IpAddress,
+  ListView,
+  Progress,
+  GroupBox,
+  ListBox,
+  ScrollBar,
+  OwnerDraw
+};
 
 // Style bits of a control template.
 enum : DWORD {
@@ -51,6 +68,7 @@ struct ControlTemplate {
   // The client area in pixels; 0 x 0 where the template gives none.
   int width = 0;
   int height = 0;
+  RECT position{};  // dialog units: left, top, right, bottom
 };
 
 struct DialogTemplate {
@@ -92,6 +110,9 @@ ResourceParseResult ParseResourceText(std::string_view text);
 HINSTANCE RegisterResourceModule(ResourceModule module);
 // The program's own resources: the instance handle of the class library.
 HINSTANCE RegisterProgramResources(std::string_view text);
+// The resources a library carries in its own file: they are found by the
+// library's module handle. FALSE when the text does not parse.
+BOOL RegisterModuleResources(HINSTANCE module, std::string_view text);
 // A resource-only library at a Windows path; null (and the last error set)
 // when the file is missing or does not parse.
 HINSTANCE LoadResourceModuleW(LPCWSTR path);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 // Odd and far above the heap: no object of this process lives there.
 constexpr uintptr_t kOtherProgramTag = 0x7F0000000001;
 constexpr uintptr_t kOtherProgramStride = 2;
@@ -45,7 +44,3 @@ HWND FindWindowExW(HWND, HWND, LPCWSTR, LPCWSTR) {
   SetLastError(ERROR_SUCCESS);
   return nullptr;
 }
-
-BOOL GetWindowRect(HWND, RECT*) { return FailWith(ERROR_INVALID_WINDOW_HANDLE); }
-
-BOOL InvalidateRect(HWND, const RECT*, BOOL) { return FailWith(ERROR_INVALID_WINDOW_HANDLE); }

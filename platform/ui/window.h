@@ -17,7 +17,9 @@
 constexpr int BN_CLICKED = 0;
 constexpr int STN_CLICKED = 0;
 constexpr int CBN_SELCHANGE = 1;
+constexpr int EN_SETFOCUS = 0x0100;
 constexpr int EN_CHANGE = 0x0300;
+constexpr int LBN_SELCHANGE = 1;
 constexpr int LVN_ITEMCHANGED = -101;
 
 constexpr int IDOK = 1;
@@ -128,6 +130,10 @@ class CWnd : public CCmdTarget {
 
   // A child's notification, as WM_COMMAND brings it to the parent.
   virtual void OnChildNotify(int id, int code);
+  // Where the template places the control, in dialog units.
+  void SetTemplatePosition(RECT position) { position_ = position; }
+  RECT TemplatePosition() const { return position_; }
+
   // The window that has the focus among this window's children.
   CWnd* GetFocusedChild() const { return focus_; }
 
@@ -144,6 +150,7 @@ class CWnd : public CCmdTarget {
   BOOL enabled_;
   BOOL visible_;
   CWnd* focus_ = nullptr;
+  RECT position_{};
   int width_ = 0;
   int height_ = 0;
   CFont* font_ = nullptr;

@@ -49,11 +49,23 @@ std::unique_ptr<DocumentSheet> DocumentSheet::Open(IPrintOemUI* plugin, const st
   if (!sheet->BuildTree(plugin, error)) return nullptr;
   // The person is on the page of the items from the start.
   sheet->Callback(CPSUICB_REASON_SETACTIVE, nullptr, 0);
+  sheet->OpenPages(plugin);
   return sheet;
 }
 
 DocumentSheet::~DocumentSheet() {
+  pages_.reset();
   if (heap_ != nullptr) HeapDestroy(heap_);
+}
+
+// A plug-in that adds no pages leaves the sheet with the option tree alone.
+void DocumentSheet::OpenPages(IPrintOemUI* plugin) {
+  pageParam_ = {sizeof pageParam_, nullptr, printer_, printerName_.data(), nullptr, heap_, &publicDM_,
+                privateDM_.data(), nullptr, 0, nullptr};
+  std::string ignored;
+  pages_ = PluginPages::Open(
+      [plugin](PPROPSHEETUI_INFO info, LPARAM lParam) { return plugin->DocumentPropertySheets(info, lParam); },
+      &pageParam_, &ignored);
 }
 
 bool DocumentSheet::BuildTree(IPrintOemUI* plugin, std::string* error) {
@@ -124,6 +136,7 @@ bool DocumentSheet::SetCollate(bool collate) {
 bool DocumentSheet::Apply() {
   if (closed_) return false;
   Callback(CPSUICB_REASON_APPLYNOW, nullptr, 0);
+  for (size_t i = 0; pages_ && i < pages_->PageCount(); ++i) pages_->Notify(i, PSN_APPLY);
   std::vector<BYTE> settings = JoinStoredDevmode(publicDM_, privateDM_);
   PRINTER_INFO_9W info{reinterpret_cast<LPDEVMODEW>(settings.data())};
   return SetPrinterW(printer_, 9, reinterpret_cast<LPBYTE>(&info), 0) != FALSE;

@@ -7,6 +7,7 @@
 #include "platform/gdi/devmode.h"
 #include "platform/unidrv/ddi.h"
 #include "platform/unidrv/oem_dmparam.h"
+#include "platform/ui/dialog_proc.h"
 #include "platform/win/com.h"
 #include "platform/win/types.h"
 
@@ -220,7 +221,6 @@ using POEMUIPSPARAM = OEMUIPSPARAM*;
 
 // ---- Property-sheet pages ----
 
-using DLGPROC = INT_PTR (*)(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 using PFNCOMPROPSHEET = LONG_PTR (*)(HANDLE hComPropSheet, UINT Function, LPARAM lParam1, LPARAM lParam2);
 
 constexpr WORD PROPSHEETUI_INFO_VERSION = 0x0100;
@@ -266,30 +266,6 @@ struct SETRESULT_INFO {
   LRESULT Result;
 };
 using PSETRESULT_INFO = SETRESULT_INFO*;
-
-constexpr DWORD PSP_DLGINDIRECT = 0x00000001;
-constexpr DWORD PSP_USETITLE = 0x00000008;
-constexpr DWORD PSP_HASHELP = 0x00000020;
-
-// The page description of the version that carries hActCtx.
-struct PROPSHEETPAGEW {
-  DWORD dwSize;
-  DWORD dwFlags;
-  HINSTANCE hInstance;
-  LPCWSTR pszTemplate;  // a template by number: MAKEINTRESOURCEW(id)
-  HICON hIcon;
-  LPCWSTR pszTitle;
-  DLGPROC pfnDlgProc;
-  LPARAM lParam;
-  PVOID pfnCallback;
-  UINT* pcRefParent;
-  LPCWSTR pszHeaderTitle;
-  LPCWSTR pszHeaderSubTitle;
-  HANDLE hActCtx;
-};
-using LPPROPSHEETPAGEW = PROPSHEETPAGEW*;
-
-inline LPCWSTR MAKEINTRESOURCEW(WORD id) { return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(id)); }
 
 // ---- The interfaces ----
 

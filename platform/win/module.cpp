@@ -191,7 +191,10 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) {
   Dl_info info{};
   void* handle = nullptr;
   if (dladdr(moduleName, &info) != 0 && info.dli_fname != nullptr) {
-    handle = fs::path(info.dli_fname) == ProgramPath() ? ProgramHandle() : dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    // The program's own name is as it was started, perhaps relative.
+    std::error_code ec;
+    const bool program = fs::equivalent(fs::path(info.dli_fname), ProgramPath(), ec);
+    handle = program ? ProgramHandle() : dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
   }
   *module = nullptr;
   if (handle == nullptr) return FailWith(ERROR_MOD_NOT_FOUND);

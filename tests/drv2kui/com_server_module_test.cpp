@@ -162,11 +162,6 @@ TEST_P(UiComServer, ColorProfileNeedsThirtyTwoBytes) {
 }
 
 TEST_P(UiComServer, OperationsWithoutWorkOfTheirOwnAreNotImplemented) {
-  PROPSHEETUI_INFO info{};
-  info.cbSize = sizeof info;
-  info.Version = PROPSHEETUI_INFO_VERSION;
-  EXPECT_EQ(E_NOTIMPL, plugin_->DocumentPropertySheets(&info, 0));
-  EXPECT_EQ(E_NOTIMPL, plugin_->DevicePropertySheets(&info, 0));
   EXPECT_EQ(E_NOTIMPL, plugin_->DevQueryPrintEx(nullptr, nullptr, nullptr, nullptr));
   EXPECT_EQ(E_NOTIMPL, plugin_->DeviceCapabilities(nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0, nullptr));
   EXPECT_EQ(E_NOTIMPL, plugin_->UpgradePrinter(0, nullptr));

@@ -115,21 +115,25 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, PrintingPreferences,
                                            UiPlugin{"D4710LWN_PUI.dll", u"D4710LWN_SMD.DAT"}),
                          [](const auto& info) { return info.index == 0 ? "Usb" : "Network"; });
 
+// The sample printed by the USB build's render plug-in, decoded.
+std::vector<DecodedJbig> PrintSample(const fs::path& output, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--plugin", BuiltFile("D4710LW_DRV.dll")};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.insert(args.end(), {std::string(D47_SOURCE_DIR) + "/tests/fixtures/sample.pdf", "-o", output.string()});
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPrintDocument(args, out, err, nullptr), 0) << err.str();
+  std::ifstream in(output, std::ios::binary);
+  std::vector<uint8_t> stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return DecodePages(ParseJobStream(stream).records);
+}
+
 // The sample printed with "Rotate by 180 degree" On is the default print
 // turned by half a turn, pixel for pixel.
 TEST(PrintingPreferencesPrint, TheRotationReachesThePrintedPage) {
   ScopedMachineRoot root;
   ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
   auto print = [&](const std::vector<std::string>& extra, const char* name) {
-    const fs::path output = root.path() / name;
-    std::vector<std::string> args = {"--plugin", BuiltFile("D4710LW_DRV.dll")};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.insert(args.end(), {std::string(D47_SOURCE_DIR) + "/tests/fixtures/sample.pdf", "-o", output.string()});
-    std::ostringstream out, err;
-    EXPECT_EQ(RunPrintDocument(args, out, err, nullptr), 0) << err.str();
-    std::ifstream in(output, std::ios::binary);
-    std::vector<uint8_t> stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return DecodePages(ParseJobStream(stream).records);
+    return PrintSample(root.path() / name, extra);
   };
   const std::vector<DecodedJbig> plain = print({}, "plain.prn");
 
@@ -157,6 +161,53 @@ TEST(PrintingPreferencesPrint, TheRotationReachesThePrintedPage) {
       }
     EXPECT_GT(black, 0u) << "page " << n + 1;
     EXPECT_EQ(differing, 0u) << "page " << n + 1;
+  }
+}
+
+// The README's watermark: set on the shown watermark group of "Other
+// Settings", written by the dialog's OK, stored with the preferences, and
+// laid over every printed page without taking any of the page's ink away.
+TEST(PrintingPreferencesPrint, AWatermarkSetOnThePagesLiesOverThePrintedPages) {
+  ScopedMachineRoot root;
+  ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
+  ASSERT_TRUE(MapOrCreateWindowsFolder(u"C:\\Program Files (x86)\\VK\\D4710LW").has_value());
+  auto print = [&](const std::vector<std::string>& extra, const char* name) {
+    return PrintSample(root.path() / name, extra);
+  };
+  const std::vector<DecodedJbig> plain = print({"--printer", "D4710LW"}, "plain.prn");
+
+  const fs::path preview = root.path() / "preview.ppm";
+  std::istringstream script("page 3\ncheck 1157\nclick 1158\ntype 1297 Draft\ndraw 1294 " + preview.string() +
+                            "\nenter\nok\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunPrintingPreferences(
+                {"--printer", "D4710LW", "--plugin", BuiltFile("D4710LW_PUI.dll"), "--show-hidden"}, script, out, err),
+            0)
+      << err.str();
+  EXPECT_TRUE(fs::exists(preview)) << out.str();
+  const std::vector<BYTE> stored = SpoolerFindPrinter(u"D4710LW")->devMode;
+  const auto* dm = reinterpret_cast<const DEVMODEW*>(stored.data());
+  const OEMDEV record = OEMDEV::Decode(std::span(stored).subspan(dm->dmSize));
+  EXPECT_EQ(record.wm.printing, 1);
+  EXPECT_EQ(std::u16string(record.wm.text.data()), u"Draft");
+
+  const std::vector<DecodedJbig> marked = print({"--printer", "D4710LW"}, "marked.prn");
+  ASSERT_EQ(plain.size(), marked.size());
+  ASSERT_FALSE(plain.empty());
+  for (size_t n = 0; n < plain.size(); ++n) {
+    ASSERT_TRUE(plain[n].ok && marked[n].ok);
+    const BilevelImage& a = plain[n].image;
+    const BilevelImage& b = marked[n].image;
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    size_t lost = 0, added = 0;
+    for (unsigned long y = 0; y < a.height; ++y)
+      for (unsigned long x = 0; x < a.width; ++x) {
+        lost += a.Black(x, y) && !b.Black(x, y);
+        added += !a.Black(x, y) && b.Black(x, y);
+      }
+    EXPECT_EQ(lost, 0u) << "page " << n + 1;
+    EXPECT_GT(added, 1000u) << "page " << n + 1;
   }
 }
 

@@ -13,7 +13,8 @@ const char kSheetConsoleHelp[] =
     "  show                 the page and its items\n"
     "  set N VALUE          item N takes VALUE: one of its values by name, a list position, or the copy count\n"
     "  collate on|off       the collate box of the copy count\n"
-    "  page N               go to page N\n"
+    "  page N               go to page N; on a page of the plug-in the dialog commands act on it\n"
+    "                       (click, type, select, check, scroll, draw ...; see help there)\n"
     "  apply                store the settings and stay\n"
     "  ok                   store the settings and close\n"
     "  cancel               close without storing\n";
@@ -46,11 +47,34 @@ std::string ItemLine(const OPTITEM& item, size_t position) {
   return line.str();
 }
 
-void ShowPage(const DocumentSheet& sheet, const std::u16string& printerName, std::ostream& out) {
+void ShowPageList(PluginPages* pages, const char* first, std::ostream& out) {
+  out << "pages:";
+  if (first != nullptr) out << " [1] " << first;
+  for (size_t i = 0; pages != nullptr && i < pages->PageCount(); ++i) {
+    out << " [" << (i + (first != nullptr ? 2 : 1)) << "] " << Utf16ToUtf8(pages->Title(i));
+  }
+  out << "\n";
+}
+
+// Page 1 is the option tree; the plug-in's pages follow it.
+void ShowPage(const DocumentSheet& sheet, size_t page, const std::u16string& printerName, std::ostream& out) {
   out << "Printing preferences of " << Utf16ToUtf8(printerName) << "\n";
-  out << "pages: [1] " << kPageTitle << "\n";
+  ShowPageList(sheet.Pages(), kPageTitle, out);
+  if (page > 0) {
+    out << "page " << page + 1 << ": " << Utf16ToUtf8(sheet.Pages()->Title(page - 1)) << "\n";
+    out << DescribeDialog(sheet.Pages()->Page(page - 1));
+    return;
+  }
   out << "page 1: " << kPageTitle << "\n";
   for (size_t i = 0; i < sheet.Items().size(); ++i) out << "  " << ItemLine(sheet.Items()[i], i) << "\n";
+}
+
+// The page a "page" command names, counted from 1; nothing when there is no
+// such page.
+std::optional<size_t> PageOf(const std::string& word, size_t count) {
+  std::optional<LONG> number = Number(word);
+  if (!number || *number < 1 || static_cast<size_t>(*number) > count) return std::nullopt;
+  return static_cast<size_t>(*number - 1);
 }
 
 // Items the plug-in or the person changed are shown again.
@@ -86,8 +110,11 @@ void SetItem(DocumentSheet& sheet, std::istringstream& words, std::ostream& out)
 
 }  // namespace
 
-bool RunSheetConsole(DocumentSheet& sheet, const std::u16string& printerName, std::istream& in, std::ostream& out) {
-  ShowPage(sheet, printerName, out);
+bool RunSheetConsole(DocumentSheet& sheet, const std::u16string& printerName, ConsoleHost& host, std::istream& in,
+                     std::ostream& out) {
+  size_t page = 0;
+  const size_t pageCount = 1 + (sheet.Pages() ? sheet.Pages()->PageCount() : 0);
+  ShowPage(sheet, page, printerName, out);
   sheet.TakeChanged();
   std::string line;
   while (!sheet.IsClosed()) {
@@ -102,7 +129,21 @@ bool RunSheetConsole(DocumentSheet& sheet, const std::u16string& printerName, st
     words >> command;
     if (command.empty()) continue;
     if (command == "show") {
-      ShowPage(sheet, printerName, out);
+      ShowPage(sheet, page, printerName, out);
+    } else if (command == "page") {
+      std::string word;
+      words >> word;
+      if (std::optional<size_t> to = PageOf(word, pageCount)) {
+        page = *to;
+        if (page > 0) sheet.Pages()->SetActive(page - 1);
+        ShowPage(sheet, page, printerName, out);
+      } else {
+        out << "no page " << word << "\n";
+      }
+    } else if (page > 0 && command != "apply" && command != "ok" && command != "cancel" && command != "help") {
+      CDialog& dialog = sheet.Pages()->Page(page - 1);
+      host.ExecuteCommand(dialog, line);
+      out << DescribeDialog(dialog);
     } else if (command == "set") {
       SetItem(sheet, words, out);
     } else if (command == "collate") {
@@ -113,10 +154,6 @@ bool RunSheetConsole(DocumentSheet& sheet, const std::u16string& printerName, st
       } else if (!sheet.SetCollate(state == "on")) {
         out << "the sheet has no collate box\n";
       }
-    } else if (command == "page") {
-      std::string page;
-      words >> page;
-      out << (page == "1" ? std::string("page 1: ") + kPageTitle : "no page " + page) << "\n";
     } else if (command == "apply" || command == "ok") {
       const bool stored = command == "ok" ? sheet.Ok() : sheet.Apply();
       out << (stored ? "settings stored" : "the settings could not be stored") << "\n";
@@ -126,10 +163,59 @@ bool RunSheetConsole(DocumentSheet& sheet, const std::u16string& printerName, st
       out << "cancelled\n";
     } else if (command == "help") {
       out << kSheetConsoleHelp;
+      if (page > 0) host.ExecuteCommand(sheet.Pages()->Page(page - 1), "help");
     } else {
       out << "unknown command '" << command << "' (help lists them)\n";
     }
     ShowChanged(sheet, out);
   }
   return true;
+}
+
+void RunDevicePagesConsole(PluginPages& pages, const std::u16string& printerName, ConsoleHost& host, std::istream& in,
+                           std::ostream& out) {
+  size_t page = 0;
+  auto show = [&] {
+    out << "Properties of " << Utf16ToUtf8(printerName) << "\n";
+    ShowPageList(&pages, nullptr, out);
+    if (pages.PageCount() == 0) return;
+    out << "page " << page + 1 << ": " << Utf16ToUtf8(pages.Title(page)) << "\n" << DescribeDialog(pages.Page(page));
+  };
+  show();
+  std::string line;
+  for (;;) {
+    out << "> " << std::flush;
+    if (!std::getline(in, line)) {
+      out << "\nend of input: cancelled\n";
+      return;
+    }
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command.empty()) continue;
+    if (command == "ok" || command == "cancel") {
+      for (size_t i = 0; command == "ok" && i < pages.PageCount(); ++i) pages.Notify(i, PSN_APPLY);
+      out << (command == "ok" ? "closed" : "cancelled") << "\n";
+      return;
+    }
+    if (command == "page") {
+      std::string word;
+      words >> word;
+      if (std::optional<size_t> to = PageOf(word, pages.PageCount())) page = *to;
+      show();
+    } else if (command == "show") {
+      show();
+    } else if (pages.PageCount() > 0) {
+      host.ExecuteCommand(pages.Page(page), line);
+      out << DescribeDialog(pages.Page(page));
+    }
+  }
+}
+
+void ShowHiddenControls(PluginPages& pages) {
+  for (size_t i = 0; i < pages.PageCount(); ++i) {
+    for (const auto& control : pages.Page(i).Controls()) {
+      if (!control->IsWindowVisible()) control->ShowWindow(SW_SHOW);
+    }
+  }
 }

@@ -5,6 +5,8 @@
 //   click <id>            type <id> <text>      select <id> <item text or index>
 // ("type" enters the whole text as one change, as a paste does)
 //   check <id>            uncheck <id>          enter    escape    close
+//   scroll <id> lineup|linedown|pageup|pagedown|thumb|end
+//   draw <id> <file.ppm>  (an owner-drawn control's picture)
 //   sysmenu <command>     wait <milliseconds>   show     help
 // A message box shows its text and reads the answer (ok, cancel, yes, no,
 // abort, retry, ignore; an empty line takes the default button).
@@ -26,6 +28,11 @@ class ConsoleHost : public UiHost {
 
   void RunModal(CDialog& dialog) override;
   int ShowMessageBox(const MessageBoxCall& call) override;
+  // A form on the console: "FACE=<name> SIZE=<points> [bold] [italic]
+  // [underline] [strikeout] [COLOR=<hex>]"; an empty line cancels.
+  bool ChooseFont(CHOOSEFONTW& request) override;
+  // One command on a dialog outside a modal loop, as the loop runs it.
+  void ExecuteCommand(CDialog& dialog, const std::string& line);
   // While a command runs, a visible label's new text is shown at once, so
   // that a long exchange is not silent.
   void LabelChanged(const CWnd& label) override;

@@ -13,6 +13,8 @@ InputResult ClickControl(CDialog& dialog, int id);
 InputResult TypeText(CDialog& dialog, int id, std::u16string_view text);
 InputResult PasteText(CDialog& dialog, int id, std::u16string_view text);
 InputResult SelectItem(CDialog& dialog, int id, int index);
+// A scroll of a scroll bar by its code (SB_LINEUP, ...).
+InputResult ScrollControl(CDialog& dialog, int id, int code);
 // Clicks a check box or radio button only when its state differs.
 InputResult SetChecked(CDialog& dialog, int id, bool checked);
 // The same for the check box of a list view's row.

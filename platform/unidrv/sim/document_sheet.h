@@ -3,7 +3,8 @@
 // its own option items from the model, asks the plug-in for its items
 // (CommonUIProp, the count call and the fill), and runs the plug-in's
 // callback as a person changes items, enters and leaves the page, applies,
-// and closes the sheet. Apply and OK store the public DEVMODE followed by
+// and closes the sheet. The pages the plug-in adds (DocumentPropertySheets)
+// follow the option tree and edit the same DEVMODE. Apply and OK store the public DEVMODE followed by
 // the private part as the printer's settings; Cancel stores nothing.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/unidrv/oemui.h"
+#include "platform/unidrv/sim/plugin_pages.h"
 #include "platform/unidrv/sim/sheet_model.h"
 
 class DocumentSheet {
@@ -47,12 +49,16 @@ class DocumentSheet {
   // The items that were marked changed since the last call, unmarked.
   std::vector<size_t> TakeChanged();
 
+  // The plug-in's own pages; null when it adds none.
+  PluginPages* Pages() const { return pages_.get(); }
+
   const DEVMODEW& PublicDevmode() const { return publicDM_; }
   const std::vector<BYTE>& PrivateDevmode() const { return privateDM_; }
 
  private:
   DocumentSheet() = default;
   bool BuildTree(IPrintOemUI* plugin, std::string* error);
+  void OpenPages(IPrintOemUI* plugin);
   LONG Callback(WORD reason, POPTITEM current, LONG oldSel);
 
   std::u16string printerName_;
@@ -64,5 +70,7 @@ class DocumentSheet {
   std::deque<DriverItem> driverItems_;
   std::vector<OPTITEM> tree_;
   OEMCUIPPARAM param_{};
+  OEMUIPSPARAM pageParam_{};
+  std::unique_ptr<PluginPages> pages_;
   bool closed_ = false;
 };

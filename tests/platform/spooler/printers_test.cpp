@@ -111,8 +111,12 @@ TEST_F(Printers, OpenByNameInAnyCaseAndReadLevel2) {
   ASSERT_TRUE(GetPrinterW(printer, 2, buffer.data(), needed, &needed));
   EXPECT_EQ(WideView(InfoAt(buffer, 0).pPrinterName), u"D4710LW");
   EXPECT_EQ(InfoAt(buffer, 0).pDevMode->dmPaperSize, 9);
-  EXPECT_FALSE(GetPrinterW(printer, 5, buffer.data(), needed, &needed));
+  EXPECT_FALSE(GetPrinterW(printer, 4, buffer.data(), needed, &needed));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  ASSERT_TRUE(GetPrinterW(printer, 5, buffer.data(), needed, &needed));
+  const auto* level5 = reinterpret_cast<const PRINTER_INFO_5W*>(buffer.data());
+  EXPECT_EQ(WideView(level5->pPrinterName), u"D4710LW");
+  EXPECT_EQ(WideView(level5->pPortName), u"USB001");
   EXPECT_TRUE(ClosePrinter(printer));
   EXPECT_FALSE(ClosePrinter(printer));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
