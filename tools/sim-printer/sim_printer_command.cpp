@@ -38,7 +38,21 @@ std::u16string Arg(const std::vector<std::string>& args, size_t index, const cha
 // hexadecimal digits.
 constexpr size_t kModelIdSuffix = 4;
 
+// The composite device's instance id that plug and unplug name.
+std::u16string DeviceId(const std::vector<std::string>& args) {
+  return u"USB\\VID_" + ToUpperCase(Wide(args[1])) + u"&PID_" + ToUpperCase(Wide(args[2])) + u"\\" +
+         Arg(args, 3, "0001");
+}
+
+// 4 when the device is already plugged in: plugging it again would give it a
+// second queue on another port.
 int Plug(const std::vector<std::string>& args, std::ostream& out) {
+  const std::u16string id = DeviceId(args);
+  const std::vector<DeviceNode> attached = LoadAttachedHardware();
+  if (std::any_of(attached.begin(), attached.end(),
+                  [&](const DeviceNode& node) { return EqualsNoCase(node.instanceId, id); })) {
+    return 4;
+  }
   const std::u16string serial = Arg(args, 3, "0001");
   const std::u16string printer = args.size() > 4 ? Wide(args[4]) : serial;
   const std::u16string model = Arg(args, 5, "D4710LW3E7D");
@@ -53,9 +67,7 @@ int Plug(const std::vector<std::string>& args, std::ostream& out) {
 
 // 3 when no such device is plugged in.
 int Unplug(const std::vector<std::string>& args) {
-  const std::u16string id = u"USB\\VID_" + ToUpperCase(Wide(args[1])) + u"&PID_" + ToUpperCase(Wide(args[2])) + u"\\" +
-                            Arg(args, 3, "0001");
-  if (UnplugDevice(id)) return 0;
+  if (UnplugDevice(DeviceId(args))) return 0;
   return GetLastError() == ERROR_NO_SUCH_DEVINST ? 3 : 1;
 }
 
@@ -102,6 +114,10 @@ int RunSimPrinterCommand(const std::vector<std::string>& args, std::ostream& out
   else if (command == "reset" && args.size() == 2) result = SaveSimPrinter(Wide(args[1]), SimPrinterState{}) ? 0 : 1;
   if (result == 2) err << kUsage;
   else if (result == 3) err << "sim-printer: no such device is plugged in\n";
+  else if (result == 4) {
+    err << "sim-printer: " << Utf16ToUtf8(DeviceId(args)) << " is already plugged in\n";
+    return 1;
+  }
   else if (result != 0) err << "sim-printer: the machine's state could not be written\n";
   return result;
 }

@@ -48,4 +48,21 @@ TEST(SimPrinterCommand, PlugSetAndUnplugAsAPersonWould) {
   EXPECT_EQ(Command({"clear", "0001", "everything"}), 2);
 }
 
+TEST(SimPrinterCommand, PluggingAnAttachedPrinterAgainChangesNothing) {
+  ScopedMachineRoot root;
+  ASSERT_EQ(Command({"plug", "D471", "004D", "0001", "P1"}), 0);
+  std::string before;
+  ASSERT_EQ(Command({"list"}, &before), 0);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunSimPrinterCommand({"plug", "d471", "004d", "0001", "P1"}, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "sim-printer: USB\\VID_D471&PID_004D\\0001 is already plugged in\n");
+  std::string after;
+  ASSERT_EQ(Command({"list"}, &after), 0);
+  EXPECT_EQ(after, before);
+  // Another serial is another printer, on the next port.
+  ASSERT_EQ(Command({"plug", "D471", "004D", "0002", "P2"}, &after), 0);
+  EXPECT_NE(after.find("USBPRINT\\D4710LW\\7&0002&0&USB002\n"), std::string::npos) << after;
+}
+
 }  // namespace
