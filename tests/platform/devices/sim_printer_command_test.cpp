@@ -48,6 +48,22 @@ TEST(SimPrinterCommand, PlugSetAndUnplugAsAPersonWould) {
   EXPECT_EQ(Command({"clear", "0001", "everything"}), 2);
 }
 
+TEST(SimPrinterCommand, SetRefusesWhatItCannotApplyAndKeepsTheState) {
+  ScopedMachineRoot root;
+  ASSERT_EQ(Command({"set", "P1", "Network=Home"}), 0);
+  const std::string before = SimPrinterText(LoadSimPrinter(u"P1"));
+  const struct {
+    const char* setting;
+  } cases[] = {{"network=Cafe"}, {"Busy"}, {"Script=lat:200"}, {"Speed=9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSimPrinterCommand({"set", "P1", "Busy=1", c.setting}, out, err), 2);
+    EXPECT_EQ(err.str(), std::string("sim-printer: cannot set '") + c.setting + "' (see show)\n");
+    EXPECT_EQ(SimPrinterText(LoadSimPrinter(u"P1")), before);
+  }
+}
+
 TEST(SimPrinterCommand, PluggingAnAttachedPrinterAgainChangesNothing) {
   ScopedMachineRoot root;
   ASSERT_EQ(Command({"plug", "D471", "004D", "0001", "P1"}), 0);
