@@ -175,4 +175,13 @@ TEST_F(SetupWalk, CancelOnTheFirstPageCleansUpForTheChosenModel) {
   EXPECT_EQ(SpoolerListPrinters().size(), 1u);
 }
 
-}  // namespace
+// The WLAN tool writes its language into the dev.ini beside it; the package
+// ships the file as the repository holds it, whatever a run of the built tool
+// chose.
+TEST(SetupPackage, ShipsTheWlanToolsDevIniFromTheRepository) {
+  const auto shipped = ReadHostFile(std::string(D47_SOURCE_DIR "/wlan/lang/dev.ini"));
+  ASSERT_TRUE(shipped.has_value());
+  EXPECT_EQ(ReadHostFile(kPackage / "WifiPrep" / "dev.ini"), shipped);
+}
+
+}  // namespace}  // namespace
