@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/debug_output.h"
 #include "drv2k/band/mono_page_bmp.h"
 #include "drv2k/band/save_color_bmp.h"
 #include "drv2k/band/threshold_matrix.h"
@@ -44,24 +45,28 @@ BOOL StartBandedPage(SURFOBJ* pso, const std::function<BOOL()>& host) {
   SetBanding(pso, 1);
   const OEMDEV oemdev = ReadPrivateDevmode(DevObjOf(pso));
   g_ThresholdMatrix = BuildThresholdMatrix(oemdev.Brightness, oemdev.Resolution);
+  bool pageFileMade = true;
   if (pso != nullptr) {
     const BandedPageGeometry page = PageGeometryOf(pso, oemdev);
     const std::u16string path = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);
-    CreateMonoPageBmp(path.c_str(), static_cast<LONG>(page.rowLength * 8), page.height);
+    pageFileMade = CreateMonoPageBmp(path.c_str(), static_cast<LONG>(page.rowLength * 8), page.height);
+    if (!pageFileMade) DbgOutW(ERRORTEXT("(OEMStartBanding) the page file %s cannot be created\r\n"), path.c_str());
   }
   const BOOL result = host();
   if (pso != nullptr) FillSurfaceWhite(pso, pso->cjBits);
   FetchTotalPagesWhenDue();
-  return result;
+  return pageFileMade ? result : FALSE;
 }
 
 BOOL CaptureBand(SURFOBJ* pso, const POINTL* origin, const std::function<BOOL()>& host) {
-  SaveColorBmp(pso);
+  const BOOL captured = SaveColorBmp(pso);
   const BOOL result = host();
   if (pso != nullptr) FillSurfaceWhite(pso, pso->cjBits);
+  if (!captured) return FALSE;
   if (result && origin != nullptr && origin->x == -1 && origin->y == -1) {
-    ImageManage(pso);
+    const BOOL sent = ImageManage(pso);
     SetBanding(pso, 0);
+    return sent;
   }
   return result;
 }

@@ -26,10 +26,14 @@ BandedPageGeometry PageGeometryOf(SURFOBJ* pso, const OEMDEV& oemdev);
 
 // Start of banding: the page's threshold matrix and an empty page bitmap
 // file; then the host's function (host); then a white surface and the job's
-// total when it is due. The host's answer.
+// total when it is due. The host's answer, or FALSE when the page file
+// cannot be created, so that the host stops the job rather than print the
+// page white.
 BOOL StartBandedPage(SURFOBJ* pso, const std::function<BOOL()>& host);
 
 // After a band: its rows into the page file; then the host's function; then
 // a white surface. When the host answers TRUE with the origin (-1, -1) the
-// page is complete and is assembled and sent. The host's answer.
+// page is complete and is assembled and sent. The host's answer, or FALSE
+// when the band's rows cannot be added to the page file or the complete
+// page cannot be assembled and sent.
 BOOL CaptureBand(SURFOBJ* pso, const POINTL* origin, const std::function<BOOL()>& host);

@@ -1,5 +1,7 @@
 #include "drv2k/band/mono_page_bmp.h"
 
+#include <algorithm>
+
 #include "common/le_bytes.h"
 #include "platform/holders/file_io.h"
 #include "platform/holders/holder.h"
@@ -44,20 +46,22 @@ BOOL CreateMonoPageBmp(LPCWSTR path, LONG width, LONG height) {
 }
 
 BOOL AppendMonoPageRows(LPCWSTR path, std::span<const BYTE> rows) {
-  HandleHolder file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleHolder file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid() || SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) return FALSE;
   return WriteAll(file.get(), rows);
 }
 
-BOOL ReadMonoPageBmp(LPCWSTR path, MonoPage& page) {
+BOOL ReadMonoPageBmp(LPCWSTR path, MonoPage& page, std::vector<BYTE>& rows, size_t minimum) {
   // A missing page stays missing: no empty file is left behind for it.
   HandleHolder file(CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return FALSE;
   const DWORD size = GetFileSize(file.get(), nullptr);
   if (size == INVALID_FILE_SIZE || size < kMonoPageHeaderBytes) return FALSE;
   page.headerBytes.assign(kMonoPageHeaderBytes, 0);
-  page.rows.assign(size - kMonoPageHeaderBytes, 0);
-  if (!ReadAll(file.get(), page.headerBytes) || !ReadAll(file.get(), page.rows)) return FALSE;
+  const size_t held = size - kMonoPageHeaderBytes;
+  rows.resize(std::max(held, minimum));
+  if (!ReadAll(file.get(), page.headerBytes) || !ReadAll(file.get(), std::span(rows).first(held))) return FALSE;
+  std::fill(rows.begin() + static_cast<std::ptrdiff_t>(held), rows.end(), 0);
   page.fileHeader = DecodeFileHeader(page.headerBytes);
   page.infoHeader = DecodeInfoHeader(page.headerBytes);
   return TRUE;

@@ -22,17 +22,20 @@ std::vector<BYTE> MonoPageBmpHeader(LONG width, LONG height);
 // Creates the file anew (replacing an older one) holding only the header.
 BOOL CreateMonoPageBmp(LPCWSTR path, LONG width, LONG height);
 
-// Appends rows at the end of the file, creating it when it is missing.
+// Appends rows at the end of the file. FALSE when the file is missing: a
+// page whose header was never written is not begun by its rows.
 BOOL AppendMonoPageRows(LPCWSTR path, std::span<const BYTE> rows);
 
-// What the page assembly reads back: the headers as stored and the rows.
+// What the page assembly reads back: the headers as stored.
 struct MonoPage {
   BITMAPFILEHEADER fileHeader{};
   BITMAPINFOHEADER infoHeader{};
   std::vector<BYTE> headerBytes;  // the 62 bytes as read
-  std::vector<BYTE> rows;         // every byte after the header
 };
 
-// Reads the whole file; FALSE when it is missing, cannot be opened or holds
-// less than its header.
-BOOL ReadMonoPageBmp(LPCWSTR path, MonoPage& page);
+// Reads the whole file: its headers into page, every byte after them into
+// the first bytes of rows, which is made at least minimum bytes long and is
+// zero after what the file holds. The caller's buffer is reused as it is, so
+// that no more than that tail is cleared. FALSE when the file is missing,
+// cannot be opened or holds less than its header.
+BOOL ReadMonoPageBmp(LPCWSTR path, MonoPage& page, std::vector<BYTE>& rows, size_t minimum);

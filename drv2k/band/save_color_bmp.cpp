@@ -33,17 +33,17 @@ BandSource SourceOf(const SURFOBJ& surface) {
 
 }  // namespace
 
-void SaveColorBmp(SURFOBJ* pso) {
+BOOL SaveColorBmp(SURFOBJ* pso) {
   if (pso == nullptr) {
     DBGMSG(DBG_WARNING, DLLTEXT("(SaveColorBmp) pso = NULL \r\n"));
-    return;
+    return TRUE;
   }
   DBGMSG(DBG_VERBOSE, DLLTEXT("(SaveColorBmp) Enter SaveColorBmp cx %d cy %d\r\n"), pso->sizlBitmap.cx,
          pso->sizlBitmap.cy);
   if (pso->iBitmapFormat != BMF_24BPP && pso->iBitmapFormat != BMF_1BPP) {
     DbgOutW(ERRORTEXT("(SaveColorBmp) band format %d is neither 24 bits nor 1 bit per pixel\r\n"),
             static_cast<int>(pso->iBitmapFormat));
-    return;
+    return TRUE;
   }
   const BandSource band = SourceOf(*pso);
   const bool landscape = IsLandscapePage(pso);
@@ -51,9 +51,9 @@ void SaveColorBmp(SURFOBJ* pso) {
                             ? HalftoneColorBand(band, landscape, g_ThresholdMatrix, g_HalftonePhase)
                             : InvertOneBitBand(band, landscape);
   const std::u16string path = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);
-  if (!AppendMonoPageRows(path.c_str(), rows.bytes)) {
-    DbgOutW(ERRORTEXT("(SaveColorBmp) the band's rows cannot be appended to the page file\r\n"));
-  }
+  const BOOL appended = AppendMonoPageRows(path.c_str(), rows.bytes);
+  if (!appended) DbgOutW(ERRORTEXT("(SaveColorBmp) the band's rows cannot be appended to %s\r\n"), path.c_str());
   AdvanceHalftonePhase(g_HalftonePhase, band.cy, g_ThresholdMatrix);
   DBGMSG(DBG_VERBOSE, DLLTEXT("(SaveColorBmp) Leave SaveColorBmp \r\n"));
+  return appended;
 }

@@ -9,6 +9,7 @@
 #include "drv2k/com/device_setup.h"
 #include "drv2k/com/hooks.h"
 #include "drv2k/flow/job_state.h"
+#include "drv2k/flow/job_turn.h"
 #include "drv2k/flow/private_devmode.h"
 
 namespace {
@@ -111,6 +112,9 @@ VOID OEMDisablePDEV(PDEVOBJ pdevobj) {
   assert(pdevobj != nullptr && NULL != pdevobj->pdevOEM);
   if (pdevobj == nullptr || pdevobj->pdevOEM == nullptr) return;
 
+  // A device disabled in the middle of a document does not keep other jobs
+  // of the machine waiting.
+  EndJobTurn();
   auto* pdev = static_cast<POEMPDEV>(pdevobj->pdevOEM);
   delete[] pdev->pHTPattern;
   delete pdev;

@@ -12,6 +12,7 @@
 #include "drv2k/flow/blank_page.h"
 #include "drv2k/flow/current_page.h"
 #include "drv2k/flow/job_state.h"
+#include "drv2k/flow/job_turn.h"
 #include "drv2k/flow/job_totals.h"
 #include "drv2k/flow/print_log.h"
 #include "drv2k/flow/private_devmode.h"
@@ -59,6 +60,7 @@ void ClearImageBuffer(SURFOBJ* pso) {
 }
 
 void BeginDocument(SURFOBJ* pso, LPCWSTR docName, DWORD jobId) {
+  TakeJobTurn();
   g_JobState.nupRotateDone = false;
   // The host names the document's job even when it gives no document name.
   g_JobState.jobId = jobId;
@@ -86,4 +88,5 @@ void FinishDocument(SURFOBJ* pso) {
   g_JobState.Totalpages = 0;
   g_JobState.jobEnded = true;
   g_JobState.needTotalPages = true;
+  EndJobTurn();
 }

@@ -30,27 +30,24 @@ std::optional<std::vector<BYTE>> LocalPrinters(DWORD& count) {
   return printers;
 }
 
-// Opens every printer of this build's model in turn and keeps the last one.
-bool OpenLastModelPrinter(PrinterHolder& printer) {
+// A printer's queue as read through its handle: the job records point into
+// the buffer.
+struct PrinterQueue {
+  std::vector<BYTE> buffer;
   DWORD count = 0;
-  const auto buffer = LocalPrinters(count);
-  if (!buffer) return false;
-  const std::span infos(reinterpret_cast<const PRINTER_INFO_2W*>(buffer->data()), count);
-  for (const PRINTER_INFO_2W& info : infos) {
-    if (WideView(info.pDriverName) != g_RenderBuild.driverName) continue;
-    if (!OpenPrinterW(info.pPrinterName, printer.put(), nullptr)) {
-      DBGMSG(DBG_WARNING, DLLTEXT("OpenPrinter err.\r\n"));
-      return false;
-    }
+  std::span<const JOB_INFO_2W> Jobs() const { return {reinterpret_cast<const JOB_INFO_2W*>(buffer.data()), count}; }
+};
+
+std::optional<DWORD> PagesOfDocumentJob(const PrinterQueue& queue, DWORD documentJobId) {
+  if (documentJobId == 0) return std::nullopt;
+  for (const JOB_INFO_2W& job : queue.Jobs()) {
+    if (job.JobId == documentJobId) return job.TotalPages;
   }
-  return true;
+  return std::nullopt;
 }
 
-// The document's own job when listed; else the last printing or spooling one.
-DWORD PagesOfJob(std::span<const JOB_INFO_2W> jobs, DWORD documentJobId) {
-  for (const JOB_INFO_2W& job : jobs) {
-    if (documentJobId != 0 && job.JobId == documentJobId) return job.TotalPages;
-  }
+DWORD PagesOfLastActiveJob(const PrinterQueue& queue) {
+  const std::span<const JOB_INFO_2W> jobs = queue.Jobs();
   DWORD pages = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {
     if ((jobs[i].Status & (JOB_STATUS_PRINTING | JOB_STATUS_SPOOLING)) == 0) continue;
@@ -62,16 +59,34 @@ DWORD PagesOfJob(std::span<const JOB_INFO_2W> jobs, DWORD documentJobId) {
 
 }  // namespace
 
+// Job ids are unique on the machine, so the document's own job is looked for
+// on every printer of the model before any other job counts: a job of
+// another printer of the model must not set this document's odd and even
+// pages. Without it, the last printer's last printing or spooling job.
 DWORD GetJobTotalPages() {
-  PrinterHolder printer;
-  if (!OpenLastModelPrinter(printer)) return 0;
-  std::vector<BYTE> jobs;
   DWORD count = 0;
-  if (printer.get() == nullptr || !GetPrinterJobs(printer.get(), jobs, count)) {
+  const auto buffer = LocalPrinters(count);
+  if (!buffer) return 0;
+  const std::span infos(reinterpret_cast<const PRINTER_INFO_2W*>(buffer->data()), count);
+  std::optional<PrinterQueue> last;
+  for (const PRINTER_INFO_2W& info : infos) {
+    if (WideView(info.pDriverName) != g_RenderBuild.driverName) continue;
+    PrinterHolder printer;
+    if (!OpenPrinterW(info.pPrinterName, printer.put(), nullptr)) {
+      DBGMSG(DBG_WARNING, DLLTEXT("OpenPrinter err.\r\n"));
+      return 0;
+    }
+    PrinterQueue queue;
+    last.reset();
+    if (!GetPrinterJobs(printer.get(), queue.buffer, queue.count)) continue;
+    if (const auto pages = PagesOfDocumentJob(queue, g_JobState.jobId)) return *pages;
+    last = std::move(queue);
+  }
+  if (!last) {
     DBGMSG(DBG_WARNING, DLLTEXT("GetJobs err.\r\n"));
     return 0;
   }
-  return PagesOfJob({reinterpret_cast<const JOB_INFO_2W*>(jobs.data()), count}, g_JobState.jobId);
+  return PagesOfLastActiveJob(*last);
 }
 
 BOOL GetPrinterJobs(HANDLE hPrinter, std::vector<BYTE>& jobs, DWORD& jobCount) {

@@ -6,8 +6,9 @@
 #include "platform/win/types.h"
 
 // The total page count of the document's job (its id kept in the job state)
-// when the queue of this build's printer lists it; otherwise that of the
-// last printing or spooling job in the queue. 0 when the spooler cannot say.
+// when the queue of any printer of this build's model lists it; otherwise
+// that of the last printing or spooling job in the queue of the model's last
+// printer. 0 when the spooler cannot say.
 DWORD GetJobTotalPages();
 
 // The printer's queue at level 2: jobCount JOB_INFO_2W records at the start

@@ -3,8 +3,10 @@
 #include "common/paper_table.h"
 #include "drv2k/band/threshold_matrix.h"
 #include "drv2k/flow/job_state.h"
+#include "drv2k/flow/job_turn.h"
 
 void ResetRenderStateForTests() {
+  EndJobTurn();
   g_JobState = JobState{};
   g_ThresholdMatrix = ThresholdMatrix{};
   g_HalftonePhase = HalftonePhase{};

@@ -19,6 +19,7 @@
 #include "drv2k/jobstream/jbig_encode.h"
 #include "drv2k/jobstream/jbig_read.h"
 #include "drv2k/jobstream/jobstream_writer.h"
+#include "drv2k/page/page_memory.h"
 #include "drv2k/page/page_settings.h"
 #include "drv2k/page/replace_pattern.h"
 #include "drv2k/page/transforms_rotate.h"
@@ -36,19 +37,17 @@ constexpr int kLastPaperIndex = 45;
 constexpr int kMinZoomRatio = 50;
 constexpr int kMaxZoomRatio = 200;
 
-// The page being assembled: bit 1 = black, top row first.
+// The page being assembled: bit 1 = black, top row first; its bits and the
+// zoom's are the process's reused page buffers.
 struct Page {
   BandedPageGeometry geometry;
-  std::vector<BYTE> bits;
+  std::vector<BYTE>& bits;
+  std::vector<BYTE>& zoomed;
 };
 
 // The page from its bitmap file; rows the file does not hold stay white.
-bool ReadPage(LPCWSTR path, const BandedPageGeometry& geometry, Page& page, MonoPage& file) {
-  if (!ReadMonoPageBmp(path, file)) return false;
-  page.geometry = geometry;
-  page.bits = std::move(file.rows);
-  page.bits.resize(std::max(page.bits.size(), geometry.rowLength * static_cast<size_t>(geometry.height)), 0);
-  return true;
+bool ReadPage(LPCWSTR path, Page& page, MonoPage& file) {
+  return ReadMonoPageBmp(path, file, page.bits, page.geometry.rowLength * static_cast<size_t>(page.geometry.height));
 }
 
 void WriteDebugCopy(Page& page, const MonoPage& file) {
@@ -81,7 +80,8 @@ void ZoomPage(Page& page, const OEMDEV& oem) {
   flip(page.bits);
   if (oem.ZoomRatio > 100) Image_head2back_Color(page.bits.data(), W, H);
 
-  std::vector<BYTE> zoomed(g.rowLength * static_cast<size_t>(H), 0);
+  std::vector<BYTE>& zoomed = page.zoomed;
+  zoomed.resize(g.rowLength * static_cast<size_t>(H));  // the zoom whitens it whole
   const BOOL centre = oem.ZoomTo == 0 && oem.ZoomLocation != 0;
   const int ratio = std::clamp<int>(oem.ZoomRatio, kMinZoomRatio, kMaxZoomRatio);
   const int zw = std::min(static_cast<int>(static_cast<long long>(W) * ratio / 100), W);
@@ -96,7 +96,7 @@ void ZoomPage(Page& page, const OEMDEV& oem) {
 
   if (oem.ZoomRatio > 100) Image_head2back_Color(zoomed.data(), W, H);
   flip(zoomed);
-  page.bits = std::move(zoomed);
+  std::swap(page.bits, zoomed);
 }
 
 // The page's JBIG bytes by way of its JBIG file; none when it cannot be
@@ -175,15 +175,16 @@ BOOL ImageManage(SURFOBJ* pso) {
 
   const BandedPageGeometry geometry = PageGeometryOf(pso, oem);
   const std::u16string bitmapPath = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);
-  Page page;
+  PageMemory& memory = ReusedPageMemory();
+  Page page{geometry, memory.page, memory.zoomed};
   MonoPage file;
-  if (!ReadPage(bitmapPath.c_str(), geometry, page, file)) {
+  if (!ReadPage(bitmapPath.c_str(), page, file)) {
     DbgOutW(ERRORTEXT("(ImageManage) CreatFile Error \r\n"));
     return FALSE;
   }
   FinishPicture(pso, oem, file, page);
 
-  std::vector<BYTE> jbig;
+  std::vector<BYTE>& jbig = memory.jbig;
   const bool encoded = EncodePage(page, file, jbig);
   RemovePageFile(bitmapPath.c_str());
   if (!encoded) {

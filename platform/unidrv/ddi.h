@@ -215,6 +215,8 @@ using PFN_DrvSendPage = BOOL (*)(SURFOBJ* pso);
 using PFN_DrvEscape = ULONG (*)(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
 using PFN_DrvStartDoc = BOOL (*)(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId);
 using PFN_DrvEndDoc = BOOL (*)(SURFOBJ* pso, FLONG fl);
+// DrvEndDoc's flag for a document that ends because its job was stopped.
+constexpr FLONG ED_ABORTDOC = 0x00000001;
 using PFN_DrvNextBand = BOOL (*)(SURFOBJ* pso, POINTL* pptl);
 using PFN_DrvStartBanding = BOOL (*)(SURFOBJ* pso, POINTL* pptl);
 using PFN_DrvQueryFont = PIFIMETRICS (*)(DHPDEV dhpdev, ULONG_PTR iFile, ULONG iFace, ULONG_PTR* pid);

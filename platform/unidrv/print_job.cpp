@@ -112,6 +112,7 @@ bool PrintJob::EnableDevice(std::string* error) {
 }
 
 PrintJob::~PrintJob() {
+  if (documentStarted_) Ddi<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(device_.surface->Surface(), ED_ABORTDOC);
   if (deviceEnabled_) plugin_->DisablePDEV(&device_.devobj);
   if (driverEnabled_) plugin_->DisableDriver();
 }
@@ -125,10 +126,14 @@ Fn PrintJob::Ddi(ULONG iFunc) const {
 
 BOOL PrintJob::StartDoc(const std::u16string& documentName, DWORD jobId) {
   std::u16string name = documentName;
-  return Ddi<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(device_.surface->Surface(), name.data(), jobId);
+  documentStarted_ = Ddi<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(device_.surface->Surface(), name.data(), jobId) != FALSE;
+  return documentStarted_;
 }
 
-BOOL PrintJob::EndDoc() { return Ddi<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(device_.surface->Surface(), 0); }
+BOOL PrintJob::EndDoc() {
+  documentStarted_ = false;
+  return Ddi<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(device_.surface->Surface(), 0);
+}
 
 BOOL PrintJob::PrintPage(PageSource& page) {
   if (setup_.unbanded) return PrintUnbandedPage(page);

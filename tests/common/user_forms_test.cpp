@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/paper_table.h"
@@ -33,29 +34,46 @@ class UserForms : public ::testing::Test {
   HANDLE server_ = nullptr;
 };
 
-TEST_F(UserForms, SevenFormsFillSevenTableEntriesAndFiveListEntries) {
-  for (int k = 0; k < 7; ++k)
-    Add(u"Form " + std::u16string(1, static_cast<char16_t>(u'A' + k)), 100000 + k * 1000, 150099);
-  OEMDEV record;
-  SetFieldText(record.userSize[USERSIZE_BUILTIN].name, u"kept");
-  record.userSize[USERSIZE_BUILTIN].width = 1234;
+// Each form fills a table entry from 27 on, the first five the list too;
+// the table takes 18, and the custom size after them stays as it is.
+TEST_F(UserForms, FormsFillTableEntriesAndTheFirstFiveListEntries) {
+  for (const int forms : {7, 20}) {
+    SCOPED_TRACE(forms);
+    ScopedMachineRoot root;
+    ResetPaperTable();
+    HANDLE server = nullptr;
+    ASSERT_TRUE(OpenPrinterW(nullptr, &server, nullptr));
+    for (int k = 0; k < forms; ++k) {
+      std::u16string name = u"Form " + std::u16string(1, static_cast<char16_t>(u'A' + k));
+      FORM_INFO_1W form{FORM_USER, name.data(), {100000 + k * 1000, 150099}, {0, 0, 100000 + k * 1000, 150099}};
+      ASSERT_TRUE(AddFormW(server, 1, reinterpret_cast<LPBYTE>(&form)));
+    }
+    OEMDEV record;
+    SetFieldText(record.userSize[USERSIZE_BUILTIN].name, u"kept");
+    record.userSize[USERSIZE_BUILTIN].width = 1234;
 
-  EXPECT_EQ(Get_CustomPaperSize(record, server_), 5);
-  for (int k = 0; k < 7; ++k) {
-    EXPECT_EQ(PaperTable[USERFORM_FIRST + k].width, 1000 + k * 10) << k;
-    EXPECT_EQ(PaperTable[USERFORM_FIRST + k].length, 1500) << "truncated, not rounded";
+    EXPECT_EQ(Get_CustomPaperSize(record, server), 5);
+    ClosePrinter(server);
+    const int filled = std::min(forms, 18);
+    for (int k = 0; k < filled; ++k) {
+      EXPECT_EQ(PaperTable[USERFORM_FIRST + k].width, 1000 + k * 10) << k;
+      EXPECT_EQ(PaperTable[USERFORM_FIRST + k].length, 1500) << "truncated, not rounded";
+    }
+    for (int index = USERFORM_FIRST + filled; index <= 45; ++index) {
+      EXPECT_EQ(PaperTable[index].width, 2100) << index;
+      EXPECT_EQ(PaperTable[index].length, 2970) << index;
+    }
+    for (int k = 0; k < 5; ++k) {
+      const USERSIZE& entry = record.userSize[k];
+      EXPECT_EQ(entry.index, k);
+      EXPECT_EQ(entry.unit, 0);
+      EXPECT_EQ(entry.width, 1000 + k * 10);
+      EXPECT_EQ(entry.length, 1500);
+      EXPECT_EQ(FieldText(entry.name), u"Form " + std::u16string(1, static_cast<char16_t>(u'A' + k)));
+    }
+    EXPECT_EQ(FieldText(record.userSize[USERSIZE_BUILTIN].name), u"kept");
+    EXPECT_EQ(record.userSize[USERSIZE_BUILTIN].width, 1234);
   }
-  EXPECT_EQ(PaperTable[USERFORM_FIRST + 7].width, A4_WIDTH);
-  for (int k = 0; k < 5; ++k) {
-    const USERSIZE& entry = record.userSize[k];
-    EXPECT_EQ(entry.index, k);
-    EXPECT_EQ(entry.unit, 0);
-    EXPECT_EQ(entry.width, 1000 + k * 10);
-    EXPECT_EQ(entry.length, 1500);
-    EXPECT_EQ(FieldText(entry.name), u"Form " + std::u16string(1, static_cast<char16_t>(u'A' + k)));
-  }
-  EXPECT_EQ(FieldText(record.userSize[USERSIZE_BUILTIN].name), u"kept");
-  EXPECT_EQ(record.userSize[USERSIZE_BUILTIN].width, 1234);
 }
 
 TEST_F(UserForms, LongNamesAreCutAndOversizedFormsSkipped) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,7 +14,11 @@
 #include "drv2k/band/threshold_matrix.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/test_reset.h"
+#include "platform/spooler/jobs.h"
+#include "platform/spooler/sim/job_queue.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/debug.h"
+#include "platform/win/files.h"
 #include "platform/win/sim/debug_capture.h"
 #include "platform/win/sim/machine.h"
 #include "tests/drv2k/support/page_host.h"
@@ -23,6 +28,7 @@
 namespace {
 
 const std::u16string kPageFile = TempFolderFile(kTestedBuild.pageBitmapStem, 0, u".bmp");
+const std::u16string kJbigFile = TempFolderFile(kTestedBuild.pageJbigStem, 0, u".jbg");
 
 std::vector<BYTE> FileBytes(const std::u16string& path) {
   const auto file = MapWindowsPath(path);
@@ -99,6 +105,22 @@ TEST_F(BandCapture, StartOfBandingPreparesTheMatrixAnEmptyPageFileAndAWhiteSurfa
   EXPECT_EQ(GetLe<DWORD>(landscape, 2), 32u / 8 * 4960 + 62);
 }
 
+// A job whose document start did not fetch its total (a second document
+// after an end, on the same device) fetches it at the start of banding.
+TEST_F(BandCapture, StartOfBandingFetchesTheTotalWhenItIsDue) {
+  ASSERT_TRUE(SpoolerAddPrinter({u"Desk", kTestedBuild.driverName, u"USB001", PRINTER_ATTRIBUTE_LOCAL, {}}));
+  ASSERT_NE(SpoolerAddJob({0, u"Desk", u"doc", JOB_STATUS_PRINTING, 9}), 0u);
+  host.SetBand(100, 16, BMF_24BPP);
+  POINTL origin{};
+  ASSERT_TRUE(OEMStartBanding(&host.surface, &origin));
+  EXPECT_EQ(g_JobState.Totalpages, 1u) << "fetched at the start of the document, before the job was queued";
+
+  g_JobState.needTotalPages = true;
+  ASSERT_TRUE(OEMStartBanding(&host.surface, &origin));
+  EXPECT_EQ(g_JobState.Totalpages, 9u);
+  EXPECT_FALSE(g_JobState.needTotalPages);
+}
+
 TEST_F(BandCapture, EachBandAppendsItsRowsUntilTheHostEndsThePage) {
   host.SetBand(20, 30, BMF_24BPP, 0x00);
   host.pageRows = 60;
@@ -149,6 +171,57 @@ TEST_F(BandCapture, BandsOfAnotherFormatOrShortMemoryNeverReadPastTheBand) {
   for (int row = 0; row < 8; ++row) EXPECT_EQ(file[62 + 4 * row], row < 3 ? 0xFF : 0x00) << row;
 }
 
+// A page whose files cannot be written fails the hook that meets the
+// failure, whatever the host answers, so that the host stops the job instead
+// of printing the page white; the page leaves no records behind.
+TEST_F(BandCapture, APageWhoseFilesCannotBeWrittenFailsTheHookThatMeetsIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> beforeStart;      // done before the start of banding
+    std::function<void()> afterFirstBand;   // done between the first and the second band
+    const char* failingHook;
+  } cases[] = {
+      {"Temp is a file",
+       [] {
+         std::filesystem::remove_all(*MapWindowsPath(u"C:\\Windows\\Temp"));
+         std::ofstream(*MapWindowsPath(u"C:\\Windows\\Temp")) << "a file";
+       },
+       [] {}, "StartBanding"},
+      {"a read-only page file left in Temp", [] {
+         std::ofstream(*MapWindowsPath(kPageFile)) << "older";
+         SetFileAttributesW(kPageFile.c_str(), FILE_ATTRIBUTE_READONLY);
+       }, [] {}, "StartBanding"},
+      {"the page file removed between bands", [] {}, [] { DeleteFileW(kPageFile.c_str()); }, "NextBand 2"},
+      {"the page file made read-only between bands", [] {},
+       [] { SetFileAttributesW(kPageFile.c_str(), FILE_ATTRIBUTE_READONLY); }, "NextBand 2"},
+      {"a read-only JBIG file left in Temp", [] {
+         std::ofstream(*MapWindowsPath(kJbigFile)) << "older";
+         SetFileAttributesW(kJbigFile.c_str(), FILE_ATTRIBUTE_READONLY);
+       }, [] {}, "NextBand 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMachineRoot root;
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+    CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
+    host.device.writes.clear();
+    SetPage(90, 0);
+    host.SetBand(100, 30, BMF_24BPP, 0x00);
+    host.pageRows = 90;
+    c.beforeStart();
+    POINTL origin{};
+    std::string failed;
+    if (!OEMStartBanding(&host.surface, &origin)) failed = "StartBanding";
+    for (int band = 1; failed.empty() && band <= 3; ++band) {
+      if (band == 2) c.afterFirstBand();
+      if (!OEMNextBand(&host.surface, &origin)) failed = "NextBand " + std::to_string(band);
+    }
+    EXPECT_EQ(failed, c.failingHook);
+    EXPECT_TRUE(host.device.writes.empty());
+    EXPECT_EQ(g_JobState.sPageNum, 0);
+  }
+}
+
 // A black-and-white picture: every pixel black or white, so the page that
 // arrives must match it pixel for pixel.
 std::array<BYTE, 3> Picture(LONG x, LONG y) { return (x * 7 + y * 3) % 11 < 4 || x == y ? kBlack : kWhite; }
@@ -167,6 +240,26 @@ TEST_F(BandCapture, APortraitPageArrivesWithExactlyItsPixels) {
   ASSERT_TRUE(pages[0].ok) << pages[0].error;
   const TestPage drawn = TestPage::Drawn(100, 90, [](LONG x, LONG y) { return Picture(x, y) == kBlack; });
   EXPECT_EQ(PixelsDiffering(drawn, pages[0].image), 0u);
+}
+
+// The halftone phases run on from page to page: after a page of 30 rows the
+// next page starts at matrix row 30 mod 12 = 6, so its first rows are the
+// previous page's rows from row 6 on.
+TEST_F(BandCapture, TheNextPageContinuesTheHalftonePattern) {
+  SetPage(30, 0);
+  const auto midGray = [](LONG, LONG) { return std::array<BYTE, 3>{128, 128, 128}; };
+  ASSERT_TRUE(host.PrintBandedPage(16, 30, 1, midGray));
+  ASSERT_TRUE(host.PrintBandedPage(16, 30, 1, midGray));
+  const std::vector<DecodedJbig> pages = DecodedPages();
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_TRUE(pages[0].ok && pages[1].ok);
+  const std::vector<uint8_t>& first = pages[0].image.bits;
+  const std::vector<uint8_t>& second = pages[1].image.bits;
+  const size_t row = pages[0].image.RowBytes();
+  ASSERT_EQ(first.size(), 30 * row);
+  ASSERT_EQ(second.size(), 30 * row);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(std::equal(second.begin(), second.begin() + 24 * row, first.begin() + 6 * row));
 }
 
 TEST_F(BandCapture, ALandscapePageArrivesTurnedIntoItsPortraitShape) {

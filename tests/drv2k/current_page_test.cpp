@@ -96,6 +96,16 @@ TEST_F(PageSettings, JobInfoAndWatermarkOfAnOversizeLandscapePage) {
   EXPECT_EQ(record_.ZoomOptions, 0) << "the record is not changed";
 }
 
+// Of the media codes only 358, 359 and 360 are media types (1, 2, 3).
+TEST_F(PageSettings, MediaCodesBecomeTheJobsPaperType) {
+  const std::pair<SHORT, const char*> cases[] = {{357, "0"}, {358, "1"}, {359, "2"}, {360, "3"}, {361, "0"}};
+  for (const auto& [code, paperType] : cases) {
+    record_.PaperType = code;
+    EXPECT_TRUE(SetCurrentPage(&surface_, &dm_, record_));
+    EXPECT_NE(SettingsFileText().find(std::string("\r\nPaperType=") + paperType + "\r\n"), std::string::npos) << code;
+  }
+}
+
 TEST_F(PageSettings, LetterheadSectionAndOtherWritersKeys) {
   const std::u16string file = SettingsFilePath();
   ASSERT_TRUE(WritePrivateProfileStringW(u"DRVDRV", u"LANGUAGE", u"2", file.c_str()));
@@ -184,6 +194,7 @@ TEST_F(PageSettings, OversizeOrLargePagesAreZoomedOntoA4) {
       {26, 3280, 4530, 0, 1, 0},         // A3 wide
       {V_USE, 2159, 3556, 0, 0, V_USE},  // Legal fits
       {V_USE, 2161, 2794, 0, 1, 0},     {V_USE, 2159, 3561, 0, 1, 0},
+      {V_USE, 2160, 2794, 0, 0, V_USE}, {V_USE, 2159, 3560, 0, 0, V_USE},  // at the limits: not zoomed
       {5, 2159, 2794, 0, 0, 5},         {1, 2970, 4200, 1, 1, 7},  // zoom already chosen: the zoom paper stays
   };
   for (const Case& c : cases) {

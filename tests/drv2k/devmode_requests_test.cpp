@@ -152,25 +152,32 @@ TEST_F(DevModeRequests, DefaultWithoutOutgoingRecordOnlyWritesItsLine) {
   EXPECT_EQ(capture.Lines()[0], "OEMUNI:  pOemDMParam->pOEMDMOut is NULL. \r\n");
 }
 
+// An incoming record that says 2380 bytes gives 2380 bytes, whether the
+// host's buffer holds only those or a whole 2392 bytes.
 TEST_F(DevModeRequests, ConvertOfAShorterRecordCopiesItsBytesAndKeepsTheTail) {
-  std::vector<BYTE> inBytes = OurRecord([](OEMDEV& r) { r.Copies = 42; });
-  PutLe<DWORD>(inBytes, 0, OEMDEV_SIZE_X86);
-  inBytes.resize(OEMDEV_SIZE_X86);
-  std::vector<BYTE> outBytes = OurRecord();
-  std::fill(outBytes.end() - 12, outBytes.end(), 0xC3);
-  auto in = Buffer(inBytes);
-  auto out = Buffer(outBytes);
-  // The host's incoming buffer holds only the 2380 bytes it claims.
-  OEMDMPARAM p = Param(in.get(), out.get(), OEMDEV_BUILD_SIZE);
-  p.cbBufSize = OEMDEV_SIZE_X86;
-  for (DWORD mode : {OEMDM_CONVERT, OEMDM_MERGE}) {
-    std::copy(outBytes.begin(), outBytes.end(), out.get());
-    EXPECT_EQ(DevMode(kRenderDevMode, mode, &p), S_OK);
-    const std::vector<BYTE> result(out.get(), out.get() + OEMDEV_BUILD_SIZE);
-    EXPECT_EQ(GetLe<DWORD>(result, 0), OEMDEV_BUILD_SIZE);
-    EXPECT_TRUE(std::equal(result.begin() + 12, result.begin() + OEMDEV_SIZE_X86, inBytes.begin() + 12));
-    EXPECT_EQ(std::vector<BYTE>(result.end() - 12, result.end()), std::vector<BYTE>(12, 0xC3));
-    EXPECT_EQ(OEMDEV::Decode(result).Copies, 42);
+  for (const DWORD held : {OEMDEV_SIZE_X86, OEMDEV_BUILD_SIZE}) {
+    SCOPED_TRACE(held);
+    std::vector<BYTE> inBytes = OurRecord([](OEMDEV& r) { r.Copies = 42; });
+    PutLe<DWORD>(inBytes, 0, OEMDEV_SIZE_X86);
+    inBytes.resize(held);
+    std::fill(inBytes.begin() + OEMDEV_SIZE_X86, inBytes.end(), 0x5A);  // beyond what the record claims
+    // The outgoing record's last 12 bytes: the watermark file name's
+    // terminator (which stays), the rest of the watermark, the padding.
+    std::vector<BYTE> outBytes = OurRecord();
+    std::fill(outBytes.end() - 10, outBytes.end(), 0xC3);
+    auto in = Buffer(inBytes);
+    auto out = Buffer(outBytes);
+    OEMDMPARAM p = Param(in.get(), out.get(), OEMDEV_BUILD_SIZE);
+    p.cbBufSize = held;
+    for (DWORD mode : {OEMDM_CONVERT, OEMDM_MERGE}) {
+      std::copy(outBytes.begin(), outBytes.end(), out.get());
+      EXPECT_EQ(DevMode(kRenderDevMode, mode, &p), S_OK);
+      const std::vector<BYTE> result(out.get(), out.get() + OEMDEV_BUILD_SIZE);
+      EXPECT_EQ(GetLe<DWORD>(result, 0), OEMDEV_BUILD_SIZE);
+      EXPECT_TRUE(std::equal(result.begin() + 12, result.begin() + OEMDEV_SIZE_X86, inBytes.begin() + 12));
+      EXPECT_EQ(std::vector<BYTE>(result.end() - 12, result.end()), std::vector<BYTE>(outBytes.end() - 12, outBytes.end()));
+      EXPECT_EQ(OEMDEV::Decode(result).Copies, 42);
+    }
   }
 }
 

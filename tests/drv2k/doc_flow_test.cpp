@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drv2k/flow/doc_flow.h"
 #include "drv2k/flow/job_state.h"
+#include "drv2k/flow/job_turn.h"
 #include "drv2k/flow/job_totals.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/sim/job_queue.h"
 #include "platform/spooler/sim/spooler_admin.h"
+#include "platform/win/sync.h"
 #include "tests/drv2k/support/page_host.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
@@ -46,9 +49,11 @@ TEST_F(DocFlow, StartDocNamesTheJobReadsItsSwitchesAndHandsOnTheHostsAnswer) {
   SetProfileValue(kSettingsFile, u"DRVDRV", u"SAVEFILE", u"1");
   host.SetBand(40, 3, BMF_24BPP, 0x11);
   host.answer = 7;
+  g_JobState.nupRotateDone = true;  // left by the previous job
 
   EXPECT_EQ(StartDoc(u"Quarterly report", 42), 7);
 
+  EXPECT_FALSE(g_JobState.nupRotateDone);
   EXPECT_EQ(Utf16ToUtf8(WideView(g_JobState.jobName)), "Quarterly report");
   EXPECT_EQ(g_JobState.jobId, 42u);
   EXPECT_TRUE(g_JobState.saveFiles);
@@ -130,6 +135,10 @@ std::vector<std::string> RecordTexts(const std::vector<JobRecord>& records) {
   return texts;
 }
 
+// A job's stream holds each printed page's records in order and then the
+// job's end; a page whose file cannot be written fails its band, leaves no
+// records, and the job that the host then ends as aborted keeps the pages
+// printed before it.
 TEST_F(DocFlow, ATwoPageJobWritesEachPagesRecordsThenTheJobEnd) {
   host.device.devmode.dmOrientation = 1;
   host.device.devmode.dmPaperSize = 9;
@@ -141,36 +150,82 @@ TEST_F(DocFlow, ATwoPageJobWritesEachPagesRecordsThenTheJobEnd) {
   oem.TopMargin = 5;
   oem.LeftMargin = -3;
   host.device.SetPrivateDevmode(oem);
-  ASSERT_TRUE(StartDoc(u"two pages", 4));
   const auto page = [](LONG x, LONG y) {
     return (x / 10 + y / 10) % 2 ? std::array<BYTE, 3>{0, 0, 0} : std::array<BYTE, 3>{255, 255, 255};
   };
-  ASSERT_TRUE(host.PrintBandedPage(100, 20, 3, page));
-  ASSERT_TRUE(host.PrintBandedPage(100, 30, 2, page));
+  for (const bool secondPageFails : {false, true}) {
+    SCOPED_TRACE(secondPageFails ? "the second page fails" : "both pages print");
+    host.device.writes.clear();
+    ASSERT_TRUE(StartDoc(u"two pages", 4));
+    ASSERT_TRUE(host.PrintBandedPage(100, 20, 3, page));
+    if (secondPageFails) {
+      const std::u16string kSecondPageFile = TempFolderFile(kTestedBuild.pageBitmapStem, 1, u".bmp");
+      ASSERT_TRUE(CreateDirectoryW(kSecondPageFile.c_str(), nullptr));
+      EXPECT_FALSE(host.PrintBandedPage(100, 30, 2, page));
+      ASSERT_TRUE(RemoveDirectoryW(kSecondPageFile.c_str()));
+    } else {
+      ASSERT_TRUE(host.PrintBandedPage(100, 30, 2, page));
+    }
+    ASSERT_TRUE(OEMEndDoc(&host.surface, secondPageFails ? ED_ABORTDOC : 0));
+
+    const std::vector<uint8_t> stream = host.device.Stream();
+    const ParsedJobStream parsed = ParseJobStream(stream);
+    ASSERT_FALSE(parsed.error.has_value()) << parsed.error->message;
+    const std::vector<std::vector<uint8_t>> rasters = PageRasters(parsed.records);
+    ASSERT_EQ(rasters.size(), secondPageFails ? 1u : 2u);
+    std::vector<std::string> expected;
+    for (const auto& raster : rasters) {
+      const std::vector<std::string> head = {"MediaSize=na_a4_210x297mm", "Origin.Top=+50", "Origin.Left=-30",
+                                             "RasterObject.Width=128", "RasterObject.Height=60"};
+      expected.insert(expected.end(), head.begin(), head.end());
+      expected.insert(expected.end(), (raster.size() + 32767) / 32768, "data");
+      expected.push_back("NumberOfDots=" + std::to_string(raster.size()));
+      expected.push_back("Event=EndOfPage");
+    }
+    expected.push_back("Event=EndOfJob");
+    EXPECT_EQ(RecordTexts(parsed.records), expected);
+
+    const TestPage drawn = TestPage::Drawn(100, 60, [&](LONG x, LONG y) { return page(x, y)[0] == 0; });
+    for (const DecodedJbig& decoded : DecodePages(parsed.records)) {
+      ASSERT_TRUE(decoded.ok) << decoded.error;
+      EXPECT_EQ(PixelsDiffering(drawn, decoded.image), 0u);
+    }
+  }
+}
+
+// Whether another thread could take the machine's job turn now.
+bool TurnIsFree() {
+  bool free = false;
+  std::thread([&] {
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kJobTurnMutex);
+    if (mutex == nullptr) {
+      free = true;
+      return;
+    }
+    free = WaitForSingleObject(mutex, 0) == WAIT_OBJECT_0;
+    if (free) ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  }).join();
+  return free;
+}
+
+// A job holds the machine's turn from the start of its document to its end,
+// or until its device is disabled in the middle of it.
+TEST_F(DocFlow, AJobHoldsTheMachinesTurnFromStartToEndOfItsDocument) {
+  EXPECT_TRUE(TurnIsFree());
+  ASSERT_TRUE(StartDoc(u"first"));
+  EXPECT_FALSE(TurnIsFree());
+  ASSERT_TRUE(StartDoc(u"again, without an end"));
   ASSERT_TRUE(OEMEndDoc(&host.surface, 0));
+  EXPECT_TRUE(TurnIsFree());
 
-  const std::vector<uint8_t> stream = host.device.Stream();
-  const ParsedJobStream parsed = ParseJobStream(stream);
-  ASSERT_FALSE(parsed.error.has_value()) << parsed.error->message;
-  const std::vector<std::vector<uint8_t>> rasters = PageRasters(parsed.records);
-  ASSERT_EQ(rasters.size(), 2u);
-  std::vector<std::string> expected;
-  for (const auto& raster : rasters) {
-    const std::vector<std::string> head = {"MediaSize=na_a4_210x297mm", "Origin.Top=+50", "Origin.Left=-30",
-                                           "RasterObject.Width=128", "RasterObject.Height=60"};
-    expected.insert(expected.end(), head.begin(), head.end());
-    expected.insert(expected.end(), (raster.size() + 32767) / 32768, "data");
-    expected.push_back("NumberOfDots=" + std::to_string(raster.size()));
-    expected.push_back("Event=EndOfPage");
-  }
-  expected.push_back("Event=EndOfJob");
-  EXPECT_EQ(RecordTexts(parsed.records), expected);
-
-  const TestPage drawn = TestPage::Drawn(100, 60, [&](LONG x, LONG y) { return page(x, y)[0] == 0; });
-  for (const DecodedJbig& decoded : DecodePages(parsed.records)) {
-    ASSERT_TRUE(decoded.ok) << decoded.error;
-    EXPECT_EQ(PixelsDiffering(drawn, decoded.image), 0u);
-  }
+  ASSERT_TRUE(StartDoc(u"second"));
+  EXPECT_FALSE(TurnIsFree());
+  OEMPDEV* pdev = new OEMPDEV{};
+  DEVOBJ device{};
+  device.pdevOEM = pdev;
+  OEMDisablePDEV(&device);
+  EXPECT_TRUE(TurnIsFree());
 }
 
 // The spooler's queue as GetJobTotalPages reads it.
@@ -203,6 +258,17 @@ TEST_F(DocFlow, TotalPagesFromTheQueue) {
        1,
        11},
       {"a job id the queue does not list", {{u"A", kModel}}, {{u"A", JOB_STATUS_SPOOLING, 5}}, 99, 5},
+      {"a lower-case driver name last in the table is not the model",
+       {{u"A", kModel}, {u"B", kOtherCaseModel}},
+       {{u"A", JOB_STATUS_PRINTING, 7}, {u"B", JOB_STATUS_PRINTING, 4}},
+       0,
+       7},
+      // Job ids 1 and 2: the document's job is the first, on the first printer.
+      {"the document's job on the first of two printers",
+       {{u"A", kModel}, {u"C", kModel}},
+       {{u"A", JOB_STATUS_PRINTING, 11}, {u"C", JOB_STATUS_PRINTING, 6}},
+       1,
+       11},
   };
   for (const QueueCase& c : cases) {
     SCOPED_TRACE(c.name);

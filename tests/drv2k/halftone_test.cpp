@@ -41,7 +41,7 @@ std::vector<BYTE> Row(const BandRows& rows, int r) {
 }
 
 TEST(Halftone, ColorRowsAgainstTheFixedMatrixByHand) {
-  ColorBand band(20, 4);
+  ColorBand band(20, 5);
   band.Gray(0, 100);  // row 0 prints where the threshold is 100 or more
   band.Gray(1, 254);  // row 1: only where the threshold is 254 or 255
   band.Gray(2, 254);
@@ -49,10 +49,13 @@ TEST(Halftone, ColorRowsAgainstTheFixedMatrixByHand) {
   band.Set(2, 3, 255, 0, 0);      // gray 75: the first byte weighs 76
   band.Set(3, 3, 0, 0, 255);      // gray 29: the third byte weighs 30
   band.Set(8, 3, 255, 255, 255);  // pure white never prints, even under 255
+  band.Set(0, 4, 164, 164, 164);  // gray equal to the threshold prints
+  band.Set(1, 4, 215, 215, 215);  // one above it does not
+  band.Set(2, 4, 249, 249, 249);
 
   const BandRows rows = HalftoneColorBand(band.Source(), false, Fixed(), {});
   ASSERT_EQ(rows.rowLength, 4u);
-  ASSERT_EQ(rows.rows, 4);
+  ASSERT_EQ(rows.rows, 5);
   // Row 0 thresholds: 19 36 144 205 254 253 138 12 | 16 32 149 194 254 254 143 14 | 19 36 144 205.
   EXPECT_EQ(Row(rows, 0), (std::vector<BYTE>{0x3E, 0x3E, 0x30, 0x00}));
   // Row 1 has no threshold of 254 or more.
@@ -61,6 +64,8 @@ TEST(Halftone, ColorRowsAgainstTheFixedMatrixByHand) {
   EXPECT_EQ(Row(rows, 2), (std::vector<BYTE>{0x00, 0x00, 0x00, 0x00}));
   // Row 3: 255 255 134 11 15 29 150 189 | 255 255 ...: x 0 (255), x 2 (75 <= 134); x 3 (29 > 11) stays white.
   EXPECT_EQ(Row(rows, 3), (std::vector<BYTE>{0xA0, 0x00, 0x00, 0x00}));
+  // Row 4: 164 214 249 176 ...: x 0 (164 <= 164) and x 2 (249 <= 249) print, x 1 (215 > 214) does not.
+  EXPECT_EQ(Row(rows, 4), (std::vector<BYTE>{0xA0, 0x00, 0x00, 0x00}));
 }
 
 // White rows are skipped whole: a single black pixel at any place of a row,
@@ -109,6 +114,27 @@ TEST(Halftone, PhaseCarriesTheMatrixPositionToTheNextBand) {
   for (int x = 0; x < 16; ++x) EXPECT_EQ(turned.bytes[turned.rowLength * x] >> 7, expected[x]) << x;
 }
 
+// After a band of 30 rows the two phases part: the row phase is 30 mod 12 =
+// 6, the column phase 30 mod 16 = 14.
+TEST(Halftone, BandsOf30RowsMoveRowAndColumnPhasesApart) {
+  const ThresholdMatrix matrix = Fixed();
+  HalftonePhase phase;
+  AdvanceHalftonePhase(phase, 30, matrix);
+  EXPECT_EQ(phase.rowPhase, 6u);
+  EXPECT_EQ(phase.colPhase, 14u);
+
+  ColorBand band(16, 1);
+  band.Gray(0, 140);
+  // Portrait: matrix row 6, 16 33 151 192 254 254 140 13 | 18 41 146 199 254 254 136 12.
+  EXPECT_EQ(Row(HalftoneColorBand(band.Source(), false, matrix, phase), 0), (std::vector<BYTE>{0x3E, 0x3C, 0x00, 0x00}));
+  // Landscape: matrix row 0 from column 14 on, 143 14 19 36 144 205 254 253 138 12 16 32 149 194 254 254
+  // (from column 6 on the first pixel would meet 138 and stay white).
+  const BandRows turned = HalftoneColorBand(band.Source(), true, matrix, phase);
+  ASSERT_EQ(turned.rows, 16);
+  const bool expected[16] = {1, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1};
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(turned.bytes[turned.rowLength * x] >> 7, expected[x]) << x;
+}
+
 TEST(Halftone, LandscapeBandsTurnAQuarterTurn) {
   ColorBand band(3, 9);
   band.Set(0, 0, 0, 0, 0);  // first row, first pixel: row 0, last column (8)
@@ -152,8 +178,9 @@ TEST(Halftone, RowsTheSurfaceDoesNotHoldStayWhite) {
 }
 
 // The curve of a level at 1200 dpi is one step darker; [HalfTone] Debug
-// replaces a curve's exponent with Value / 100, never the fixed matrix, and
-// only in the USB build: the network build does not read it.
+// replaces a curve's exponent with Value / 100 (200 when Value is absent),
+// never the fixed matrix, and only in the USB build: the network build does
+// not read it.
 TEST(Halftone, MatrixChoiceByLevelResolutionAndTestSwitch) {
   FakePageHost host;  // a machine with the settings file's folder
   const auto curveCell = [](int base, float exponent) {
@@ -162,22 +189,25 @@ TEST(Halftone, MatrixChoiceByLevelResolutionAndTestSwitch) {
   struct Case {
     SHORT brightness, resolution;
     bool debug;
+    const char16_t* value;  // [HalfTone] Value; null: absent
     int width;
     BYTE firstCell;
   } cases[] = {
-      {0, 600, false, 16, 19},
-      {0, 1200, false, 128, curveCell(67, 3.0f)},
-      {1, 600, false, 128, curveCell(67, 3.0f)},
-      {5, 1200, false, 128, curveCell(67, 1.5f)},
-      {4, 1200, false, 128, curveCell(67, 1.5f)},
-      {3, 600, false, 128, curveCell(67, 2.0f)},
-      {1, 600, true, 128, ForBuild(curveCell(67, 1.5f), curveCell(67, 3.0f))},
-      {0, 600, true, 16, 19},
+      {0, 600, false, u"150", 16, 19},
+      {0, 1200, false, u"150", 128, curveCell(67, 3.0f)},
+      {1, 600, false, u"150", 128, curveCell(67, 3.0f)},
+      {5, 1200, false, u"150", 128, curveCell(67, 1.5f)},
+      {4, 1200, false, u"150", 128, curveCell(67, 1.5f)},
+      {3, 600, false, u"150", 128, curveCell(67, 2.0f)},
+      {1, 600, true, u"150", 128, ForBuild(curveCell(67, 1.5f), curveCell(67, 3.0f))},
+      {1, 600, true, nullptr, 128, ForBuild(curveCell(67, 2.0f), curveCell(67, 3.0f))},
+      {0, 600, true, u"150", 16, 19},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.brightness << " at " << c.resolution << (c.debug ? " with Debug" : ""));
+    SCOPED_TRACE(::testing::Message() << c.brightness << " at " << c.resolution << (c.debug ? " with Debug" : "")
+                                      << (c.value == nullptr ? ", no Value" : ""));
     SetProfileValue(kSettingsFile, u"HalfTone", u"Debug", c.debug ? u"1" : u"0");
-    SetProfileValue(kSettingsFile, u"HalfTone", u"Value", u"150");
+    WritePrivateProfileStringW(u"HalfTone", u"Value", c.value, kSettingsFile);
     const ThresholdMatrix matrix = BuildThresholdMatrix(c.brightness, c.resolution);
     EXPECT_EQ(matrix.width, c.width);
     EXPECT_EQ(matrix.height, c.width == 16 ? 12 : 128);

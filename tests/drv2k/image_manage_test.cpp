@@ -95,30 +95,65 @@ class ImageManageTest : public ::testing::Test {
   OEMDEV oem;
 };
 
-TEST_F(ImageManageTest, ZoomReducesAndEnlargesFromTheTopLeft) {
+using Drawing = bool (*)(LONG x, LONG y);
+
+// A portrait page is zoomed from the top left (through its mirror image); a
+// landscape page through its half turn, so that its reduced picture comes
+// to the bottom right of the turned page, which is the page's own top right
+// once the landscape page is turned back. A centred zoom places the picture
+// in the middle.
+TEST_F(ImageManageTest, ZoomByRatioOrientationAndPlacement) {
+  struct Case {
+    const char* name;
+    SHORT ratio;
+    bool landscape;
+    bool centred;
+    Drawing drawn;
+    Drawing expected;
+  } cases[] = {
+      // 50 percent: blocks of 2 x 2 merge, black only where all four are black.
+      {"50", 50, false, false, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32) || (x == 40 && y == 40); },
+       [](LONG x, LONG y) { return InBlock(x, y, 4, 12, 8, 16); }},
+      // Ratios below the range zoom at its limit: 30 as 50.
+      {"30", 30, false, false, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32) || (x == 40 && y == 40); },
+       [](LONG x, LONG y) { return InBlock(x, y, 4, 12, 8, 16); }},
+      // 100 percent keeps a black page black; the next case zooms into the
+      // memory this page leaves behind.
+      {"100 black", 100, false, false, [](LONG, LONG) { return true; }, [](LONG, LONG) { return true; }},
+      // Centred: the 32 x 32 picture starts 16 columns and 16 rows in.
+      {"50 centred", 50, false, true, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32); },
+       [](LONG x, LONG y) { return InBlock(x, y, 20, 28, 24, 32); }},
+      // Landscape: the page turned for its orientation and turned again for
+      // the zoom (so as read, its block at 8..24, 16..32), reduced into the
+      // top left (4..12, 8..16), moved to the end of its rows (36..44) and
+      // turned back.
+      {"50 landscape", 50, true, false, [](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32); },
+       [](LONG x, LONG y) { return InBlock(x, y, 20, 28, 48, 56); }},
+      // 150 percent: the picture grows from the top left and what no longer
+      // fits is cut (the rows below 42 of 64 fall off the page). The zoom
+      // steps through the mirrored page, so the block's edge column lands one
+      // pixel further on.
+      {"150", 150, false, false, [](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16) || y == 50; },
+       [](LONG x, LONG y) { return InBlock(x, y, 0, 25, 0, 24); }},
+      // Ratios beyond the range zoom at its limit: 250 as 200. The zoom reads
+      // no row past the page, so the enlarged half page ends one row short.
+      {"250", 250, false, false, [](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16); },
+       [](LONG x, LONG y) { return InBlock(x, y, 0, 33, 0, 31); }},
+  };
   StartJob(u"zoom");
-  oem.ZoomOptions = 1;
-
-  // 50 percent: blocks of 2 x 2 merge, black only where all four are black.
-  oem.ZoomRatio = 50;
-  CapturePage(Square([](LONG x, LONG y) { return InBlock(x, y, 8, 24, 16, 32) || (x == 40 && y == 40); }));
-  ASSERT_TRUE(ImageManage(&host.surface));
-  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return InBlock(x, y, 4, 12, 8, 16); }), SentPage()), 0u);
-
-  // 150 percent: the picture grows from the top left and what no longer fits
-  // is cut (the rows below 42 of 64 fall off the page). The zoom steps through
-  // the mirrored page, so the block's edge column lands one pixel further on.
-  oem.ZoomRatio = 150;
-  CapturePage(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16) || y == 50; }));
-  ASSERT_TRUE(ImageManage(&host.surface));
-  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 25, 0, 24); }), SentPage()), 0u);
-
-  // Ratios beyond the range zoom at its limit: 250 as 200. The zoom reads no
-  // row past the page, so the enlarged half page ends one row short.
-  oem.ZoomRatio = 250;
-  CapturePage(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 16, 0, 16); }));
-  ASSERT_TRUE(ImageManage(&host.surface));
-  EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return InBlock(x, y, 0, 33, 0, 31); }), SentPage()), 0u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    oem.ZoomOptions = 1;
+    oem.ZoomRatio = c.ratio;
+    oem.ZoomTo = 0;
+    oem.ZoomLocation = c.centred ? 1 : 0;
+    host.device.devmode.dmOrientation = c.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    // A landscape page is as wide as a band is high.
+    host.SetBand(c.landscape ? 16 : kSide, c.landscape ? kSide : 16, BMF_24BPP);
+    CapturePage(Square(c.drawn));
+    ASSERT_TRUE(ImageManage(&host.surface));
+    EXPECT_EQ(PixelsDiffering(Square(c.expected), SentPage()), 0u);
+  }
 }
 
 TEST_F(ImageManageTest, TestJobRuleAndTheHalfTurnSetting) {
@@ -144,11 +179,18 @@ TEST_F(ImageManageTest, TestJobRuleAndTheHalfTurnSetting) {
 
 TEST_F(ImageManageTest, ThePagesSettingsGoToThePrintLog) {
   StartJob(u"Settings");
-  host.device.devmode.dmPaperWidth = 2100;
-  host.device.devmode.dmPaperLength = 2970;
-  oem.PaperType = 2;
-  oem.NupPages = 1;
-  oem.Brightness = 3;
+  // Twelve values that differ, so that a value logged under another key shows.
+  host.device.devmode.dmPaperSize = 7;  // Executive: index 10
+  host.device.devmode.dmPaperWidth = 1842;
+  host.device.devmode.dmPaperLength = 2667;
+  host.device.devmode.dmOrientation = DMORIENT_LANDSCAPE;
+  host.device.devmode.dmDuplex = 3;
+  oem.Rotate180 = 1;
+  oem.PaperType = 358;
+  oem.PrintLayout = 7;
+  oem.NupPages = 5;
+  oem.Poster = 6;
+  oem.Brightness = 4;
   CapturePage(Square(Asymmetric));
   ASSERT_TRUE(ImageManage(&host.surface));
 
@@ -156,9 +198,9 @@ TEST_F(ImageManageTest, ThePagesSettingsGoToThePrintLog) {
   const std::string log = ReadHostFile(*MapWindowsPath(kPrintLogFile)).value_or("");
   const size_t start = log.find("=    ImageManage\r\n");
   const size_t settings = log.find(
-      "=    Print para is : width 2100, length 2970, PaperSize 0, 180 0, Orientation 1, PaperType 2, Duplex 1, "
-      "Scale 0, PrintLayout 0, NupPages 1, Poster 0" +
-      ForBuild<std::string>(", select 3\r\n", "\r\n"));
+      "=    Print para is : width 1842, length 2667, PaperSize 10, 180 1, Orientation 2, PaperType 358, Duplex 3, "
+      "Scale 0, PrintLayout 7, NupPages 5, Poster 6" +
+      ForBuild<std::string>(", select 4\r\n", "\r\n"));
   ASSERT_NE(settings, std::string::npos) << log;
   EXPECT_NE(log.find(ForBuild<std::string>("=    Color Print, output: 4710-Color.bmp\r\n",
                                            "=    Color Print, output: 4710net-Color.bmp\r\n"),
@@ -171,11 +213,14 @@ TEST_F(ImageManageTest, ThePagesSettingsGoToThePrintLog) {
     ASSERT_NE(start, std::string::npos) << log;
     EXPECT_LT(start, settings);
   }
-  const std::pair<const char16_t*, const char*> info[] = {
-      {u"JOB", "Settings"}, {u"width", "2100"}, {u"PaperSize", "0"}, {u"PaperType", "2"},
-      {u"NupPages", "1"},   {u"Poster", "0"},   {u"select", ForBuild("3", "<missing>")},
-  };
-  for (const auto& [key, value] : info) EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", key), value);
+  // The whole INFO section, in the order the keys were first written.
+  const size_t info = log.find("[INFO]\r\n");
+  ASSERT_NE(info, std::string::npos) << log;
+  const size_t end = log.find("\r\n[", info + 1);
+  EXPECT_EQ(log.substr(info, end == std::string::npos ? std::string::npos : end + 2 - info),
+            "[INFO]\r\nJOB=Settings\r\nwidth=1842\r\nlength=2667\r\nPaperSize=10\r\n180=1\r\nOrientation=2\r\n"
+            "PaperType=358\r\nDuplex=3\r\nScale=0\r\nPrintLayout=7\r\nNupPages=5\r\nPoster=6\r\n" +
+                ForBuild<std::string>("select=4\r\n", ""));
 }
 
 TEST_F(ImageManageTest, AnUnnamedJobIsTheTestJobUntilOneIsNamed) {
@@ -192,6 +237,20 @@ TEST_F(ImageManageTest, OversizePaperIsZoomedForTheRestOfTheJob) {
   EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", u"Scale"), "1") << "the page's settings are logged zoomed";
   ASSERT_FALSE(host.device.writes.empty());
   EXPECT_EQ(host.device.writes[0], "MediaSize=custom_size_21.0x29.7mm;");
+}
+
+// A paper the table does not know is the custom size, index 45, named by
+// the page's own width and length.
+TEST_F(ImageManageTest, AnUnknownPaperIsSentAsACustomSize) {
+  StartJob(u"custom");
+  host.device.devmode.dmPaperSize = 300;
+  host.device.devmode.dmPaperWidth = 1000;
+  host.device.devmode.dmPaperLength = 1500;
+  CapturePage(Square(Asymmetric));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(ProfileValue(kPrintLogFile, u"INFO", u"PaperSize"), "45");
+  ASSERT_FALSE(host.device.writes.empty());
+  EXPECT_EQ(host.device.writes[0], "MediaSize=custom_size_100x150mm;");
 }
 
 TEST_F(ImageManageTest, KeptFilesStayInTheTempFolder) {
@@ -249,12 +308,16 @@ TEST_F(ImageManageTest, TheWatermarkLiesOverTheTurnedPage) {
   EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return x == kSide - 1 && y == 0; }), SentPage()), 0u);
 }
 
+// Also after a black page, whose memory the next page takes over.
 TEST_F(ImageManageTest, RowsTheFileLacksStayWhite) {
   StartJob(u"short");
-  host.device.SetPrivateDevmode(oem);
+  CapturePage(Square([](LONG, LONG) { return true; }));
+  ASSERT_TRUE(ImageManage(&host.surface));
+  EXPECT_EQ(PixelsDiffering(Square([](LONG, LONG) { return true; }), SentPage()), 0u);
   const TestPage page = Square(Asymmetric);
-  ASSERT_TRUE(CreateMonoPageBmp(kPageFile.c_str(), kSide, kSide));
-  ASSERT_TRUE(AppendMonoPageRows(kPageFile.c_str(), std::span(page.bits).first(page.RowBytes() * 20)));
+  const std::u16string kSecondPageFile = TempFolderFile(kTestedBuild.pageBitmapStem, 1, u".bmp");
+  ASSERT_TRUE(CreateMonoPageBmp(kSecondPageFile.c_str(), kSide, kSide));
+  ASSERT_TRUE(AppendMonoPageRows(kSecondPageFile.c_str(), std::span(page.bits).first(page.RowBytes() * 20)));
   ASSERT_TRUE(ImageManage(&host.surface));
   EXPECT_EQ(PixelsDiffering(Square([](LONG x, LONG y) { return y < 20 && Asymmetric(x, y); }), SentPage()), 0u);
 }

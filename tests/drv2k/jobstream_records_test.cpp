@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <string>
 #include <vector>
+
+#include "tools/decode-jobstream/jobstream_parse.h"
 
 namespace {
 
@@ -52,6 +56,49 @@ TEST(MediaSizeRecord, NamesTablePapersFormsAndCustomSizes) {
       {45, 905, 1279, "MediaSize=custom_size_90x127mm;"},
   };
   for (const Case& c : cases) EXPECT_EQ(MediaSizeRecord(c.index, c.width, c.length), c.record) << c.index;
+}
+
+// Every paper of the table by its media name, read back as the printer reads
+// the record: whatever the page's own size, the name is the paper's.
+TEST(MediaSizeRecord, EveryTablePaperReadsBackWithItsName) {
+  const char* const names[] = {
+      "na_a4_210x297mm",
+      "custom_size_21.0x29.7mm",
+      "na_a5_148x210mm",
+      "custom_size_21.0x29.7mm",
+      "na_b5_182x257mm",
+      "na_LETTER_8.5x11in",
+      "na_invoice_5.5x8.5in",
+      "na_govt-letter_8x10.5in",
+      "na_govt-legal_8.5x13in",
+      "custom_size_21.0x29.7mm",
+      "na_executive_7.25x10.5in",
+      "na_f4_210x330mm",
+      "na_16k_195x270mm",
+      "na_a6_105x148mm",
+      "na_b6_128x182mm",
+      "na_32k_135x195mm",
+      "na_bank_85x170mm",
+      "na_a5-TRANSVERSE_210x148mm",
+      "na_b6_JIS_ROTATED_182x128mm",
+      "na_monarch_3.875x7.5in",
+      "na_number-10_4.125x9.5in",
+      "na_dl_110x220mm",
+      "na_c5_162x229mm",
+      "na_c6_114x162mm",
+      "na_iso-b5_176x250mm",
+      "custom_size_21.0x29.7mm",
+      "custom_size_21.0x29.7mm",
+  };
+  for (WORD index = 0; index < std::size(names); ++index) {
+    const std::string record = MediaSizeRecord(index, 1234, 2345);
+    const std::vector<uint8_t> bytes(record.begin(), record.end());
+    const ParsedJobStream parsed = ParseJobStream(bytes);
+    ASSERT_FALSE(parsed.error.has_value()) << index;
+    ASSERT_EQ(parsed.records.size(), 1u) << index;
+    EXPECT_EQ(parsed.records[0].key, "MediaSize") << index;
+    EXPECT_EQ(parsed.records[0].value, names[index]) << index;
+  }
 }
 
 TEST(OddEvenEvent, FollowsThePageCounterWithinAndBeyondTheTotal) {

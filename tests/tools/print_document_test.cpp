@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +36,8 @@
 
 // poppler looks fonts up through fontconfig, which keeps its configuration
 // for the life of the process; the leak checker is told it is not ours.
+extern char** environ;
+
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
@@ -544,6 +548,121 @@ TEST_F(PrintDocument, MissingRootIsMadeAndNamed) {
   EXPECT_TRUE(fs::is_directory(fresh));
   EXPECT_EQ(Run({"--root", fresh.string(), input.string(), "-o", Output()}), 0) << err_.str();
   EXPECT_EQ(err_.str(), "");
+}
+
+// Whether file permissions stop this process (they do not stop the
+// superuser): a folder without write permission takes no new file.
+bool PermissionsBind(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool bind = !std::ofstream(folder / "probe");
+  fs::permissions(folder, fs::perms::owner_all);
+  fs::remove_all(folder);
+  return bind;
+}
+
+// Starts print-document as a process of its own; its process id, or -1.
+pid_t SpawnPrintDocument(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {BuiltFile("print-document")};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+// The exit status of a started process; -1 when it did not exit.
+int ExitStatus(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two print-document processes on one machine at the same time, one printing
+// a black page and one a white page: the plug-in's jobs take turns, so each
+// job stream holds exactly its own page.
+TEST_F(PrintDocument, TwoJobsAtOnceOnOneMachineKeepTheirOwnPages) {
+  constexpr LONG kWidth = 4960, kHeight = 7008;  // A4 at 600 dpi: the whole printable page
+  const fs::path black = File("black.pbm"), white = File("white.pbm");
+  fs::rename(WritePnm('4', kWidth, kHeight, [](LONG, LONG) { return true; }), black);
+  fs::rename(WritePnm('4', kWidth, kHeight, [](LONG, LONG) { return false; }), white);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string machine = File("machine").string();
+    const pid_t first = SpawnPrintDocument({"--root", machine, black.string(), "-o", File("black.prn").string()});
+    const pid_t second = SpawnPrintDocument({"--root", machine, white.string(), "-o", File("white.prn").string()});
+    ASSERT_EQ(ExitStatus(first), 0);
+    ASSERT_EQ(ExitStatus(second), 0);
+    for (const auto& [job, allBlack] : {std::pair{"black.prn", true}, std::pair{"white.prn", false}}) {
+      const std::vector<uint8_t> stream = ReadAll(File(job));
+      const ParsedJobStream parsed = ParseJobStream(stream);
+      ASSERT_FALSE(parsed.error) << job;
+      const std::vector<DecodedJbig> pages = DecodePages(parsed.records);
+      ASSERT_EQ(pages.size(), 1u) << job;
+      ASSERT_TRUE(pages[0].ok) << pages[0].error;
+      const BilevelImage& page = pages[0].image;
+      ASSERT_EQ(page.width, static_cast<unsigned long>(kWidth));
+      ASSERT_EQ(page.height, static_cast<unsigned long>(kHeight));
+      const uint8_t everyPixel = allBlack ? 0xFF : 0x00;
+      EXPECT_EQ(std::count(page.bits.begin(), page.bits.end(), everyPixel), static_cast<long>(page.bits.size())) << job;
+    }
+  }
+}
+
+// A machine whose Temp folder cannot take the plug-in's page files: the job
+// stops at the page that cannot be written, the run fails naming that page
+// and the folder, leaves no job stream, and leaves the Temp folder's entries
+// as they were.
+TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
+  const fs::path machine = File("machine");
+  const fs::path temp = machine / "C" / "Windows" / "Temp";
+  const std::string pnm = WritePnm('4', 64, 64, Marks).string();
+  const std::string twoPages = SourceFile("tests/fixtures/sample.pdf");
+  struct Case {
+    const char* name;
+    std::string input;
+    std::function<void()> prepare;
+    int failingPage;
+    bool needsPermissions;
+  } cases[] = {
+      {"Temp is a file", pnm, [&] { std::ofstream(temp) << "a file"; }, 1, false},
+      {"a read-only page file of the second page left in Temp", twoPages,
+       [&] {
+         fs::create_directories(temp);
+         std::ofstream(temp / "TempRedelseFile-1.bmp") << "older";
+         fs::permissions(temp / "TempRedelseFile-1.bmp", fs::perms::owner_read);
+       },
+       2, false},
+      {"a read-only machine root", pnm,
+       [&] {
+         fs::create_directories(temp);
+         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(machine))
+           fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+         fs::permissions(machine, fs::perms::owner_write, fs::perm_options::remove);
+       },
+       1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsPermissions && !PermissionsBind(File("probe"))) {
+      std::cout << "[ SKIPPED  ] the superuser, whom permissions do not stop, cannot try: " << c.name << '\n';
+      continue;
+    }
+    fs::create_directories(temp.parent_path());
+    c.prepare();
+    const std::string before = Snapshot(temp);
+    EXPECT_EQ(Run({"--root", machine.string(), c.input, "-o", Output()}), 1);
+    EXPECT_EQ(err_.str(), "print-document: the plug-in failed page " + std::to_string(c.failingPage) +
+                              "; it needs to write its page files in " + temp.string() +
+                              ", a folder it can write to\n");
+    EXPECT_FALSE(fs::exists(Output()));
+    EXPECT_EQ(Snapshot(temp), before);
+    fs::permissions(machine, fs::perms::owner_all, fs::perm_options::add);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(machine))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(machine);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@
 #include "platform/unidrv/sim/gdiinfo.h"
 #include "platform/unidrv/sim/plugin_host.h"
 #include "platform/unidrv/sim/print_job.h"
+#include "platform/win/folders.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 #include "tools/print-document/document.h"
@@ -80,6 +81,15 @@ PrintJobSetup JobSetup(const PrintOptions& options, int* copies) {
   return setup;
 }
 
+// The folder the plug-in writes its page files in, as a path of this host.
+std::string PluginTempFolder() {
+  WCHAR windows[MAX_PATH] = {};
+  const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+  const std::optional<std::filesystem::path> temp =
+      length > 0 && length < MAX_PATH ? MapWindowsPath(std::u16string(windows) + u"\\Temp") : std::nullopt;
+  return temp ? temp->string() : "the Windows directory's Temp folder";
+}
+
 // "page n of m, p pages/s" over the previous line, on a terminal.
 void ShowProgress(std::ostream& progress, int n, int pages, std::chrono::steady_clock::time_point start) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -99,7 +109,9 @@ void PrintPages(const Document& document, int copies, int jobs, PrintJob& job, L
     std::optional<Raster> raster = rendered.Next(&error);
     if (!raster) throw Failure{error};
     RasterPage page(std::move(*raster));
-    if (!job.PrintPage(page)) throw Failure{"the plug-in failed page " + std::to_string(n + 1)};
+    if (!job.PrintPage(page))
+      throw Failure{"the plug-in failed page " + std::to_string(n + 1) + "; it needs to write its page files in " +
+                    PluginTempFolder() + ", a folder it can write to"};
   }
   if (progress != nullptr && pages > 1) *progress << '\n';
 }

@@ -41,7 +41,8 @@ class PrintJob {
   // *error when the plug-in refuses.
   static std::unique_ptr<PrintJob> Enable(IPrintOemUni* plugin, PrintJobSetup setup, SpoolOutput spool,
                                           std::string* error);
-  // DisablePDEV and DisableDriver.
+  // A document started and not ended is ended as aborted (EndDoc with
+  // ED_ABORTDOC); then DisablePDEV and DisableDriver.
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
@@ -50,6 +51,8 @@ class PrintJob {
   // Start of page, start of banding, then each band drawn and handed over
   // until Unidrv has no band left. Unbanded: start of page, the whole page
   // drawn and halftoned into the one-bit surface, then the send-page call.
+  // The job stops at the first hook that fails: FALSE, and nothing more of
+  // the page is drawn.
   BOOL PrintPage(PageSource& page);
   BOOL EndDoc();
 
@@ -78,5 +81,6 @@ class PrintJob {
   DRVENABLEDATA unidrv_{};
   bool driverEnabled_ = false;
   bool deviceEnabled_ = false;
+  bool documentStarted_ = false;
   std::vector<BYTE> scratch_;  // a band drawn in colour before Unidrv halftones it to one bit
 };

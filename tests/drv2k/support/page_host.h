@@ -78,14 +78,15 @@ class FakePageHost {
   // per band the picture drawn into the 24-bit surface (colour(x, y) for
   // pixel x of the host's row y) followed by the next-band call, until the
   // host reports the page's end. The bands are bandRows high, bandCount of
-  // them. The next-band calls' last answer.
+  // them. FALSE when the start of banding fails, else the next-band calls'
+  // last answer.
   template <class Colour>
   BOOL PrintBandedPage(LONG cx, LONG bandRows, LONG bandCount, Colour colour) {
     SetBand(cx, bandRows, BMF_24BPP);
     pageRows = bandRows * bandCount;
     EXPECT_TRUE(OEMStartPage(&surface));
     POINTL origin{};
-    EXPECT_TRUE(OEMStartBanding(&surface, &origin));
+    if (!OEMStartBanding(&surface, &origin)) return FALSE;
     for (;;) {
       for (LONG y = 0; y < bandRows; ++y) {
         for (LONG x = 0; x < cx; ++x) {

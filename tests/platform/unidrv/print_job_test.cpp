@@ -31,6 +31,7 @@ struct PluginLog {
   POINTL origin{};
   bool failEnablePDEV = false;
   bool hideEndOfPage = false;
+  int failingBand = -1;  // the next-band call (from 0) that fails
   size_t whitePixels = 0;  // of the page surface at the send-page call
   ULONG bitsAfterEnable = 24;
   int pdev = 0;
@@ -114,7 +115,7 @@ BOOL HookNextBand(SURFOBJ* pso, POINTL* pptl) {
   if (g_log->hideEndOfPage && pptl->x == -1) *pptl = g_log->origin;
   g_log->calls.push_back("NextBand " + Point(*pptl));
   g_log->origin = *pptl;
-  return result;
+  return static_cast<int>(g_log->bands.size()) - 1 == g_log->failingBand ? FALSE : result;
 }
 BOOL HookSendPage(SURFOBJ* pso) {
   g_log->calls.push_back("SendPage " + std::to_string(pso->sizlBitmap.cx) + "x" + std::to_string(pso->sizlBitmap.cy));
@@ -126,7 +127,7 @@ BOOL HookSendPage(SURFOBJ* pso) {
   return Unidrv<PFN_DrvSendPage>(INDEX_DrvSendPage)(pso);
 }
 BOOL HookEndDoc(SURFOBJ* pso, FLONG fl) {
-  g_log->calls.push_back("EndDoc");
+  g_log->calls.push_back(fl == ED_ABORTDOC ? "EndDoc aborted" : "EndDoc");
   return Unidrv<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(pso, fl);
 }
 
@@ -404,6 +405,24 @@ TEST_F(PrintJobTest, PageEndsAfterItsBandsWhateverThePlugInAnswers) {
   TestPage page;
   EXPECT_FALSE(job->PrintPage(page));
   EXPECT_EQ(log_.bands.size(), 3u);
+}
+
+// A hook that fails stops the job there: no band is drawn after it, and the
+// document the application does not end is ended as aborted before the
+// device is disabled.
+TEST_F(PrintJobTest, AFailedBandStopsTheJobAndTheDocumentEndsAborted) {
+  log_.failingBand = 1;
+  {
+    auto job = Enable(Setup());
+    ASSERT_NE(job, nullptr) << error_;
+    TestPage page;
+    ASSERT_TRUE(job->StartDoc(u"report.pdf", 7));
+    EXPECT_FALSE(job->PrintPage(page));
+  }
+  EXPECT_EQ(log_.bands.size(), 2u);
+  const std::vector<std::string> end(log_.calls.end() - 7, log_.calls.end());
+  EXPECT_EQ(end, (std::vector<std::string>{"StartPage", "StartBanding (0,0)", "NextBand (0,200)", "NextBand (0,400)",
+                                           "EndDoc aborted", "DisablePDEV", "DisableDriver"}));
 }
 
 // The printable page is the paper rounded down to whole multiples of 32
