@@ -31,7 +31,7 @@ void C3rdPage::DoDataExchange(CDataExchange* pDX) {
 BOOL C3rdPage::OnSetActive() {
   SetLoadedStepCaptions();
   SetLoadedButtonCaptions();
-  PostWizardButtons(InstallLocal != 0 || InstallNetwork != 0 ? kBackAndNext : kBackOnly);
+  PostChoiceButtons();
   CWnd* local = GetDlgItem(IDC_LOCAL);
   CWnd* network = GetDlgItem(IDC_NETWORK);
   if (local == nullptr || network == nullptr) return CPropertyPage::OnSetActive();
@@ -54,6 +54,10 @@ BOOL C3rdPage::OnSetActive() {
   return CPropertyPage::OnSetActive();
 }
 
+void C3rdPage::PostChoiceButtons() {
+  PostWizardButtons(InstallLocal != 0 || InstallNetwork != 0 ? kBackAndNext : kBackOnly);
+}
+
 void C3rdPage::OnBoxClicked(int clicked, int other) {
   const CWnd* otherBox = GetDlgItem(other);
   if (IsDlgButtonChecked(clicked) == BST_CHECKED && otherBox != nullptr && otherBox->IsWindowEnabled()) {
@@ -61,7 +65,7 @@ void C3rdPage::OnBoxClicked(int clicked, int other) {
   }
   InstallLocal = IsDlgButtonChecked(IDC_LOCAL) == BST_CHECKED ? 1 : 0;
   InstallNetwork = IsDlgButtonChecked(IDC_NETWORK) == BST_CHECKED ? 1 : 0;
-  PostWizardButtons(InstallLocal != 0 || InstallNetwork != 0 ? kBackAndNext : kBackOnly);
+  PostChoiceButtons();
   std::u16string description;
   if (InstallLocal != 0) description += g_InstallTexts[IT_forlocalp];
   if (InstallNetwork != 0) description += g_InstallTexts[IT_fornetp];
@@ -84,6 +88,10 @@ LRESULT C3rdPage::OnWizardBack() {
 LRESULT C3rdPage::Refuse(int text) {
   MessageBoxW(g_InstallTexts[text], u"Setup", MB_ICONWARNING);
   if (CWnd* cancel = SheetButton(IDCANCEL)) cancel->EnableWindow(TRUE);
+  // The warning asks the user to connect the printer and try again: Next and
+  // Back come back, and the search is no longer under way.
+  PostChoiceButtons();
+  SetDlgItemTextW(IDC_SEARCH_STATUS, u"");
   return -1;
 }
 

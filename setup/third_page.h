@@ -25,6 +25,7 @@ class C3rdPage : public CInstallPage {
 
  private:
   // Clears the other box while both may be changed, then reads both boxes.
+  void PostChoiceButtons();
   void OnBoxClicked(int clicked, int other);
   // Stays on the page with a warning; Cancel is offered again.
   LRESULT Refuse(int text);

@@ -1,7 +1,8 @@
 // Lays out the installer's package: Setup.exe at the top, every file of the
-// driver manager's list in its folder (the built deliverables where given,
-// the language file from its UTF-8 source, a placeholder for every file
-// from outside the system), and the scan installer.
+// driver manager's list in its folder (the files given, such as the built
+// deliverables and the UI plug-ins' texts, the language file from its UTF-8
+// source, a placeholder for every file from outside the system), and the scan
+// installer.
 //
 //   make-package OUTDIR SETUP_EXE TEXTS_SOURCE [RELATIVE=SOURCE]...
 #include <filesystem>

@@ -120,6 +120,16 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
   const fs::path manager = root_.path() / "C/Program Files (x86)/VK/D4710LWDriver";
   EXPECT_NE(ReadHostFile(manager / "monitor/dev.ini").value_or("").find("monitor=2"), std::string::npos);
   EXPECT_NE(ReadHostFile(manager / "WifiPrep/dev.ini").value_or("").find("WifiPrep=2"), std::string::npos);
+  // Both UI plug-ins read their texts from the driver folder: the shipped
+  // files, not placeholders.
+  const fs::path driverFolder = root_.path() / "C/Windows/System32/spool/drivers/x64/3";
+  for (const char* language : {"ARA", "CN", "ENG", "FRE", "RUS", "SPA", "TUR"}) {
+    const std::string name = std::string("_RES_") + language + ".DAT";
+    const auto shipped = ReadHostFile(std::string(D47_SOURCE_DIR "/drv2kui/texts/D4710LW") + name);
+    ASSERT_TRUE(shipped.has_value()) << name;
+    EXPECT_EQ(ReadHostFile(driverFolder / ("D4710LW" + name)), shipped) << name;
+    EXPECT_EQ(ReadHostFile(driverFolder / ("D4710LWN" + name)), shipped) << name;
+  }
   // The programs Setup started, in order, their folders left out.
   std::vector<std::string> started;
   for (const StartedProcess& start : CommandLog()) {
@@ -165,4 +175,13 @@ TEST_F(SetupWalk, CancelOnTheFirstPageCleansUpForTheChosenModel) {
   EXPECT_EQ(SpoolerListPrinters().size(), 1u);
 }
 
-}  // namespace
+// The WLAN tool writes its language into the dev.ini beside it; the package
+// ships the file as the repository holds it, whatever a run of the built tool
+// chose.
+TEST(SetupPackage, ShipsTheWlanToolsDevIniFromTheRepository) {
+  const auto shipped = ReadHostFile(std::string(D47_SOURCE_DIR "/wlan/lang/dev.ini"));
+  ASSERT_TRUE(shipped.has_value());
+  EXPECT_EQ(ReadHostFile(kPackage / "WifiPrep" / "dev.ini"), shipped);
+}
+
+}  // namespace}  // namespace

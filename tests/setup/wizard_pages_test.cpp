@@ -171,7 +171,7 @@ TEST_F(WizardPages, NothingChosenWarnsAndStays) {
     EXPECT_EQ(sheet.Page3.OnWizardNext(), -1);
     DispatchQueuedMessages();
     EXPECT_TRUE(Enabled(IDCANCEL));
-    EXPECT_EQ(Buttons(), "--");
+    EXPECT_EQ(Buttons(), "B-");
   });
   ASSERT_EQ(host_.messageBoxes.size(), 1u);
   EXPECT_EQ(host_.messageBoxes[0].text, u"nosel");
@@ -231,7 +231,12 @@ TEST_F(WizardPages, UsbSearchWaitsClosesTheNewHardwareWindowAndWarns) {
     Run([&](CDialog& d) {
       Click(d, ID_WIZNEXT);
       EXPECT_EQ(ActivePage(), c.page);
-      EXPECT_EQ(sheet.Page3.GetDlgItemTextW(IDC_SEARCH_STATUS), c.page == 2 ? u"update" : u"");
+      // After the warning the user may plug the printer in and try Next again.
+      EXPECT_EQ(sheet.Page3.GetDlgItemTextW(IDC_SEARCH_STATUS), u"");
+      if (c.page == 2) {
+        DispatchQueuedMessages();
+        EXPECT_EQ(Buttons(), "BN");
+      }
     });
     EXPECT_EQ(SleepsSince(sleepsBefore), c.sleeps);
     EXPECT_EQ(OtherProgramWindows(), c.windowsAfter);

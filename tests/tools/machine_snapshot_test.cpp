@@ -76,4 +76,21 @@ TEST(MachineSnapshot, UninstallNeedsAnEntryThatNamesAFile) {
   EXPECT_EQ(RunMachineCommand({"uninstall", "..\\Gone"}, out, err), 2);
 }
 
+TEST(MachineSnapshot, RegistryShowsAKeyOrSaysItIsNotThere) {
+  ScopedMachineRoot root;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMachineCommand({"registry", "HKLM\\SOFTWARE\\Nope"}, out, err), 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "machine: no registry key HKEY_LOCAL_MACHINE\\SOFTWARE\\Nope\n");
+  err.str("");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            0);
+  RegCloseKey(key);
+  EXPECT_EQ(RunMachineCommand({"registry", "hklm\\SOFTWARE\\Test"}, out, err), 0);
+  EXPECT_TRUE(out.str().starts_with("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\n")) << out.str();
+  EXPECT_EQ(err.str(), "");
+}
+
 }  // namespace

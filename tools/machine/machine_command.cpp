@@ -57,11 +57,14 @@ const char* StartTypeName(DWORD type) {
   return type <= SERVICE_DISABLED ? kNames[type] : "manual";
 }
 
-int ShowRegistry(const std::string& key, std::ostream& out) {
+int ShowRegistry(const std::string& key, std::ostream& out, std::ostream& err) {
   RegistryKey root = LoadRegistry();
   const std::u16string path = FullKeyPath(key);
   RegistryKey* found = FindRegistryKey(root, path);
-  if (found == nullptr) return 2;
+  if (found == nullptr) {
+    err << "machine: no registry key " << Utf16ToUtf8(path) << "\n";
+    return 2;
+  }
   // The key alone under a root of its own, named by its full path, with the
   // access list that applies to it.
   RegistryKey shown;
@@ -111,7 +114,7 @@ int RunMachineCommand(const std::vector<std::string>& words, std::ostream& out, 
     }
     return 0;
   }
-  if (command == "registry" && words.size() == 2) return ShowRegistry(words[1], out);
+  if (command == "registry" && words.size() == 2) return ShowRegistry(words[1], out, err);
   if (command == "snapshot" && words.size() == 1) {
     for (const std::string& line : MachineSnapshot()) out << line << '\n';
     return 0;

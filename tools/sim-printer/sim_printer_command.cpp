@@ -1,11 +1,14 @@
 #include "tools/sim-printer/sim_printer_command.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "platform/devices/sim/device_tree.h"
 #include "platform/devices/sim/plug_and_play.h"
 #include "platform/devices/sim/sim_printer.h"
 #include "platform/win/errors.h"
+#include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -28,6 +31,17 @@ constexpr char kUsage[] =
     "  reset <printer>                      back to the default state\n"
     "script steps: garbled, truncated, oversized, silent, late:<ms>, raw:<text with \\r \\n \\xHH>\n";
 
+// How a command ended; the command line turns it into a message and the exit
+// code (the number itself, except where noted).
+enum Outcome : int {
+  kDone = 0,
+  kWriteFailed = 1,
+  kUsageError = 2,
+  kNotPlugged = 3,
+  kAlreadyPlugged = 4,  // exit code 1
+  kUnknownSetting = 5,  // exit code 2
+};
+
 std::u16string Wide(const std::string& text) { return Utf8ToUtf16(text); }
 
 std::u16string Arg(const std::vector<std::string>& args, size_t index, const char* fallback) {
@@ -38,25 +52,36 @@ std::u16string Arg(const std::vector<std::string>& args, size_t index, const cha
 // hexadecimal digits.
 constexpr size_t kModelIdSuffix = 4;
 
+// The composite device's instance id that plug and unplug name.
+std::u16string DeviceId(const std::vector<std::string>& args) {
+  return u"USB\\VID_" + ToUpperCase(Wide(args[1])) + u"&PID_" + ToUpperCase(Wide(args[2])) + u"\\" +
+         Arg(args, 3, "0001");
+}
+
+// Plugging in an attached device again would give it a second queue on
+// another port.
 int Plug(const std::vector<std::string>& args, std::ostream& out) {
+  const std::u16string id = DeviceId(args);
+  const std::vector<DeviceNode> attached = LoadAttachedHardware();
+  if (std::any_of(attached.begin(), attached.end(),
+                  [&](const DeviceNode& node) { return EqualsNoCase(node.instanceId, id); })) {
+    return kAlreadyPlugged;
+  }
   const std::u16string serial = Arg(args, 3, "0001");
   const std::u16string printer = args.size() > 4 ? Wide(args[4]) : serial;
   const std::u16string model = Arg(args, 5, "D4710LW3E7D");
-  if (model.size() <= kModelIdSuffix) return 2;
+  if (model.size() <= kModelIdSuffix) return kUsageError;
   const std::u16string name = model.substr(0, model.size() - kModelIdSuffix);
   const std::vector<DeviceNode> nodes = MakeCompositePrinter(Wide(args[1]), Wide(args[2]), serial, printer, name,
                                                              model.substr(name.size()), FreeUsbPortNumber());
-  if (!PlugInDevice(nodes)) return 1;
+  if (!PlugInDevice(nodes)) return kWriteFailed;
   for (const DeviceNode& node : nodes) out << Utf16ToUtf8(node.instanceId) << "\n";
-  return 0;
+  return kDone;
 }
 
-// 3 when no such device is plugged in.
 int Unplug(const std::vector<std::string>& args) {
-  const std::u16string id = u"USB\\VID_" + ToUpperCase(Wide(args[1])) + u"&PID_" + ToUpperCase(Wide(args[2])) + u"\\" +
-                            Arg(args, 3, "0001");
-  if (UnplugDevice(id)) return 0;
-  return GetLastError() == ERROR_NO_SUCH_DEVINST ? 3 : 1;
+  if (UnplugDevice(DeviceId(args))) return kDone;
+  return GetLastError() == ERROR_NO_SUCH_DEVINST ? kNotPlugged : kWriteFailed;
 }
 
 int List(std::ostream& out) {
@@ -70,7 +95,26 @@ int List(std::ostream& out) {
   return 0;
 }
 
+// The first of set's words that it would not apply: not "Key=Value", a key
+// that show does not print (bar the list keys), or a script step the printer
+// does not know.
+std::optional<std::string> FirstUnknownSetting(const std::vector<std::string>& args) {
+  const std::string shown = SimPrinterText(SimPrinterState{});
+  std::set<std::string_view> keys = {"Network", "Script"};
+  for (const std::string_view line : TextLines(shown)) {
+    if (const auto entry = SplitKeyValue(line)) keys.insert(entry->key);
+  }
+  for (size_t i = 2; i < args.size(); ++i) {
+    const auto entry = SplitKeyValue(args[i]);
+    const bool known = entry && keys.contains(entry->key) &&
+                       (entry->key != "Script" || ParseScriptStep(entry->value).has_value());
+    if (!known) return args[i];
+  }
+  return std::nullopt;
+}
+
 int Set(const std::vector<std::string>& args, const std::u16string& printer) {
+  if (FirstUnknownSetting(args)) return kUnknownSetting;
   // Later lines of the text form win, and list keys add entries: appending
   // the given lines to the current text applies them.
   std::string text = SimPrinterText(LoadSimPrinter(printer));
@@ -100,8 +144,14 @@ int RunSimPrinterCommand(const std::vector<std::string>& args, std::ostream& out
   } else if (command == "set" && args.size() >= 3) result = Set(args, Wide(args[1]));
   else if (command == "clear" && args.size() == 3) result = Clear(args[2], Wide(args[1]));
   else if (command == "reset" && args.size() == 2) result = SaveSimPrinter(Wide(args[1]), SimPrinterState{}) ? 0 : 1;
-  if (result == 2) err << kUsage;
-  else if (result == 3) err << "sim-printer: no such device is plugged in\n";
-  else if (result != 0) err << "sim-printer: the machine's state could not be written\n";
+  if (result == kUsageError) err << kUsage;
+  else if (result == kNotPlugged) err << "sim-printer: no such device is plugged in\n";
+  else if (result == kAlreadyPlugged) {
+    err << "sim-printer: " << Utf16ToUtf8(DeviceId(args)) << " is already plugged in\n";
+    return kWriteFailed;
+  } else if (result == kUnknownSetting) {
+    err << "sim-printer: cannot set '" << *FirstUnknownSetting(args) << "' (see show)\n";
+    return kUsageError;
+  } else if (result != kDone) err << "sim-printer: the machine's state could not be written\n";
   return result;
 }

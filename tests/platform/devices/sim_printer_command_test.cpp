@@ -48,4 +48,37 @@ TEST(SimPrinterCommand, PlugSetAndUnplugAsAPersonWould) {
   EXPECT_EQ(Command({"clear", "0001", "everything"}), 2);
 }
 
+TEST(SimPrinterCommand, SetRefusesWhatItCannotApplyAndKeepsTheState) {
+  ScopedMachineRoot root;
+  ASSERT_EQ(Command({"set", "P1", "Network=Home"}), 0);
+  const std::string before = SimPrinterText(LoadSimPrinter(u"P1"));
+  const struct {
+    const char* setting;
+  } cases[] = {{"network=Cafe"}, {"Busy"}, {"Script=lat:200"}, {"Speed=9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSimPrinterCommand({"set", "P1", "Busy=1", c.setting}, out, err), 2);
+    EXPECT_EQ(err.str(), std::string("sim-printer: cannot set '") + c.setting + "' (see show)\n");
+    EXPECT_EQ(SimPrinterText(LoadSimPrinter(u"P1")), before);
+  }
+}
+
+TEST(SimPrinterCommand, PluggingAnAttachedPrinterAgainChangesNothing) {
+  ScopedMachineRoot root;
+  ASSERT_EQ(Command({"plug", "D471", "004D", "0001", "P1"}), 0);
+  std::string before;
+  ASSERT_EQ(Command({"list"}, &before), 0);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunSimPrinterCommand({"plug", "d471", "004d", "0001", "P1"}, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "sim-printer: USB\\VID_D471&PID_004D\\0001 is already plugged in\n");
+  std::string after;
+  ASSERT_EQ(Command({"list"}, &after), 0);
+  EXPECT_EQ(after, before);
+  // Another serial is another printer, on the next port.
+  ASSERT_EQ(Command({"plug", "D471", "004D", "0002", "P2"}, &after), 0);
+  EXPECT_NE(after.find("USBPRINT\\D4710LW\\7&0002&0&USB002\n"), std::string::npos) << after;
+}
+
 }  // namespace
