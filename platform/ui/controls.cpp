@@ -203,7 +203,8 @@ bool CIPAddressCtrl::ParseInto(std::u16string_view text) {
   return true;
 }
 
-// The text shows blank fields as 0, and nothing at all when every field is blank.
+// The text shows a blank field as nothing between its dots, as the person sees it, and nothing at all
+// when every field is blank; only GetAddress reads blank fields as 0.
 void CIPAddressCtrl::SyncText() {
   if (IsBlank()) {
     StoreText(u"");
@@ -212,7 +213,8 @@ void CIPAddressCtrl::SyncText() {
   std::u16string text;
   for (size_t i = 0; i < 4; ++i) {
     if (i) text += u'.';
-    for (char c : std::to_string(fields_[i].value_or(0))) text += static_cast<char16_t>(c);
+    if (!fields_[i]) continue;
+    for (char c : std::to_string(*fields_[i])) text += static_cast<char16_t>(c);
   }
   StoreText(text);
 }

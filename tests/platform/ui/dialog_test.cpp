@@ -159,7 +159,8 @@ TEST_F(DialogTest, AddressControlKeepsFourFieldsThatMayBeBlank) {
   };
   const Case cases[] = {
       {u"192.168.0.1", InputResult::Done, u"192.168.0.1", 4},
-      {u"10..300.", InputResult::Done, u"10.0.255.0", 2},
+      {u"10..300.", InputResult::Done, u"10..255.", 2},
+      {u"10.0.0.", InputResult::Done, u"10.0.0.", 3},
       {u"", InputResult::Done, u"", 0},
       {u"1.2.3.4.5", InputResult::NotApplicable, u"", 0},
       {u"1.x.3.4", InputResult::NotApplicable, u"", 0},
