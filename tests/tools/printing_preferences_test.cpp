@@ -98,8 +98,16 @@ TEST_P(PrintingPreferences, CancelAndTheEndOfInputStoreNothing) {
 }
 
 TEST_P(PrintingPreferences, WrongItemsValuesAndPrintersAreSaid) {
-  ASSERT_EQ(Run("set 40 On\nset 11 Sideways\nset 1 0\nfly\ncancel\n"), 0);
+  ASSERT_EQ(Run("set 40 On\nset 11 Sideways\nset 1 0\nset\nset 11\nfly\ncancel\n"), 0);
   EXPECT_NE(out_.str().find("no item 40"), std::string::npos);
+  EXPECT_EQ(out_.str().find("no item \n"), std::string::npos) << out_.str();
+  EXPECT_EQ(out_.str().find("has no value ''"), std::string::npos) << out_.str();
+  size_t usages = 0;
+  for (size_t at = out_.str().find("usage: set N VALUE"); at != std::string::npos;
+       at = out_.str().find("usage: set N VALUE", at + 1)) {
+    ++usages;
+  }
+  EXPECT_EQ(usages, 2u) << out_.str();
   EXPECT_NE(out_.str().find("item 11 has no value 'Sideways'"), std::string::npos);
   EXPECT_NE(out_.str().find("item 1 has no value '0'"), std::string::npos);
   EXPECT_NE(out_.str().find("unknown command 'fly'"), std::string::npos);

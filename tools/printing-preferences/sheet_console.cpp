@@ -99,6 +99,10 @@ void SetItem(DocumentSheet& sheet, std::istringstream& words, std::ostream& out)
   words >> position;
   std::string value;
   std::getline(words >> std::ws, value);
+  if (value.empty()) {
+    out << "usage: set N VALUE\n";
+    return;
+  }
   std::optional<LONG> at = Number(position);
   if (!at || *at < 0 || static_cast<size_t>(*at) >= sheet.Items().size()) {
     out << "no item " << position << "\n";
