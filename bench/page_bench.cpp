@@ -37,9 +37,11 @@ struct SamplePage {
 
 const SamplePage* Sample() {
   static std::optional<SamplePage> page = []() -> std::optional<SamplePage> {
+    // D47_SOURCE_DIR points at another checkout; the build's own sources are the default.
     const char* source = std::getenv("D47_SOURCE_DIR");
+    const std::string folder = source != nullptr && *source != '\0' ? source : D47_SOURCE_FOLDER;
     std::string error;
-    auto document = OpenDocument(std::string(source != nullptr ? source : ".") + "/tests/fixtures/sample.pdf", &error);
+    auto document = OpenDocument(folder + "/tests/fixtures/sample.pdf", &error);
     std::optional<Raster> raster = document != nullptr ? document->RenderPage(0, kDpi, {kPageWidth, kPageHeight}, std::make_shared<PageBuffer>(), &error) : std::nullopt;
     if (!raster) return std::nullopt;
     SamplePage sample;
