@@ -78,6 +78,14 @@ std::vector<std::u16string> StandardFolders() {
   return folders;
 }
 
+std::vector<std::u16string> SystemProgramFiles() {
+  std::vector<std::u16string> files;
+  for (std::u16string_view name : {u"taskkill.exe", u"rundll32.exe", u"pnputil.exe"}) {
+    files.push_back(std::u16string(kSystem) + u"\\" + std::u16string(name));
+  }
+  return files;
+}
+
 namespace {
 
 template <class Char>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 
 namespace fs = std::filesystem;
@@ -36,15 +37,22 @@ fs::path DriveFolder(const fs::path& root, char16_t drive) {
   return drive == u'Z' ? fs::path("/") : root / std::string(1, static_cast<char>(drive));
 }
 
-// Standard folders are created by their own spelling: a fresh root has no
-// other names to match.
+// Standard folders and files are made by their own spelling: a fresh root has
+// no other names to match.
+fs::path StandardHostPath(const fs::path& root, std::u16string_view path) {
+  const auto parsed = ParseWindowsPath(path);
+  fs::path host = DriveFolder(root, parsed->drive);
+  for (const auto& part : parsed->parts) host /= Utf16ToUtf8(part);
+  return host;
+}
+
+// A program file already there, placeholder or not, is left as it is.
 void CreateStandardFolders(const fs::path& root) {
   std::error_code ec;
-  for (const std::u16string& folder : StandardFolders()) {
-    const auto parsed = ParseWindowsPath(folder);
-    fs::path host = DriveFolder(root, parsed->drive);
-    for (const auto& part : parsed->parts) host /= Utf16ToUtf8(part);
-    fs::create_directories(host, ec);
+  for (const std::u16string& folder : StandardFolders()) fs::create_directories(StandardHostPath(root, folder), ec);
+  for (const std::u16string& file : SystemProgramFiles()) {
+    const fs::path host = StandardHostPath(root, file);
+    if (!fs::exists(host, ec)) std::ofstream(host, std::ios::binary);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/services/sim/services_sim.h"
+#include "setup/install_paths.h"
 #include "setup/print_driver.h"
 #include "tests/setup/support/driver_machine.h"
 
@@ -27,6 +28,8 @@ bool KeyExists(const char16_t* path) {
 }
 
 TEST_F(PrintInstall, LocalRoundTripLeavesWhatRemovalKeeps) {
+  // The monitor as setup copied it before the driver's installation.
+  WriteMachineFile(ToolFolderPath(u"monitor") + u"\\" + g_Profile.UsbFileSet.MonitorExeCn, "program");
   Plug();
   CPrintDriver install;
   ASSERT_EQ(install.InstallPrintDriver(kLocalBuild), 0u);
@@ -119,8 +122,7 @@ TEST_F(PrintInstall, EachOutsideProgramWorkingDoingNothingOrFailing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.program));
     ScopedMachineRoot root;
-    WriteDriverPackage();
-    SetCurrentDirectoryW(u"C:\\pkg");
+    WritePackageWithTools();
     Plug();
     ResetStartedProcessesForTesting();
     RegisterOutsidePrograms();

@@ -41,6 +41,8 @@ TEST_F(RunProgram, ResultCommandLineAndWaitFollowTheProgram) {
       {"fails with its code", ModelOutcome::Fail, 90000, INFINITE, TRUE, 0},
       {"cannot start", ModelOutcome::CannotStart, 90000, INFINITE, FALSE, 0},
   };
+  std::filesystem::create_directories(root_.path() / "C/Pkg");
+  ASSERT_TRUE(WriteFileAtomically(root_.path() / "C/Pkg/Tool.exe", "program"));
   size_t logged = 0;
   const size_t handles = OpenHandleCount();
   for (const Case& c : cases) {
@@ -75,6 +77,8 @@ TEST_F(RunProgram, MachineSettingKeepsEveryOutcome) {
 }
 
 TEST_F(RunProgram, DotNetInstallerLeavesTheRuntime) {
+  std::filesystem::create_directories(root_.path() / "E/print/file");
+  ASSERT_TRUE(WriteFileAtomically(root_.path() / "E/print/file/dotNetFx40_Full_x86_x64.exe", "program"));
   ASSERT_TRUE(CDriver::RunProgram(u"E:\\print\\file\\dotNetFx40_Full_x86_x64.exe", u" /passive /norestart", INFINITE));
   EXPECT_TRUE(std::filesystem::is_directory(root_.path() / "C/Windows/Microsoft.NET/Framework/v4.0.30319"));
   HKEY key = nullptr;

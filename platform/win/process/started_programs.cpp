@@ -53,6 +53,45 @@ void ReplaceProcess(const std::filesystem::path& program, const StartedProcess& 
   execv(path.c_str(), argv.data());
 }
 
+bool IsFile(const std::optional<std::filesystem::path>& host) {
+  std::error_code error;
+  return host && std::filesystem::is_regular_file(*host, error);
+}
+
+// The name as written, and with ".exe" when its last part has no extension.
+std::vector<std::u16string> ProgramNames(std::u16string_view file) {
+  std::vector<std::u16string> names{std::u16string(file)};
+  const size_t slash = file.find_last_of(u"\\/");
+  if (file.find(u'.', slash == std::u16string_view::npos ? 0 : slash + 1) == std::u16string_view::npos) {
+    names.push_back(std::u16string(file) + u".exe");
+  }
+  return names;
+}
+
+// The program's file on the machine. A name without a folder is looked for
+// where the platform looks: the starting folder, the current folder, the
+// running program's folder, System32 and Windows.
+std::optional<std::filesystem::path> ProgramFile(const StartedProcess& start) {
+  const std::u16string_view file = start.file;
+  std::vector<std::u16string> folders;
+  if (file.find_first_of(u"\\/:") == std::u16string_view::npos) {
+    if (!start.directory.empty()) folders.push_back(start.directory + u"\\");
+    folders.emplace_back();
+    folders.push_back(ProgramFolderFile(u""));
+    folders.emplace_back(u"C:\\Windows\\System32\\");
+    folders.emplace_back(u"C:\\Windows\\");
+  } else {
+    folders.emplace_back();
+  }
+  for (const std::u16string& folder : folders) {
+    for (const std::u16string& name : ProgramNames(file)) {
+      std::optional<std::filesystem::path> host = MapWindowsPath(folder + name);
+      if (IsFile(host)) return host;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::u16string> SplitParameters(std::u16string_view text) {
@@ -101,13 +140,12 @@ void ResetStartedProcessesForTesting() {
 ProgramRun StartProgram(StartedProcess start) {
   g_started.push_back(start);
   LogStart(start);
-  if (auto model = g_models.find(ModelKey(start.file)); model != g_models.end()) return RunModel(model->second, start);
-  auto host = MapWindowsPath(start.file);
-  std::error_code error;
-  if (!host || !std::filesystem::is_regular_file(*host, error)) {
+  const std::optional<std::filesystem::path> host = ProgramFile(start);
+  if (!host) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return {};
   }
+  if (auto model = g_models.find(ModelKey(start.file)); model != g_models.end()) return RunModel(model->second, start);
   if (g_mode == ProcessStartMode::Record) return {true, 0};
   ReplaceProcess(*host, start);
   SetLastError(ERROR_BAD_EXE_FORMAT);

@@ -10,6 +10,9 @@
 
 // Every folder a fresh machine root starts with.
 std::vector<std::u16string> StandardFolders();
+// The system's own programs a fresh machine root holds, as placeholder files
+// that let them be started.
+std::vector<std::u16string> SystemProgramFiles();
 
 // Copies text and its terminator when it fits, with the platform's return
 // rule for directory queries (length without the terminator, or the size

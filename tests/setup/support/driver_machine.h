@@ -35,13 +35,8 @@ class DriverMachine : public ::testing::Test {
     ResetStartedProcessesForTesting();
     RegisterOutsidePrograms();
     ResetComSecurityForTesting();
-    WriteDriverPackage();
-    for (const char16_t* tool : {u"pnputil_x64.exe", u"pnputil_x32.exe", u"devcon.exe", u"devcon_x86.exe"}) {
-      WriteMachineFile(u"C:\\pkg\\print\\file\\" + std::u16string(tool), "tool");
-    }
-    WriteMachineFile(u"C:\\pkg\\print\\pc\\amd64\\ScanInstall.exe", "tool");
-    SetCurrentDirectoryW(u"C:\\pkg");
     g_Profile = CModelProfile(u"D4710LW");
+    WritePackageWithTools();
     InstallLanguage = LANGUAGE_NONE;
   }
   ~DriverMachine() override {
@@ -51,6 +46,16 @@ class DriverMachine : public ::testing::Test {
     SetProcess32BitView(false);
     ResetStartedProcessesForTesting();
     RegisterOutsidePrograms();
+  }
+
+  // The package with its tools as placeholders, made the current folder.
+  static void WritePackageWithTools() {
+    WriteDriverPackage();
+    for (const char16_t* tool : {u"pnputil_x64.exe", u"pnputil_x32.exe", u"devcon.exe", u"devcon_x86.exe"}) {
+      WriteMachineFile(u"C:\\pkg\\print\\file\\" + std::u16string(tool), "tool");
+    }
+    WriteMachineFile(u"C:\\pkg\\print\\pc\\amd64\\ScanInstall.exe", "tool");
+    SetCurrentDirectoryW(u"C:\\pkg");
   }
 
   static void Plug(DWORD port = 1) {

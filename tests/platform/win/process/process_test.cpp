@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/win/errors.h"
+#include "platform/win/files.h"
 #include "platform/win/handles.h"
 #include "platform/win/process/process.h"
 #include "platform/win/process/sim/started_programs.h"
@@ -75,11 +76,19 @@ class ProcessStartTest : public testing::Test {
     return code;
   }
 
+  void WriteProgram(const std::filesystem::path& relative) {
+    std::filesystem::create_directories((root_.path() / relative).parent_path());
+    std::ofstream(root_.path() / relative) << "program";
+  }
+
   ScopedMachineRoot root_;
 };
 
 TEST_F(ProcessStartTest, TheCommandLineNamesTheProgramAndItsParameters) {
   SetProgramModel(u"tool", {});
+  WriteProgram("C/Windows/tool.exe");
+  WriteProgram("C/Program Files/Tool.EXE");
+  WriteProgram("C/bin/tool.exe");
   struct Case {
     LPCWSTR application;
     std::u16string commandLine;
@@ -121,23 +130,50 @@ TEST_F(ProcessStartTest, AModelWorksDoesNothingOrFailsAsSwitched) {
   EXPECT_FALSE(SetProgramOutcome(u"devcon", ModelOutcome::Fail));
 }
 
-TEST_F(ProcessStartTest, AnUnmodelledProgramMustExist) {
-  std::filesystem::create_directories(root_.path() / "C" / "Tool");
-  std::ofstream(root_.path() / "C" / "Tool" / "tool.exe") << "program";
+TEST_F(ProcessStartTest, AProgramMustExistModelledOrNot) {
+  WriteProgram("C/Tool/tool.exe");
   EXPECT_EQ(Run(nullptr, u"C:\\Tool\\tool.exe -x"), 0u);
   SetLastError(0);
   EXPECT_EQ(Run(nullptr, u"C:\\Tool\\none.exe"), std::nullopt);
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(StartedProcesses().size(), 2u);  // a failed start is recorded too
+
+  int applied = 0;
+  SetProgramModel(u"installer", {[&](const StartedProcess&) { return static_cast<DWORD>(++applied); }});
+  for (const char16_t* missing : {u"C:\\Tool\\installer.exe", u"installer", u"\"D:\\x\\installer.exe\" /q"}) {
+    SetLastError(0);
+    EXPECT_EQ(Run(nullptr, missing), std::nullopt) << Utf16ToUtf8(missing);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  }
+  EXPECT_EQ(applied, 0);
+  WriteProgram("C/Tool/Installer.exe");
+  EXPECT_EQ(Run(nullptr, u"C:\\tool\\installer.exe"), 1u);
+}
+
+// A bare name is found in the current folder, System32 or Windows, with
+// ".exe" added; a fresh machine holds the system's own programs.
+TEST_F(ProcessStartTest, ABareNameIsFoundWhereThePlatformLooks) {
+  for (const char16_t* program : {u"taskkill /f /im x.exe", u"rundll32.exe printui.dll,PrintUIEntry", u"PnPUtil"}) {
+    EXPECT_EQ(Run(nullptr, program), 0u) << Utf16ToUtf8(program);
+  }
+  WriteProgram("C/Windows/notepad.exe");
+  WriteProgram("C/Work/mine.exe");
+  EXPECT_EQ(Run(nullptr, u"notepad"), 0u);
+  EXPECT_EQ(Run(nullptr, u"mine"), std::nullopt);
+  ASSERT_TRUE(SetCurrentDirectoryW(u"C:\\Work"));
+  EXPECT_EQ(Run(nullptr, u"mine"), 0u);
+  EXPECT_EQ(Run(nullptr, u"mine.com"), std::nullopt);
 }
 
 TEST_F(ProcessStartTest, ShellExecuteExHandsOutTheProcessOnlyWhenAskedTo) {
   SetProgramModel(u"setup", {[](const StartedProcess&) { return 3u; }});
+  WriteProgram("C/Pkg/setup.exe");
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS;
   info.lpVerb = u"runas";
   info.lpFile = u"setup.exe";
+  info.lpDirectory = u"C:\\Pkg";
   info.lpParameters = u"/quiet";
   info.nShow = 1;
   ASSERT_TRUE(ShellExecuteExW(&info));
