@@ -166,13 +166,13 @@ TEST_F(ProcessStartTest, ABareNameIsFoundWhereThePlatformLooks) {
 }
 
 TEST_F(ProcessStartTest, ShellExecuteExHandsOutTheProcessOnlyWhenAskedTo) {
-  SetProgramModel(u"setup", {[](const StartedProcess&) { return 3u; }});
-  WriteProgram("C/Pkg/setup.exe");
+  SetProgramModel(u"pkgsetup", {[](const StartedProcess&) { return 3u; }});
+  WriteProgram("C/Pkg/pkgsetup.exe");
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS;
   info.lpVerb = u"runas";
-  info.lpFile = u"setup.exe";
+  info.lpFile = u"pkgsetup.exe";
   info.lpDirectory = u"C:\\Pkg";
   info.lpParameters = u"/quiet";
   info.nShow = 1;
