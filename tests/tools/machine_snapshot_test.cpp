@@ -11,8 +11,10 @@
 #include <sstream>
 
 #include "platform/win/files.h"
+#include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/registry/registry.h"
 #include "platform/win/sim/testing.h"
+#include "platform/win/strings.h"
 #include "tests/platform/devices/support/driver_package.h"
 #include "tools/machine/machine_command.h"
 #include "tools/machine/snapshot.h"
@@ -112,6 +114,23 @@ TEST(MachineSnapshot, DiffComparesListsAndCountsRepeatedLines) {
     EXPECT_EQ(out.str(), c.shown) << c.before << "|" << c.after;
     EXPECT_EQ(code, c.shown.empty() ? 0 : 1) << c.before << "|" << c.after;
   }
+}
+
+// A program's setting reads back whatever its name holds, and a setting that
+// could not be stored fails the command.
+TEST(MachineProgram, TheSettingIsStoredOrTheCommandFails) {
+  ScopedMachineRoot root;
+  for (const char* name : {"pnputil_x64", "two\nlines", "Caf\xc3\xa9 tool"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunMachineCommand({"program", name, "fail"}, out, err), 0) << name;
+    EXPECT_EQ(MachineProgramOutcome(Utf8ToUtf16(name)), ModelOutcome::CannotStart) << name;
+  }
+  // A folder where the state file belongs.
+  std::filesystem::remove(root.path() / "C/Windows/System32/config/processes.txt");
+  std::filesystem::create_directories(root.path() / "C/Windows/System32/config/processes.txt");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMachineCommand({"program", "devcon", "nothing"}, out, err), 2);
+  EXPECT_EQ(err.str(), "machine: the setting could not be stored in C:\\Windows\\System32\\config\\processes.txt\n");
 }
 
 TEST(MachineSnapshot, UninstallNeedsAnEntryThatNamesAFile) {

@@ -137,8 +137,9 @@ int RunMachineCommand(const std::vector<std::string>& words, std::ostream& out, 
   }
   if (command == "program" && words.size() == 3) {
     if (const auto outcome = OutcomeFromText(words[2])) {
-      SetMachineProgramOutcome(Utf8ToUtf16(words[1]), *outcome);
-      return 0;
+      if (SetMachineProgramOutcome(Utf8ToUtf16(words[1]), *outcome)) return 0;
+      err << "machine: the setting could not be stored in C:\\Windows\\System32\\config\\processes.txt\n";
+      return 2;
     }
   }
   err << kUsage;
