@@ -30,8 +30,7 @@ inline constexpr char kLibraries[][12] = {"Chinese", "English", "Russian", "Fren
 
 // A file of the source tree, found from this header's own place in it.
 inline std::string ReadSourceFile(const std::string& relative) {
-  std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-  return ReadHostFile(root / relative).value_or("");
+  return ReadHostFile(std::filesystem::path(D47_SOURCE_DIR) / relative).value_or("");
 }
 
 // The text of a language library as the build places it beside the tool.
