@@ -9,6 +9,7 @@
 #include "platform/ui/controls.h"
 #include "platform/win/process/sim/started_programs.h"
 #include "platform/win/strings.h"
+#include "common/product.h"
 #include "setup/install_texts.h"
 #include "setup/model_profile.h"
 #include "setup/print_driver.h"
@@ -167,7 +168,7 @@ int Show(std::ostream& out) {
 }  // namespace
 
 int RunDriverSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  g_Profile = CModelProfile(u"D4710LW");
+  g_Profile = CModelProfile(kModelName);
   LoadInstallLanguage(LANGUAGE_ENGLISH);
   const std::string command = args.empty() ? "" : args[0];
   int result = 2;
