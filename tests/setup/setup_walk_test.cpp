@@ -27,17 +27,12 @@ namespace fs = std::filesystem;
 
 const fs::path kPackage = BinDir().parent_path() / "package";
 
-// English; local; Next through the job; clear the restart box; Finish.
-constexpr char kInstallLocal[] =
-    "select 1050 1\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
-// Add; network; the discovered printer checked in the address dialog.
-constexpr char kInstallNetwork[] =
-    "select 1050 1\nclick 12324\nclick 1023\nclick 12324\nclick 1026\nclick 12324\nwait 200\ncheck 1057 0\n"
-    "click 1\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
-// Uninstall; the local box; the job; Finish.
-constexpr char kUninstall[] =
-    "select 1050 1\nclick 12324\nclick 1024\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\n"
-    "uncheck 1034\nclick 12325\n";
+// The wizard's answers of the README's walk: English and the local driver;
+// add and the network driver, the discovered printer checked in the address
+// dialog; uninstall with the local box. Each clears the restart box.
+std::string WalkScript(const std::string& name) {
+  return ReadHostFile(std::string(D47_SOURCE_DIR "/scripts/installer-walk/") + name).value_or("");
+}
 
 // What the removal leaves of the installation, each row a line prefix.
 struct KeptRow {
@@ -101,8 +96,8 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
   Snapshot("before.txt");
 
   const std::string setup = "'" + (kPackage / "Setup.exe").string() + "'";
-  ASSERT_EQ(Run(setup, kInstallLocal, "local.txt"), 0);
-  ASSERT_EQ(Run(setup, kInstallNetwork, "network.txt"), 0);
+  ASSERT_EQ(Run(setup, WalkScript("install-local.txt"), "local.txt"), 0);
+  ASSERT_EQ(Run(setup, WalkScript("install-network.txt"), "network.txt"), 0);
 
   std::vector<std::u16string> printers;
   for (const SpoolerPrinter& p : SpoolerListPrinters()) printers.push_back(p.name + u"@" + p.portName);
@@ -142,8 +137,8 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
                          "taskkill", "taskkill", "pnputil_x64.exe", "rundll32", "taskkill", "taskkill",
                          "D4710LW_monitor.EXE", "D4710LW_monitor.EXE"}));  // network
 
-  ASSERT_EQ(Run("'" + (BinDir() / "machine").string() + "' uninstall 'D4710LW Driver Manager'", kUninstall,
-                "removal.txt"),
+  ASSERT_EQ(Run("'" + (BinDir() / "machine").string() + "' uninstall 'D4710LW Driver Manager'",
+                WalkScript("uninstall.txt"), "removal.txt"),
             0);
   EXPECT_TRUE(SpoolerListPrinters().empty());
   Snapshot("after.txt");
