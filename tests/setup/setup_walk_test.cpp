@@ -59,6 +59,7 @@ const KeptRow kKept[] = {
     // The driver removal deletes the driver folder's files by its own list,
     // which names neither the settings file nor every language file.
     {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW", "driver files the removal's list leaves"},
+    {"+ window Found New Hardware (1 before, 2 after)", "the printer is still plugged in, now without a driver"},
 };
 
 class SetupWalk : public ::testing::Test {

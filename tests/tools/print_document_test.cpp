@@ -620,8 +620,8 @@ TEST_F(PrintDocument, TwoJobsAtOnceOnOneMachineKeepTheirOwnPages) {
 
 // A machine whose Temp folder cannot take the plug-in's page files: the job
 // stops at the page that cannot be written, the run fails naming that page
-// and the folder, leaves no job stream, and leaves the Temp folder's entries
-// as they were.
+// (the manual-duplex blank page too) and the folder, leaves no job stream,
+// and leaves the Temp folder's entries as they were.
 TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
   const fs::path machine = File("machine");
   const fs::path temp = machine / "C" / "Windows" / "Temp";
@@ -631,17 +631,20 @@ TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
     const char* name;
     std::string input;
     std::function<void()> prepare;
-    int failingPage;
+    std::string failingPage;
     bool needsPermissions;
+    std::vector<std::string> options;
   } cases[] = {
-      {"Temp is a file", pnm, [&] { std::ofstream(temp) << "a file"; }, 1, false},
+      {"Temp is a file", pnm, [&] { std::ofstream(temp) << "a file"; }, "page 1", false, {}},
+      {"a folder named as the blank page's file", pnm, [&] { fs::create_directories(temp / "blankJbig-0.jbg"); },
+       "the manual-duplex blank page at the end of the document", false, {"--manual-duplex"}},
       {"a read-only page file of the second page left in Temp", twoPages,
        [&] {
          fs::create_directories(temp);
          std::ofstream(temp / "TempRedelseFile-1.bmp") << "older";
          fs::permissions(temp / "TempRedelseFile-1.bmp", fs::perms::owner_read);
        },
-       2, false},
+       "page 2", false, {}},
       {"a read-only machine root", pnm,
        [&] {
          fs::create_directories(temp);
@@ -649,7 +652,7 @@ TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
          fs::permissions(machine, fs::perms::owner_write, fs::perm_options::remove);
        },
-       1, true},
+       "page 1", true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -660,8 +663,10 @@ TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
     fs::create_directories(temp.parent_path());
     c.prepare();
     const std::string before = Snapshot(temp);
-    EXPECT_EQ(Run({"--root", machine.string(), c.input, "-o", Output()}), 1);
-    EXPECT_EQ(err_.str(), "print-document: the plug-in failed page " + std::to_string(c.failingPage) +
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--root", machine.string(), c.input, "-o", Output()});
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_EQ(err_.str(), "print-document: the plug-in failed " + c.failingPage +
                               "; it needs to write its page files in " + temp.string() +
                               ", a folder it can write to\n");
     EXPECT_FALSE(fs::exists(Output()));
