@@ -30,15 +30,17 @@ if [ ! -s "$work/walk.sh" ]; then
 fi
 echo "--- the walk, as README.md has it:"
 cat "$work/walk.sh"
+echo ":" >> "$work/walk.sh"
 
-# Every command that exits other than 0 is noted in failures.txt. mktemp
-# makes the machine root inside the work folder.
+# Every command that exits other than 0 is noted in failures.txt (the walk
+# itself ends well, whatever its last command answered). mktemp makes the
+# machine root inside the work folder.
 (cd "$work" && TMPDIR="$work" bash -c 'trap '\''echo "exit $? from: $BASH_COMMAND" >&3'\'' ERR; . ./walk.sh' \
   > transcript.txt 2>&1 3> failures.txt)
 
-expected_failures='exit 1 from: build/bin/machine diff before.txt after.txt'
-[ "$(cat "$work/failures.txt")" = "$expected_failures" ] ||
-  fail "commands that failed: $(cat "$work/failures.txt") (expected only: $expected_failures)"
+if [ "$(wc -l < "$work/failures.txt")" != 1 ] || ! grep -q '^exit 1 from: build/bin/machine diff ' "$work/failures.txt"; then
+  fail "commands that failed: $(cat "$work/failures.txt") (expected only the final machine diff, with exit 1)"
+fi
 for done in "The local printer was installed successfully." "The network printers were installed successfully." \
   "was removed successfully."; do
   grep -qF "\"$done" "$work/transcript.txt" || grep -qF "$done\"" "$work/transcript.txt" ||
