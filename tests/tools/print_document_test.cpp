@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,12 +25,14 @@
 #include <vector>
 
 #include "common/oemdev.h"
+#include "drv2k/flow/job_turn.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/sim/job_queue.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
+#include "platform/win/sync.h"
 #include "platform/win/strings.h"
 #include "tests/drv2k/support/data_folder.h"
 #include "tests/tools/support/pdf_of_pages.h"
@@ -587,6 +593,48 @@ int ExitStatus(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The name of the first file made in the watched folder whose name starts
+// with prefix, waiting at most a minute; empty when none came.
+std::string AwaitNewFile(int watch, const std::string& prefix) {
+  alignas(inotify_event) char events[4096];
+  pollfd ready{watch, POLLIN, 0};
+  while (poll(&ready, 1, 60000) == 1) {
+    const ssize_t got = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->len > 0 && std::string(event->name).starts_with(prefix)) return event->name;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return "";
+}
+
+// A job interrupted by each of the four signals while it waits for its turn
+// on the machine (the test holds the machine-wide job mutex), its temporary
+// file written: print-document removes that file and exits with 128 + the
+// signal, and the older output stays as it was.
+TEST_F(PrintDocument, ASignalMidJobRemovesTheTemporaryFileAndLeavesTheOutput) {
+  const fs::path input = WritePnm('4', 64, 64, Marks);
+  std::ofstream(Output(), std::ios::binary) << "older job";
+  HANDLE turn = CreateMutexW(nullptr, TRUE, kJobTurnMutex);
+  ASSERT_NE(turn, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(signal);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, root_.path().c_str(), IN_CREATE), 0);
+    const pid_t job = SpawnPrintDocument({"--root", root_.path().string(), input.string(), "-o", Output()});
+    const std::string temporary = AwaitNewFile(watch, "job.prn.");
+    close(watch);
+    EXPECT_NE(temporary, "");
+    kill(job, signal);
+    EXPECT_EQ(ExitStatus(job), 128 + signal);
+    EXPECT_FALSE(fs::exists(File(temporary.c_str())));
+    EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+  }
+  ReleaseMutex(turn);
+  CloseHandle(turn);
+}
+
 // Two print-document processes on one machine at the same time, one printing
 // a black page and one a white page: the plug-in's jobs take turns, so each
 // job stream holds exactly its own page.
@@ -695,7 +743,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot load"},
         ErrorCase{"UnknownPrinter", {"--printer", "Nowhere", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
                   "no printer named 'Nowhere' on the machine; a printer is added by the installer: plug one in "
-                  "with 'sim-printer plug D471 004D', then run 'driver-setup install local'"}),
+                  "with 'sim-printer plug D471 004D', then run 'driver-setup install local'"},
+        ErrorCase{"EmptyRoot", {"--root", "", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2,
+                  "wrong value '' for --root: an empty path names nothing"},
+        ErrorCase{"EmptyPlugin", {"--plugin", "", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2,
+                  "wrong value '' for --plugin"},
+        ErrorCase{"EmptyPluginToIdentify", {"--identify", "--plugin", ""}, "", 2, "wrong value '' for --plugin"},
+        ErrorCase{"EmptyOutput", {"INPUT", "-o", ""}, "P4\n8 1\n\x01", 2, "wrong value '' for -o"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 // Unbanded pages: the host halftones the page whole and the plug-in cuts it
