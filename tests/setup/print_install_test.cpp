@@ -37,6 +37,8 @@ TEST_F(PrintInstall, LocalRoundTripLeavesWhatRemovalKeeps) {
   EXPECT_EQ(std::u16string(install.PortName), u"USB001");
   EXPECT_TRUE(KeyExists(kUninstallKey));
   EXPECT_TRUE(KeyExists(kLocalDriverKey));
+  // The plug-ins' data folder, although no language was chosen to write there.
+  EXPECT_NE(GetFileAttributesW(u"C:\\Program Files (x86)\\VK\\D4710LW"), INVALID_FILE_ATTRIBUTES);
   ASSERT_EQ(StagedPackages().size(), 1u);
   // The package tool staged the package and Plug and Play gave the printer
   // its queue at once; the update finds no device of its id and printui is

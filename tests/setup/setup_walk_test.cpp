@@ -19,20 +19,11 @@
 #include "platform/win/sim/testing.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
-#include "tests/status/support/built_files.h"
+#include "tests/setup/support/package_walk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kPackage = BinDir().parent_path() / "package";
-
-// The wizard's answers of the README's walk: English and the local driver;
-// add and the network driver, the discovered printer checked in the address
-// dialog; uninstall with the local box. Each clears the restart box.
-std::string WalkScript(const std::string& name) {
-  return ReadHostFile(std::string(D47_SOURCE_DIR "/scripts/installer-walk/") + name).value_or("");
-}
 
 // What the removal leaves of the installation, each row a line prefix.
 struct KeptRow {
@@ -62,33 +53,7 @@ const KeptRow kKept[] = {
     {"+ window Found New Hardware (1 before, 2 after)", "the printer is still plugged in, now without a driver"},
 };
 
-class SetupWalk : public ::testing::Test {
- protected:
-  SetupWalk() { setenv("D47_VIRTUAL_CLOCK", "1", 1); }
-  ~SetupWalk() override { unsetenv("D47_VIRTUAL_CLOCK"); }
-
-  // Runs a program of the build in the machine root with a script on its
-  // input; answers its exit code.
-  int Run(const std::string& program, const std::string& script, const std::string& output) {
-    std::ofstream(root_.path() / "script.txt", std::ios::binary) << script;
-    const std::string command =
-        "cd '" + root_.path().string() + "' && " + program + " < script.txt > '" + output + "' 2>&1";
-    return std::system(command.c_str());
-  }
-  std::vector<std::string> Snapshot(const std::string& name) {
-    EXPECT_EQ(Run("'" + (BinDir() / "machine").string() + "' snapshot", "", name), 0);
-    return Lines(name);
-  }
-  std::vector<std::string> Lines(const std::string& name) const {
-    const std::string text = ReadHostFile(root_.path() / name).value_or("");
-    std::vector<std::string> lines;
-    for (const std::string_view line : TextLines(text)) lines.emplace_back(line);
-    return lines;
-  }
-  static bool Exists(const char16_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-
-  ScopedMachineRoot root_;
-};
+using SetupWalk = PackageWalk;
 
 TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
   ASSERT_TRUE(PlugInDevice(MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", 1)));
@@ -97,8 +62,8 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
   Snapshot("before.txt");
 
   const std::string setup = "'" + (kPackage / "Setup.exe").string() + "'";
-  ASSERT_EQ(Run(setup, WalkScript("install-local.txt"), "local.txt"), 0);
-  ASSERT_EQ(Run(setup, WalkScript("install-network.txt"), "network.txt"), 0);
+  ASSERT_EQ(Run(setup, kInstallLocal, "local.txt"), 0);
+  ASSERT_EQ(Run(setup, kInstallNetwork, "network.txt"), 0);
 
   std::vector<std::u16string> printers;
   for (const SpoolerPrinter& p : SpoolerListPrinters()) printers.push_back(p.name + u"@" + p.portName);
@@ -138,8 +103,8 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
                          "taskkill", "taskkill", "pnputil_x64.exe", "rundll32", "taskkill", "taskkill",
                          "D4710LW_monitor.EXE", "D4710LW_monitor.EXE"}));  // network
 
-  ASSERT_EQ(Run("'" + (BinDir() / "machine").string() + "' uninstall 'D4710LW Driver Manager'",
-                WalkScript("uninstall.txt"), "removal.txt"),
+  ASSERT_EQ(Run("'" + (BinDir() / "machine").string() + "' uninstall 'D4710LW Driver Manager'", kUninstall,
+                "removal.txt"),
             0);
   EXPECT_TRUE(SpoolerListPrinters().empty());
   Snapshot("after.txt");
