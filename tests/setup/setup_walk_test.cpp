@@ -73,6 +73,7 @@ const KeptRow kKept[] = {
     {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_RUS.DAT ", "the USB set says _RU"},
     {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_SPA.DAT ", "the USB set says _ES"},
     {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_TUR.DAT ", "the USB set says _TR"},
+    {"+ window Found New Hardware (1 before, 2 after)", "the printer is still plugged in, now without a driver"},
 };
 
 class SetupWalk : public ::testing::Test {

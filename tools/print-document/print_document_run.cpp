@@ -160,7 +160,11 @@ void Print(const PrintOptions& options, std::ostream* progress) {
     if (!job->StartDoc(documentName, queued.id() != 0 ? queued.id() : 1))
       throw Failure{"the plug-in refused to start the document"};
     PrintPages(*document, copies, options.jobs, *job, dpi, printable, progress);
-    if (!job->EndDoc()) throw Failure{"the plug-in refused to end the document"};
+    // The plug-in's one step at the end of a document that can fail is the
+    // blank page that completes an odd manual-duplex job.
+    if (!job->EndDoc())
+      throw Failure{"the plug-in failed the manual-duplex blank page at the end of the document; it needs to write "
+                    "its page files in " + PluginTempFolder() + ", a folder it can write to"};
   }
   if (!output->Commit(&error)) throw Failure{error};
 }

@@ -64,6 +64,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         *error = arg + " needs a value";
         return std::nullopt;
       }
+      if (given->empty() && arg != "--printer") {
+        *error = "wrong value '' for " + arg + ": an empty path names nothing";
+        return std::nullopt;
+      }
       if (arg == "--printer") options.printer = *given;
       if (arg == "--root") options.root = *given;
       if (arg == "--plugin") options.plugin = *given;
