@@ -67,6 +67,8 @@ TEST_F(PrintInstall, LocalRoundTripLeavesWhatRemovalKeeps) {
   EXPECT_EQ(EntryValue(u"NoRepair"), "dword:0");
   EXPECT_EQ(EntryValue(u"UninstallString"), "sz:C:\\Program Files (x86)\\VK\\D4710LWDriver\\Setup.exe");
   EXPECT_TRUE(KeyExists(kLocalDriverKey));
+  // The plug-ins' data folder, although no language was chosen to write there.
+  EXPECT_NE(GetFileAttributesW(u"C:\\Program Files (x86)\\VK\\D4710LW"), INVALID_FILE_ATTRIBUTES);
   ASSERT_EQ(StagedPackages().size(), 1u);
   // The package tool staged the package and Plug and Play gave the printer
   // its queue at once; the update finds no device of its id and printui is

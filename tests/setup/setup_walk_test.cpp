@@ -20,25 +20,11 @@
 #include "platform/win/sim/testing.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
-#include "tests/status/support/built_files.h"
+#include "tests/setup/support/package_walk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kPackage = BinDir().parent_path() / "package";
-
-// English; local; Next through the job; clear the restart box; Finish.
-constexpr char kInstallLocal[] =
-    "select 1050 1\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
-// Add; network; the discovered printer checked in the address dialog.
-constexpr char kInstallNetwork[] =
-    "select 1050 1\nclick 12324\nclick 1023\nclick 12324\nclick 1026\nclick 12324\nwait 200\ncheck 1057 0\n"
-    "click 1\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
-// Uninstall; the local box; the job; Finish.
-constexpr char kUninstall[] =
-    "select 1050 1\nclick 12324\nclick 1024\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\n"
-    "uncheck 1034\nclick 12325\n";
 
 // What the removal leaves of the installation, each row a line prefix.
 struct KeptRow {
@@ -76,33 +62,7 @@ const KeptRow kKept[] = {
     {"+ window Found New Hardware (1 before, 2 after)", "the printer is still plugged in, now without a driver"},
 };
 
-class SetupWalk : public ::testing::Test {
- protected:
-  SetupWalk() { setenv("D47_VIRTUAL_CLOCK", "1", 1); }
-  ~SetupWalk() override { unsetenv("D47_VIRTUAL_CLOCK"); }
-
-  // Runs a program of the build in the machine root with a script on its
-  // input; answers its exit code.
-  int Run(const std::string& program, const std::string& script, const std::string& output) {
-    std::ofstream(root_.path() / "script.txt", std::ios::binary) << script;
-    const std::string command =
-        "cd '" + root_.path().string() + "' && " + program + " < script.txt > '" + output + "' 2>&1";
-    return std::system(command.c_str());
-  }
-  std::vector<std::string> Snapshot(const std::string& name) {
-    EXPECT_EQ(Run("'" + (BinDir() / "machine").string() + "' snapshot", "", name), 0);
-    return Lines(name);
-  }
-  std::vector<std::string> Lines(const std::string& name) const {
-    const std::string text = ReadHostFile(root_.path() / name).value_or("");
-    std::vector<std::string> lines;
-    for (const std::string_view line : TextLines(text)) lines.emplace_back(line);
-    return lines;
-  }
-  static bool Exists(const char16_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-
-  ScopedMachineRoot root_;
-};
+using SetupWalk = PackageWalk;
 
 TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
   ASSERT_TRUE(PlugInDevice(MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", 1)));
