@@ -13,6 +13,7 @@
 #include "platform/devices/sim/plug_and_play.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/files.h"
+#include "platform/win/profile.h"
 #include "platform/win/registry/registry.h"
 #include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/sim/host_files.h"
@@ -48,8 +49,16 @@ const KeptRow kKept[] = {
     {"+ registry [HKEY_LOCAL_MACHINE\\Software\\Wow6432Node", "the emptied parents of the uninstall entry"},
     {"+ registry [HKEY_LOCAL_MACHINE\\SYSTEM", "the emptied parents of the drivers' keys"},
     // The driver removal deletes the driver folder's files by its own list,
-    // which names neither the settings file nor every language file.
-    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW", "driver files the removal's list leaves"},
+    // which names neither the settings files nor the text files that the
+    // package names otherwise than the model's file sets do.
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_SMD.DAT ", "not on the removal's list"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LWN_SMD.DAT ", "not on the removal's list"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LWN_RES_CN.DAT ", "the network set has no CN file"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_ARA.DAT ", "the USB set says _AR"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_FRE.DAT ", "the USB set says _FR"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_RUS.DAT ", "the USB set says _RU"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_SPA.DAT ", "the USB set says _ES"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_TUR.DAT ", "the USB set says _TR"},
     {"+ window Found New Hardware (1 before, 2 after)", "the printer is still plugged in, now without a driver"},
 };
 
@@ -75,9 +84,12 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
                      u"D4710LW Printer Status Monitor.lnk"));
   const std::string installed = ReadHostFile(root_.path() / "network.txt").value_or("");
   EXPECT_NE(installed.find("\"The network printers were installed successfully.\""), std::string::npos);
-  const std::string settings =
-      ReadHostFile(root_.path() / "C/Program Files (x86)/VK/D4710LW/D4710LWN_SMD.DAT").value_or("");
-  EXPECT_NE(settings.find("LANGUAGE=2"), std::string::npos) << settings;
+  // The network build's settings file names the language in its [DRVDRV]
+  // section, where the plug-ins read it.
+  WCHAR language[8] = {};
+  GetPrivateProfileStringW(u"DRVDRV", u"LANGUAGE", u"none", language, 8,
+                           u"C:\\Program Files (x86)\\VK\\D4710LW\\D4710LWN_SMD.DAT");
+  EXPECT_EQ(std::u16string(language), u"2");
   const fs::path manager = root_.path() / "C/Program Files (x86)/VK/D4710LWDriver";
   EXPECT_NE(ReadHostFile(manager / "monitor/dev.ini").value_or("").find("monitor=2"), std::string::npos);
   EXPECT_NE(ReadHostFile(manager / "WifiPrep/dev.ini").value_or("").find("WifiPrep=2"), std::string::npos);

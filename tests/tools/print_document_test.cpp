@@ -742,7 +742,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"PluginMissing", {"--plugin", "/no/such/plugin.dll", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
                   "cannot load"},
         ErrorCase{"UnknownPrinter", {"--printer", "Nowhere", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
-                  "no printer named 'Nowhere'"},
+                  "no printer named 'Nowhere' on the machine; a printer is added by the installer: plug one in "
+                  "with 'sim-printer plug D471 004D', then run 'driver-setup install local'"},
         ErrorCase{"EmptyRoot", {"--root", "", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2,
                   "wrong value '' for --root: an empty path names nothing"},
         ErrorCase{"EmptyPlugin", {"--plugin", "", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2,
