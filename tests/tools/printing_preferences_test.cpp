@@ -114,7 +114,8 @@ TEST_P(PrintingPreferences, WrongItemsValuesAndPrintersAreSaid) {
 
   std::istringstream in("ok\n");
   EXPECT_EQ(RunPrintingPreferences({"--printer", "Nobody", "--plugin", BuiltFile(GetParam().file)}, in, out_, err_), 1);
-  EXPECT_NE(err_.str().find("no printer named 'Nobody'"), std::string::npos);
+  EXPECT_NE(err_.str().find("no printer named 'Nobody' on the machine; a printer is added by the installer"),
+            std::string::npos);
   EXPECT_EQ(RunPrintingPreferences({"--plugin", BuiltFile(GetParam().file)}, in, out_, err_), 2);
   for (const char* path : {"--root", "--plugin"}) {
     err_.str("");
