@@ -97,6 +97,33 @@ TEST_P(PrintingPreferences, CancelAndTheEndOfInputStoreNothing) {
   EXPECT_EQ(OEMDEV::Decode(SplitStoredDevmode(Stored())->privateDM).Rotate180, 1);
 }
 
+// Opening the preferences and pressing OK stores the same bytes again:
+// every item of the model, Unidrv's and the plug-in's, and the plug-in's
+// pages open at the stored values.
+TEST_P(PrintingPreferences, OpeningAndOkChangeNothingStored) {
+  // The plug-in's pages copy the paper's code from the public DEVMODE into
+  // the private part when they open, so a paper chosen in one session
+  // reaches the private part at the next opening: it is chosen first.
+  ASSERT_EQ(Run("set 0 Landscape\nset 1 3\ncollate on\nset 2 Tray\nset 3 1200 dpi\nset 4 Letter\nset 7 2\nok\n"), 0);
+  ASSERT_EQ(Run("set 5 Disabled\nset 6 Light Paper\nset 8 Dither 6x6\nset 9 Back to Front\nset 10 Dark\nset 11 On\n"
+                "page 3\nclick 1540\ncheck 1133\nscroll 1138 pageup\nok\n"),
+            0)
+      << err_.str();
+  const std::vector<BYTE> stored = Stored();
+  const OEMDEV r = OEMDEV::Decode(SplitStoredDevmode(stored)->privateDM);
+  EXPECT_EQ(r.Advanced, 0);     // "Disabled"
+  EXPECT_EQ(r.PaperType, 359);  // "Light Paper"
+  EXPECT_EQ(r.Dither, 1);       // "Dither 6x6"
+  EXPECT_EQ(r.Dithering, 1);
+  EXPECT_EQ(r.PageOrder, 1);  // "Back to Front"
+  EXPECT_EQ(r.ZoomOptions, 1);
+  EXPECT_EQ(r.HighPrecision, 1);
+
+  ASSERT_EQ(Run("show\nok\n"), 0);
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_NE(out_.str().find("6. Media Type: Light Paper"), std::string::npos) << out_.str();
+}
+
 TEST_P(PrintingPreferences, WrongItemsValuesAndPrintersAreSaid) {
   ASSERT_EQ(Run("set 40 On\nset 11 Sideways\nset 1 0\nset\nset 11\nfly\ncancel\n"), 0);
   EXPECT_NE(out_.str().find("no item 40"), std::string::npos);
@@ -193,9 +220,7 @@ TEST(PrintingPreferencesPrint, AWatermarkSetOnThePagesLiesOverThePrintedPages) {
             0)
       << err.str();
   EXPECT_TRUE(fs::exists(preview)) << out.str();
-  const std::vector<BYTE> stored = SpoolerFindPrinter(u"D4710LW")->devMode;
-  const auto* dm = reinterpret_cast<const DEVMODEW*>(stored.data());
-  const OEMDEV record = OEMDEV::Decode(std::span(stored).subspan(dm->dmSize));
+  const OEMDEV record = OEMDEV::Decode(SplitStoredDevmode(SpoolerFindPrinter(u"D4710LW")->devMode)->privateDM);
   EXPECT_EQ(record.wm.printing, 1);
   EXPECT_EQ(std::u16string(record.wm.text.data()), u"Draft");
 
