@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "common/oemdev.h"
+#include "platform/holders/printer_holder.h"
+#include "platform/spooler/winspool.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/unidrv/sim/stored_devmode.h"
 #include "platform/win/profile.h"
@@ -122,6 +125,42 @@ TEST_P(PrintingPreferences, OpeningAndOkChangeNothingStored) {
   ASSERT_EQ(Run("show\nok\n"), 0);
   EXPECT_EQ(Stored(), stored);
   EXPECT_NE(out_.str().find("6. Media Type: Light Paper"), std::string::npos) << out_.str();
+}
+
+// The width of the printer's user form `name` in 0.001 mm; 0 when there is
+// none.
+LONG UserFormWidth(const std::u16string& name) {
+  PrinterHolder printer;
+  EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"D4710LW"), printer.put(), nullptr));
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EnumFormsW(printer.get(), 1, nullptr, 0, &needed, &returned);
+  std::vector<BYTE> buffer(needed);
+  EXPECT_TRUE(EnumFormsW(printer.get(), 1, buffer.data(), needed, &needed, &returned));
+  for (DWORD i = 0; i < returned; ++i) {
+    FORM_INFO_1W form;
+    std::memcpy(&form, buffer.data() + i * sizeof form, sizeof form);
+    if (form.Flags == FORM_USER && form.pName == name) return form.Size.cx;
+  }
+  return 0;
+}
+
+// A script that ends at a question of the user-size page (whose changes
+// reach the print server at once) leaves the stored forms alone; "y" is a
+// yes.
+TEST_P(PrintingPreferences, TheEndOfTheInputAnswersAQuestionWithItsSafeChoice) {
+  const std::string keepMe = "page 2\nclick 1174\ntype 1174 Keep Me\n";
+  ASSERT_EQ(Run(keepMe + "type 1176 100\ntype 1180 200\nclick 1186\nok\n"), 0) << out_.str();
+  ASSERT_EQ(UserFormWidth(u"Keep Me"), 100000);
+
+  ASSERT_EQ(Run(keepMe + "type 1176 210\ntype 1180 297\nclick 1186\n"), 0);
+  EXPECT_NE(out_.str().find("(end of input: no)"), std::string::npos) << out_.str();
+  EXPECT_EQ(UserFormWidth(u"Keep Me"), 100000);
+  ASSERT_EQ(Run("page 2\nselect 1172 1\nclick 1187\n"), 0);
+  EXPECT_EQ(UserFormWidth(u"Keep Me"), 100000);
+
+  ASSERT_EQ(Run("page 2\nselect 1172 1\nclick 1187\ny\ncancel\n"), 0);
+  EXPECT_EQ(UserFormWidth(u"Keep Me"), 0);
 }
 
 TEST_P(PrintingPreferences, WrongItemsValuesAndPrintersAreSaid) {
