@@ -28,10 +28,9 @@
 inline constexpr char16_t kToolPath[] = u"C:\\Tool\\D4710LW_WifiPrep.exe";
 inline constexpr char kLibraries[][12] = {"Chinese", "English", "Russian", "French", "Spanish", "Turkish", "Arabic"};
 
-// A file of the source tree, found from this header's own place in it.
+// A file of the source tree, whatever folder the test runs in.
 inline std::string ReadSourceFile(const std::string& relative) {
-  std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-  return ReadHostFile(root / relative).value_or("");
+  return ReadHostFile(std::filesystem::path(D47_SOURCE_DIR) / relative).value_or("");
 }
 
 // The text of a language library as the build places it beside the tool.
