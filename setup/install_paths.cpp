@@ -35,6 +35,14 @@ std::u16string DataFile(const std::u16string& file) {
   return KnownFolder(CSIDL_PROGRAM_FILES) + u"\\VK\\" + g_Profile.DataDirName + u"\\" + file;
 }
 
+std::u16string MakeDataFolder() {
+  const std::u16string vendor = KnownFolder(CSIDL_PROGRAM_FILES) + u"\\VK";
+  const std::u16string data = vendor + u"\\" + g_Profile.DataDirName;
+  CreateDirectoryW(vendor.c_str(), nullptr);
+  CreateDirectoryW(data.c_str(), nullptr);
+  return data;
+}
+
 void DeleteWithAttributes(const std::u16string& path, DWORD attributes) {
   SetFileAttributesW(path.c_str(), attributes);
   DeleteFileW(path.c_str());

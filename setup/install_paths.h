@@ -17,6 +17,9 @@ std::u16string GroupFolder(bool allUsers = true);
 std::u16string ToolFolderPath(const std::u16string& tool);
 // <Program Files>\VK\<DataDirName>\<file>
 std::u16string DataFile(const std::u16string& file);
+// <Program Files>\VK\<DataDirName>, each level made when missing: the
+// plug-ins write their settings, print log and watermark files there.
+std::u16string MakeDataFolder();
 // Attributes set, then the file deleted; failures ignored.
 void DeleteWithAttributes(const std::u16string& path, DWORD attributes);
 // Whether the file can be opened for reading (no sharing, existing only).

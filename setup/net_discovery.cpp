@@ -16,15 +16,6 @@ namespace {
 constexpr const char16_t* kDiscoveryFiles[] = {u"D4710LW_SNMP_STATUS.dll", u"SharpPcap.DLL", u"SnmpSharpNet.DLL",
                                                u"D4710LW_STATUS.DLL", kNetParamFileName};
 
-// <Program Files>\VK\<DataDirName>, each level made when missing.
-std::u16string MakeDataFolder() {
-  const std::u16string vendor = KnownFolder(CSIDL_PROGRAM_FILES) + u"\\VK";
-  const std::u16string data = vendor + u"\\" + g_Profile.DataDirName;
-  CreateDirectoryW(vendor.c_str(), nullptr);
-  CreateDirectoryW(data.c_str(), nullptr);
-  return data;
-}
-
 // Runs the component's discovery in the hosted runtime, which is started
 // and stopped within the call; every interface obtained is released on the
 // way out, whichever step fails.

@@ -69,7 +69,6 @@ void CPrintDriver::RememberPrinters() {
 }
 
 DWORD CPrintDriver::InstallPrintDriver(int build) {
-  const std::u16string programFiles = KnownFolder(CSIDL_PROGRAM_FILES);
   RememberPrinters();
 
   ShowProgress(*this, 5);
@@ -104,8 +103,11 @@ DWORD CPrintDriver::InstallPrintDriver(int build) {
   DeployStatusMonitor();
   DeployStatusMonitorNet();
   ClearStatusLines(*this);
+  // Made whether or not a language is written: without it the plug-ins keep
+  // neither their settings nor the watermark files.
+  const std::u16string dataFolder = MakeDataFolder();
   if (IsLanguageNumber(InstallLanguage)) {
-    const std::u16string path = programFiles + u"\\VK\\D4710LW\\" + settingsFile;
+    const std::u16string path = dataFolder + u"\\" + settingsFile;
     const std::u16string language(1, static_cast<char16_t>(u'0' + InstallLanguage));
     WritePrivateProfileStringW(u"DRVDRV", u"LANGUAGE", language.c_str(), path.c_str());
   }

@@ -38,6 +38,9 @@ BOOL OEMNextBand(SURFOBJ* pso, POINTL* pptl) {
 
 BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
   DBGMSG(DBG_VERBOSE, DLLTEXT("OEMEndDoc() entry.\r\n"));
-  FinishDocument(pso);
-  return Unidrv<PFN_DrvEndDoc>::Forward(DevObjOf(pso), UD_DrvEndDoc, FALSE, pso, fl);
+  const bool finished = FinishDocument(pso);
+  // The host ends its document either way; the job fails when the plug-in
+  // could not finish it.
+  const BOOL ended = Unidrv<PFN_DrvEndDoc>::Forward(DevObjOf(pso), UD_DrvEndDoc, FALSE, pso, fl);
+  return finished ? ended : FALSE;
 }

@@ -80,21 +80,22 @@ std::vector<BYTE> BlankImage(USHORT width, USHORT height) {
 
 }  // namespace
 
-void SendManuDblLastEvenPage(SURFOBJ* pso, USHORT lastWidth, USHORT lastHeight) {
+bool SendManuDblLastEvenPage(SURFOBJ* pso, USHORT lastWidth, USHORT lastHeight) {
   const PDEVOBJ pdevobj = DevObjOf(pso);
-  if (pdevobj == nullptr) return;
+  if (pdevobj == nullptr) return true;
   SettleTotalPages();
   const OEMDEV oem = ReadPrivateDevmode(pdevobj);
-  if (oem.DSided == 0) return;
+  if (oem.DSided == 0) return true;
   const BlankPageRule& rule = g_RenderBuild.blankPage;
   if (rule.checkLine != nullptr) DBGMSG(DBG_WARNING, rule.checkLine);
-  if (!BlankPageDue()) return;
+  if (!BlankPageDue()) return true;
   if (rule.dueLine != nullptr) DBGMSG(DBG_WARNING, rule.dueLine);
 
   const std::vector<BYTE> jbig = BlankImage(lastWidth, lastHeight);
   if (jbig.empty()) {
-    DbgOutW(ERRORTEXT("(SendManuDblLastEvenPage) the blank page cannot be encoded\r\n"));
-    return;
+    DbgOutW(ERRORTEXT("(SendManuDblLastEvenPage) the blank page cannot be encoded, the job fails\r\n"));
+    return false;
   }
   WriteBlankPage(pdevobj, oem, lastWidth, lastHeight, jbig);
+  return true;
 }

@@ -77,11 +77,12 @@ void BeginPage(SURFOBJ* pso) {
   if (pdevobj->pdevOEM != nullptr) static_cast<POEMPDEV>(pdevobj->pdevOEM)->fBanding = 0;
 }
 
-void FinishDocument(SURFOBJ* pso) {
+bool FinishDocument(SURFOBJ* pso) {
   WritePrintLog(u"(4)OEMEndDoc");
   const PDEVOBJ pdevobj = DevObjOf(pso);
+  bool finished = true;
   if (pdevobj != nullptr && pdevobj->pDrvProcs != nullptr) {
-    SendManuDblLastEvenPage(pso, g_JobState.lastWidth, g_JobState.lastHeight);
+    finished = SendManuDblLastEvenPage(pso, g_JobState.lastWidth, g_JobState.lastHeight);
     WriteRecord(pdevobj, JobStreamKeywords[kEventEndOfJob]);
   }
   g_JobState.sPageNum = 0;
@@ -89,4 +90,5 @@ void FinishDocument(SURFOBJ* pso) {
   g_JobState.jobEnded = true;
   g_JobState.needTotalPages = true;
   EndJobTurn();
+  return finished;
 }

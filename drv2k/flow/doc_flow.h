@@ -20,8 +20,9 @@ void BeginDocument(SURFOBJ* pso, LPCWSTR docName, DWORD jobId);
 void BeginPage(SURFOBJ* pso);
 
 // The manual-duplex blank page when one is due, the job's end record, and
-// the job state back to between jobs.
-void FinishDocument(SURFOBJ* pso);
+// the job state back to between jobs; false when the blank page was due but
+// could not be made (the job's end is written all the same).
+bool FinishDocument(SURFOBJ* pso);
 
 // The surface's first byteCount bytes of pixel memory (at most its own
 // byte count) := 0xFF.

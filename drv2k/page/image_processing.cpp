@@ -75,7 +75,14 @@ void ZoomOntoDestination(UnbandedPage& page, WorkPage& source, WorkPage& destina
   zw = std::min(zw, destination.width);
   int skip = 0;
   if (zh > destination.height) {
-    skip = source.height - static_cast<int>(static_cast<long long>(source.height) * 100 / ratio);
+    // The page keeps its top: the source rows that zoom beyond the
+    // destination's height are left out at the bottom (the first rows in
+    // memory). Measured against the destination, not the source, since on
+    // another zoom paper the two differ and the source's height would give
+    // a negative count below 100 % (rows before the page) and cut the top
+    // above it.
+    const int fitting = static_cast<int>(static_cast<long long>(destination.height) * 100 / ratio);
+    skip = std::clamp(source.height - fitting, 0, source.height);
     zh = destination.height;
   }
   Zooming_Page_Unbanded(RowAt(source.data(), skip, source.rowLength), source.width, source.height - skip,

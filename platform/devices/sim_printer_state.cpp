@@ -1,6 +1,7 @@
 #include "platform/devices/sim/sim_printer_state.h"
 
 #include <charconv>
+#include <climits>
 #include <sstream>
 
 #include "platform/devices/sim/device_tree.h"
@@ -35,45 +36,62 @@ std::string Escaped(std::string_view bytes) {
   return text;
 }
 
-std::string Unescaped(std::string_view text) {
+// Only the escapes that Escaped writes; nothing for any other.
+std::optional<std::string> Unescaped(std::string_view text) {
   std::string bytes;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
+    if (text[i] != '\\') {
       bytes += text[i];
       continue;
     }
-    char next = text[++i];
+    if (++i == text.size()) return std::nullopt;
+    const char next = text[i];
     unsigned int value = 0;
     if (next == 'r') {
       bytes += '\r';
     } else if (next == 'n') {
       bytes += '\n';
+    } else if (next == '\\') {
+      bytes += '\\';
     } else if (next == 'x' && i + 2 < text.size() &&
                std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16).ptr == text.data() + i + 3) {
       bytes += static_cast<char>(value);
       i += 2;
     } else {
-      bytes += next;
+      return std::nullopt;
     }
   }
   return bytes;
 }
 
-int Number(std::string_view text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+// The whole text as a decimal number of T, at least minimum.
+template <class T>
+std::optional<T> WholeNumber(std::string_view text, T minimum = 0) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < minimum) return std::nullopt;
   return value;
+}
+
+std::optional<bool> Flag(std::string_view text) {
+  if (text == "0" || text == "1") return text == "1";
+  return std::nullopt;
 }
 
 void Line(std::ostringstream& out, std::string_view key, std::string_view value) {
   out << key << '=' << Escaped(value) << '\n';
 }
 
-void Flag(std::ostringstream& out, std::string_view key, bool value) { out << key << '=' << (value ? 1 : 0) << '\n'; }
+void FlagLine(std::ostringstream& out, std::string_view key, bool value) { out << key << '=' << (value ? 1 : 0) << '\n'; }
 
-// One "Key=Value" line onto the state; unknown keys are skipped.
-void ApplyLine(SimPrinterState& s, std::string_view key, std::string_view raw) {
-  std::string value = Unescaped(raw);
+template <class T>
+bool Store(T& field, const std::optional<T>& value) {
+  if (value) field = *value;
+  return value.has_value();
+}
+
+// One "Key=Value" line onto the state.
+SettingRead ApplySetting(SimPrinterState& s, std::string_view key, std::string_view raw) {
   struct TextKey {
     std::string_view key;
     std::string SimPrinterState::*field;
@@ -84,28 +102,44 @@ void ApplyLine(SimPrinterState& s, std::string_view key, std::string_view raw) {
       {"StationMask", &SimPrinterState::stationMask},     {"StationGateway", &SimPrinterState::stationGateway},
       {"ApName", &SimPrinterState::apName},               {"ApPassword", &SimPrinterState::apPassword},
       {"ApAddress", &SimPrinterState::apAddress},         {"ApMask", &SimPrinterState::apMask},
-      {"ApGateway", &SimPrinterState::apGateway},
+      {"ApGateway", &SimPrinterState::apGateway},         {"Network", nullptr},
   };
+  struct FlagKey {
+    std::string_view key;
+    bool SimPrinterState::*field;
+  };
+  static const FlagKey kFlagKeys[] = {{"Busy", &SimPrinterState::busy},
+                                      {"ModuleDisabled", &SimPrinterState::moduleDisabled},
+                                      {"ModeUnsupported", &SimPrinterState::modeUnsupported}};
+  auto read = [](bool ok) { return ok ? SettingRead::Applied : SettingRead::Unreadable; };
   for (const TextKey& k : kTextKeys) {
-    if (key == k.key) {
-      s.*k.field = std::move(value);
-      return;
-    }
+    if (key != k.key) continue;
+    std::optional<std::string> value = Unescaped(raw);
+    if (value && k.field == nullptr) s.networks.push_back(*value);
+    else if (value) s.*k.field = std::move(*value);
+    return read(value.has_value());
   }
-  if (key == "ApAuthCode") s.apAuthCode = Number(value);
-  else if (key == "Network") s.networks.push_back(std::move(value));
-  else if (key == "Busy") s.busy = value == "1";
-  else if (key == "ModuleDisabled") s.moduleDisabled = value == "1";
-  else if (key == "ModeUnsupported") s.modeUnsupported = value == "1";
-  else if (key == "ScanningReplies") s.scanningReplies = Number(value);
-  else if (key == "WriteChunk") s.writeChunk = static_cast<DWORD>(Number(value));
-  else if (key == "CommandsReceived") s.commandsReceived = Number(value);
-  else if (key == "Script") {
-    if (auto step = ParseScriptStep(raw)) s.script.push_back(std::move(*step));
+  for (const FlagKey& k : kFlagKeys) {
+    if (key == k.key) return read(Store(s.*k.field, Flag(raw)));
   }
+  if (key == "ApAuthCode") return read(Store(s.apAuthCode, WholeNumber<int>(raw, INT_MIN)));
+  if (key == "ScanningReplies") return read(Store(s.scanningReplies, WholeNumber<int>(raw)));
+  if (key == "WriteChunk") return read(Store(s.writeChunk, WholeNumber<DWORD>(raw)));
+  if (key == "CommandsReceived") return read(Store(s.commandsReceived, WholeNumber<int>(raw)));
+  if (key == "Script") {
+    std::optional<ScriptStep> step = ParseScriptStep(raw);
+    if (step) s.script.push_back(std::move(*step));
+    return read(step.has_value());
+  }
+  return SettingRead::Unknown;
 }
 
 }  // namespace
+
+SettingRead ApplySimPrinterSetting(SimPrinterState& state, std::string_view line) {
+  const std::optional<KeyValue> entry = SplitKeyValue(line);
+  return entry ? ApplySetting(state, entry->key, entry->value) : SettingRead::Unknown;
+}
 
 std::optional<ScriptStep> ParseScriptStep(std::string_view text) {
   using Kind = ScriptStep::Kind;
@@ -115,11 +149,15 @@ std::optional<ScriptStep> ParseScriptStep(std::string_view text) {
   else if (text == "oversized") step.kind = Kind::Oversized;
   else if (text == "silent") step.kind = Kind::Silent;
   else if (text.starts_with("late:")) {
+    const std::optional<DWORD> delay = WholeNumber<DWORD>(text.substr(5));
+    if (!delay) return std::nullopt;
     step.kind = Kind::Late;
-    step.delayMs = static_cast<DWORD>(Number(text.substr(5)));
+    step.delayMs = *delay;
   } else if (text.starts_with("raw:")) {
+    std::optional<std::string> raw = Unescaped(text.substr(4));
+    if (!raw) return std::nullopt;
     step.kind = Kind::Raw;
-    step.raw = Unescaped(text.substr(4));
+    step.raw = std::move(*raw);
   } else {
     return std::nullopt;
   }
@@ -153,24 +191,26 @@ std::string SimPrinterText(const SimPrinterState& s) {
   Line(out, "ApMask", s.apMask);
   Line(out, "ApGateway", s.apGateway);
   for (const std::string& name : s.networks) Line(out, "Network", name);
-  Flag(out, "Busy", s.busy);
-  Flag(out, "ModuleDisabled", s.moduleDisabled);
-  Flag(out, "ModeUnsupported", s.modeUnsupported);
+  FlagLine(out, "Busy", s.busy);
+  FlagLine(out, "ModuleDisabled", s.moduleDisabled);
+  FlagLine(out, "ModeUnsupported", s.modeUnsupported);
   out << "ScanningReplies=" << s.scanningReplies << "\nWriteChunk=" << s.writeChunk << '\n';
   // Script lines are written as ParseScriptStep reads them.
   for (const ScriptStep& step : s.script) out << "Script=" << ScriptStepText(step) << '\n';
   out << "CommandsReceived=" << s.commandsReceived << '\n';
+  for (const std::string& line : s.keptLines) out << line << '\n';
   return out.str();
 }
 
-SimPrinterState ParseSimPrinter(std::string_view text) {
-  SimPrinterState state;
-  for (std::string_view line : TextLines(text)) {
-    const std::optional<KeyValue> entry = SplitKeyValue(line);
-    if (!entry || line.starts_with('#')) continue;
-    ApplyLine(state, entry->key, entry->value);
+SimPrinterRead ReadSimPrinterText(std::string_view text) {
+  SimPrinterRead read;
+  const std::vector<std::string_view> lines = TextLines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const SettingRead result = ApplySimPrinterSetting(read.state, lines[i]);
+    if (result == SettingRead::Unknown) read.state.keptLines.emplace_back(lines[i]);
+    if (result == SettingRead::Unreadable && !read.unreadable) read.unreadable = UnreadableLine{i + 1, std::string(lines[i])};
   }
-  return state;
+  return read;
 }
 
 std::optional<fs::path> SimPrinterStatePath(std::u16string_view name) {
@@ -182,7 +222,10 @@ std::optional<fs::path> SimPrinterStatePath(std::u16string_view name) {
 SimPrinterState LoadSimPrinter(std::u16string_view name) {
   std::optional<fs::path> path = SimPrinterStatePath(name);
   std::optional<std::string> text = path ? ReadHostFile(*path) : std::nullopt;
-  return text ? ParseSimPrinter(*text) : SimPrinterState{};
+  if (!text) return SimPrinterState{};
+  SimPrinterRead read = ReadSimPrinterText(*text);
+  if (read.unreadable) RefuseUnreadableStore(*path, *read.unreadable);
+  return std::move(read.state);
 }
 
 bool SaveSimPrinter(std::u16string_view name, const SimPrinterState& state) {

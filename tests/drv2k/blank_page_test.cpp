@@ -66,7 +66,7 @@ class BlankPage : public ::testing::Test {
     g_JobState.sPageNum = written;
     g_JobState.lastWidth = width;
     g_JobState.lastHeight = height;
-    EXPECT_TRUE(OEMEndDoc(&host.surface, 0));
+    ended = OEMEndDoc(&host.surface, 0);
     return host.device.writes;
   }
 
@@ -79,6 +79,7 @@ class BlankPage : public ::testing::Test {
   }
 
   FakePageHost host;
+  BOOL ended = FALSE;  // what the end-of-document hook answered
 };
 
 struct Case {
@@ -117,6 +118,7 @@ TEST_F(BlankPage, FollowsAnOddManualDuplexJobWithTheBuildsWhitePage) {
     FreshMachine();
     const std::vector<std::string> writes = EndJob(c.dsided, c.written, c.queuePages, c.startTotal, c.width, c.height);
     EXPECT_EQ(g_JobState.sPageNum, 0);  // the job has ended
+    EXPECT_TRUE(ended);
     const Blank expected = ForBuild(c.usb, c.network);
     if (expected == Blank::kNone) {
       EXPECT_EQ(writes, std::vector<std::string>{"Event=EndOfJob;"});
@@ -150,6 +152,20 @@ TEST_F(BlankPage, FollowsAnOddManualDuplexJobWithTheBuildsWhitePage) {
     // Only the USB build encodes through a file, which it leaves in place.
     EXPECT_EQ(std::filesystem::exists(*MapWindowsPath(kBlankJbigFile)), !kTestedBuild.network);
   }
+}
+
+// A blank page that is due but cannot be made (its JBIG file's name is taken
+// by a folder) fails the job in the USB build rather than leave the turned
+// stack a sheet short: nothing of the page is written, the job still ends.
+// The network build makes its page without that file.
+TEST_F(BlankPage, APageThatCannotBeMadeFailsTheJob) {
+  FreshMachine();
+  ASSERT_TRUE(CreateDirectoryW(kBlankJbigFile, nullptr));
+  const std::vector<std::string> writes = EndJob(1, 3, 1, 1, 4768, 6800);
+  EXPECT_EQ(ended, ForBuild(FALSE, TRUE));
+  EXPECT_EQ(writes.size(), ForBuild(1u, 10u));
+  EXPECT_EQ(writes.back(), "Event=EndOfJob;");
+  EXPECT_EQ(g_JobState.sPageNum, 0);
 }
 
 // The network build traces the settled total and the manual-duplex check;

@@ -3,13 +3,16 @@
 // watermarked, read back from the job stream with JBIG-KIT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/private_devmode.h"
+#include "drv2k/page/image_processing.h"
 #include "drv2k/page/unbanded_page.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
@@ -280,6 +283,110 @@ TEST_F(UnbandedPageTest, OversizePaperFitsOntoA4) {
   EXPECT_EQ(page.width, 4768u);
   EXPECT_EQ(page.height, 6814u);
   EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomRatio, 70);
+}
+
+// The source indices that make up each output index along one axis of a
+// zoom at ratio percent: below 100 % source index k ends in output index
+// ceil(ratio (k + 1) / 100) - 1 and is merged into it; above, output index l
+// repeats source index max(0, ceil(100 l / ratio) - 1).
+std::vector<std::pair<int, int>> ZoomAxis(int ratio, int sources) {
+  std::vector<std::pair<int, int>> outputs;
+  for (int k = 0; ratio <= 100 && k < sources; ++k) {
+    const size_t l = static_cast<size_t>((ratio * (k + 1) + 99) / 100 - 1);
+    if (l == outputs.size()) outputs.emplace_back(k, k);
+    outputs[l].second = k;
+  }
+  for (int l = 0; ratio > 100; ++l) {
+    const int k = std::max(0, (100 * l + ratio - 1) / ratio - 1);
+    if (k >= sources) break;
+    outputs.emplace_back(k, k);
+  }
+  return outputs;
+}
+
+// Where a zoomed unbanded page comes from. The printable page (sw x sh) is
+// surface pixel (c + shiftX, r + shiftY) at (c, r); its bottom skip rows are
+// left out and the rest is zoomed from the bottom-left corner into zw
+// columns, the lowest zoomed row being the printed page's row
+// dh - 1 - firstRow.
+struct ZoomedPage {
+  LONG shiftX, shiftY, sw, sh;
+  LONG zw, dh;
+  int ratio, skip, firstRow;
+};
+
+// The printed page's pixel is black when any surface pixel merged into it is.
+Drawing ZoomedDrawing(const ZoomedPage& z, const Drawing& drawn) {
+  const auto rows = std::make_shared<std::vector<std::pair<int, int>>>(ZoomAxis(z.ratio, z.sh - z.skip));
+  const auto columns = std::make_shared<std::vector<std::pair<int, int>>>(ZoomAxis(z.ratio, z.sw));
+  return [=](LONG c, LONG r) {
+    const LONG y = z.dh - 1 - z.firstRow - r;  // the zoomed row, bottom first
+    if (c >= z.zw || c >= static_cast<LONG>(columns->size()) || y < 0 || y >= static_cast<LONG>(rows->size()))
+      return false;
+    for (int j = (*rows)[y].first; j <= (*rows)[y].second; ++j)
+      for (int k = (*columns)[c].first; k <= (*columns)[c].second; ++k)
+        if (drawn(k + z.shiftX, z.sh - 1 - (z.skip + j) + z.shiftY)) return true;
+    return false;
+  };
+}
+
+// An A3 page on a printer that zooms it onto A4 (both at 300 dpi here). A3's
+// printable page is 3388 x 4840, surface pixel (c + 64, r + 60) at (c, r);
+// A4's is 2380 x 3407 (rows of 300 bytes). Zoomed beyond A4's height, the
+// page keeps its top: of its 4840 rows only the top 3407 x 100 / ratio fit,
+// so 4840 - 3785 = 1055 rows are left out at the bottom at 90 % and
+// 4840 - 2839 = 2001 at 120 %. A zoom left off with 90 % stored is switched on
+// by the oversize paper and zooms at 90 % too.
+TEST_F(UnbandedPageTest, ZoomOntoASmallerPaperKeepsThePagesTop) {
+  struct Case {
+    SHORT zoomOptions, ratio;
+    int skip;
+  };
+  const Case cases[] = {{1, 90, 1055}, {0, 90, 1055}, {1, 120, 2001}};
+  DEVMODEW& dm = host.device.devmode;
+  dm.dmPaperSize = DMPAPER_A3;
+  dm.dmPaperWidth = 2970;
+  dm.dmPaperLength = 4200;
+  dm.dmPrintQuality = dm.dmYResolution = 300;
+  const Drawing marks = [](LONG x, LONG y) { return (x + 2 * y) % 97 == 0 || InBlock(x, y, 64, 164, 60, 100); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.zoomOptions) + " " + std::to_string(c.ratio));
+    oem.ZoomOptions = c.zoomOptions;
+    oem.ZoomRatio = c.ratio;
+    ASSERT_TRUE(Send(3508, 4960, marks));
+    const ZoomedPage zoomed{64, 60, 3388, 4840, 2380, 3407, c.ratio, c.skip, 0};
+    EXPECT_EQ(Differing(OnePage(), 2400, 3407, ZoomedDrawing(zoomed, marks)), 0u);
+  }
+}
+
+// Zoom paper A5 for an A4 page at 100 %: the ratio becomes the one that
+// fits, min(1648 x 100 / 2380, 2380 x 100 / 3407) = 69 at 300 dpi as at
+// 600, kept in the job's record. The A4 surface's printable page is surface
+// pixel (c + 48, r + 51) at (c, r); zoomed 2380 x 69 / 100 = 1642 columns
+// wide and 2352 rows high (2350.83 rounded up to a multiple of 8) it lies at
+// the top of A5's 2380 rows, its 3407 rows making 2351 of them.
+TEST_F(UnbandedPageTest, ZoomPaperA5ForAnA4PageFitsThePage) {
+  DEVMODEW& dm = host.device.devmode;
+  dm.dmPaperSize = DMPAPER_A4;
+  dm.dmPaperWidth = 2100;
+  dm.dmPaperLength = 2970;
+  dm.dmPrintQuality = dm.dmYResolution = 300;
+  oem.ZoomOptions = 1;
+  host.device.SetPrivateDevmode(oem);
+  const Drawing marks = [](LONG x, LONG y) { return (2 * x + y) % 89 == 0 || InBlock(x, y, 48, 148, 51, 91); };
+  Draw(2480, 3508, marks);
+  UnbandedPage page;
+  page.pso = &host.surface;
+  page.pdevobj = &host.device.devobj;
+  page.capacity = host.surface.cjBits;
+  page.paper = 0;      // A4
+  page.zoomPaper = 2;  // A5
+  page.oem = ReadPrivateDevmode(&host.device.devobj);
+  page.headers = OneBitSurfaceHeaders(2480, 3508);
+  ASSERT_TRUE(ImageProcessing(page, host.bits.data(), 1));
+  EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomRatio, 69);
+  const ZoomedPage zoomed{48, 51, 2380, 3407, 1642, 2380, 69, 0, 28};
+  EXPECT_EQ(Differing(OnePage(), 1664, 2380, ZoomedDrawing(zoomed, marks)), 0u);
 }
 
 // Four tiles: upper left, upper right, lower left, lower right of a portrait

@@ -25,6 +25,23 @@ std::ostream& operator<<(std::ostream& out, const Lines& l) {
              << Utf16ToUtf8(l.detail2) << ']';
 }
 
+// A clock that notes page 4's status line whenever the job pauses: the
+// steps a person watching the page reads, in order.
+class StatusWatch : public VirtualClock {
+ public:
+  explicit StatusWatch(const CInstallSheet& sheet) : sheet_(sheet) {}
+  bool WaitUntil(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, DWORD timeout,
+                 const std::function<bool()>& ready) override {
+    const std::u16string line = sheet_.Page4.GetDlgItemTextW(IDC_STATUS_LINE);
+    if (!line.empty() && (seen.empty() || seen.back() != line)) seen.push_back(line);
+    return VirtualClock::WaitUntil(condition, lock, timeout, ready);
+  }
+  std::vector<std::u16string> seen;
+
+ private:
+  const CInstallSheet& sheet_;
+};
+
 class InstallJob : public WizardMachine {
  protected:
   // Runs page 4 with the choices of the earlier pages; the address dialog
@@ -62,6 +79,13 @@ class InstallJob : public WizardMachine {
   static std::u16string MonitorStartupLink() {
     return KnownFolder(CSIDL_COMMON_STARTUP) + u"\\D4710LW Printer Status Monitor.lnk";
   }
+  // The scan driver bound to the scanner interface, or "gone" when the
+  // interface is not in the device tree.
+  static std::u16string ScannerDriver() {
+    const std::vector<DeviceNode> tree = LoadDeviceTree();
+    const DeviceNode* scanner = FindNode(tree, u"USB\\VID_D471&PID_004D&MI_01\\7&0001&0&0001");
+    return scanner == nullptr ? u"gone" : scanner->driverDescription;
+  }
 
   int offered_ = 0;
 };
@@ -72,8 +96,12 @@ TEST_F(InstallJob, LocalInstallationAndItsVerdicts) {
     std::function<void()> prepare;
     Lines lines;
     std::vector<std::u16string> printers;
+    // The scanner interface's driver afterwards: the clean-up takes the
+    // interface away with the scan driver bound to it.
+    std::u16string scanner;
   } cases[] = {
-      {"installed", [] {}, {u"", u"localpsus", u"", u""}, {u"Net@192.168.1.30", u"D4710LW@USB001"}},
+      {"installed", [] {}, {u"", u"localpsus", u"", u""}, {u"Net@192.168.1.30", u"D4710LW@USB001"},
+       u"HQ HQ-5160dn SCAN"},
       // The printer tool adds nothing: 0xFF, and only what this run added
       // goes again; the user's network printer stays.
       {"printer still missing",
@@ -82,11 +110,12 @@ TEST_F(InstallJob, LocalInstallationAndItsVerdicts) {
          SetProgramOutcome(u"rundll32", ModelOutcome::DoNothing);
        },
        {u"", u"localpfail", u"errcode", u"255"},
-       {u"Net@192.168.1.30"}},
+       {u"Net@192.168.1.30"},
+       u"gone"},
       // Unsupported Windows: no verdict of its own; the clean-up's line
       // stays.
       {"unsupported version", [] { SetSimulatedVersion(4, 0, 1381); }, {u"", u"localpfail", u"", u""},
-       {u"Net@192.168.1.30"}},
+       {u"Net@192.168.1.30"}, u"gone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,6 +134,31 @@ TEST_F(InstallJob, LocalInstallationAndItsVerdicts) {
     EXPECT_EQ(PrinterNames(), c.printers);
     const std::vector<std::u16string> drivers = SpoolerListDrivers(u"Windows x64");
     EXPECT_EQ(std::count(drivers.begin(), drivers.end(), u"D4710LW"), c.lines.status == u"localpsus" ? 1 : 0);
+    EXPECT_EQ(ScannerDriver(), c.scanner);
+  }
+}
+
+// The scan software is installed only when the scanner interface is there:
+// a printer without one shows no scanner step.
+TEST_F(InstallJob, TheScannerStepRunsOnlyWithAScanner) {
+  for (const bool scanner : {true, false}) {
+    SCOPED_TRACE(scanner ? "with the scanner" : "printer alone");
+    ScopedMachineRoot root;
+    WritePackageWithTools();
+    std::vector<DeviceNode> device = MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", 1);
+    if (!scanner) std::erase_if(device, [](const DeviceNode& n) { return n.instanceId.find(u"&MI_01") != std::u16string::npos; });
+    ASSERT_TRUE(PlugInDevice(device));
+    CInstallSheet& sheet = Sheet(3);
+    sheet.Mode = 1;
+    sheet.Page3.InstallLocal = 1;
+    StatusWatch watch(sheet);
+    Run([&](CDialog&) {
+      watch.Advance(kJobDelayMs);
+      DispatchQueuedMessages();
+      EXPECT_EQ(Text(IDC_STATUS_LINE), u"localpsus");
+    });
+    EXPECT_EQ(std::count(watch.seen.begin(), watch.seen.end(), u"inssoft"), scanner ? 1 : 0);
+    EXPECT_EQ(ScannerDriver(), scanner ? u"HQ HQ-5160dn SCAN" : u"gone");
   }
 }
 
@@ -147,7 +201,7 @@ TEST_F(InstallJob, RemovalTakesTheMonitorAwayOnlyWhenTheNetworkRemovalSucceeds) 
     const char* name;
     bool spoolerHangs;
     Lines lines;
-    bool linksStay;
+    bool monitorStays;
   } cases[] = {
       {"both removed", false, {u"", u"", u"netuninssus", u""}, false},
       // The spooler does not come back: both removals fail, the network
@@ -161,14 +215,16 @@ TEST_F(InstallJob, RemovalTakesTheMonitorAwayOnlyWhenTheNetworkRemovalSucceeds) 
     SetCurrentDirectoryW(u"C:\\pkg");
     Plug();
     ASSERT_EQ(RunJob(1, true, false).status, u"localpsus");
-    // What the monitor's and the WLAN tool's deployment leave.
+    // What the monitor's and the WLAN tool's deployment leave: the links,
+    // and the network monitor's program in the data folder.
     const std::u16string group = KnownFolder(CSIDL_COMMON_PROGRAMS) + u"\\D4710LW\\";
-    const std::u16string links[] = {MonitorStartupLink(), group + u"D4710LW Printer Status Monitor.lnk",
-                                    group + u"D4710LW WifiPrep.lnk"};
-    for (const std::u16string& link : links) WriteMachineFile(link, "link");
+    const std::u16string left[] = {MonitorStartupLink(), group + u"D4710LW Printer Status Monitor.lnk",
+                                   group + u"D4710LW WifiPrep.lnk",
+                                   u"C:\\Program Files (x86)\\VK\\D4710LW\\D4710LW_monitor.EXE"};
+    for (const std::u16string& file : left) WriteMachineFile(file, "deployed");
     if (c.spoolerHangs) HangSpooler();
     EXPECT_EQ(RunJob(2, false, false), c.lines);
-    for (const std::u16string& link : links) EXPECT_EQ(Exists(link), c.linksStay) << Utf16ToUtf8(link);
+    for (const std::u16string& file : left) EXPECT_EQ(Exists(file), c.monitorStays) << Utf16ToUtf8(file);
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/devices/cfgmgr32.h"
 #include "platform/devices/sim/driver_store.h"
 #include "platform/win/errors.h"
@@ -22,6 +24,30 @@ constexpr char16_t kLocalDriverKey[] =
 
 using PrintInstall = DriverMachine;
 
+// A value of the uninstall entry as "type:content"; a string must hold its
+// terminating null.
+std::string EntryValue(const char16_t* name) {
+  HKEY key = nullptr;
+  const std::u16string_view path = std::u16string_view(kUninstallKey).substr(sizeof "HKEY_LOCAL_MACHINE");
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, std::u16string(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return "no entry";
+  }
+  DWORD type = 0;
+  BYTE data[520] = {};
+  DWORD size = sizeof data;
+  const LSTATUS read = RegQueryValueExW(key, name, nullptr, &type, data, &size);
+  RegCloseKey(key);
+  if (read != ERROR_SUCCESS) return "missing";
+  if (type == REG_DWORD && size == sizeof(DWORD)) {
+    DWORD number = 0;
+    std::memcpy(&number, data, sizeof number);
+    return "dword:" + std::to_string(number);
+  }
+  const std::u16string text(reinterpret_cast<const char16_t*>(data), size / sizeof(char16_t));
+  if (type != REG_SZ || text.empty() || text.back() != u'\0') return "type " + std::to_string(type);
+  return "sz:" + Utf16ToUtf8(text.substr(0, text.size() - 1));
+}
+
 bool KeyExists(const char16_t* path) {
   RegistryKey root = LoadRegistry();
   return FindRegistryKey(root, path) != nullptr;
@@ -35,8 +61,14 @@ TEST_F(PrintInstall, LocalRoundTripLeavesWhatRemovalKeeps) {
   ASSERT_EQ(install.InstallPrintDriver(kLocalBuild), 0u);
   EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{u"D4710LW@USB001"});
   EXPECT_EQ(std::u16string(install.PortName), u"USB001");
-  EXPECT_TRUE(KeyExists(kUninstallKey));
+  EXPECT_EQ(EntryValue(u"DisplayName"), "sz:D4710LW Driver Manager");
+  EXPECT_EQ(EntryValue(u"Publisher"), "sz:H&Q");
+  EXPECT_EQ(EntryValue(u"NoModify"), "dword:0");
+  EXPECT_EQ(EntryValue(u"NoRepair"), "dword:0");
+  EXPECT_EQ(EntryValue(u"UninstallString"), "sz:C:\\Program Files (x86)\\VK\\D4710LWDriver\\Setup.exe");
   EXPECT_TRUE(KeyExists(kLocalDriverKey));
+  // The plug-ins' data folder, although no language was chosen to write there.
+  EXPECT_NE(GetFileAttributesW(u"C:\\Program Files (x86)\\VK\\D4710LW"), INVALID_FILE_ATTRIBUTES);
   ASSERT_EQ(StagedPackages().size(), 1u);
   // The package tool staged the package and Plug and Play gave the printer
   // its queue at once; the update finds no device of its id and printui is
@@ -153,22 +185,48 @@ TEST_F(PrintInstall, NoPrinterWithoutTheToolsOrTheDevice) {
   CPrintDriver unplugged;
   EXPECT_EQ(unplugged.FindUsbPort(), kDeviceNotFound);
   EXPECT_EQ(unplugged.InstallPrintDriver(kLocalBuild), kPrinterStillMissing);
+  ASSERT_GT(Starts().size(), 4u);
   EXPECT_EQ(Starts()[4],
             "rundll32| printui.dll,PrintUIEntry /if /b \"D4710LW\"\t/f \"C:\\pkg\\print\\D4710LW_PrinterINF.INF\" /r "
             "\"\" /m \"D4710LW\"");
 }
 
-TEST_F(PrintInstall, On32BitWindowsThe32BitToolsRun) {
-  SetSimulatedProcessorArchitecture(PROCESSOR_ARCHITECTURE_INTEL);
-  Plug();
-  CPrintDriver install;
-  ASSERT_EQ(install.InstallPrintDriver(kLocalBuild), 0u);
-  EXPECT_EQ(install.PlatformCode, 10);
-  const std::vector<std::string> starts = Starts();
-  ASSERT_GE(starts.size(), 4u);
-  EXPECT_EQ(starts[2], "pnputil_x32.exe| -i -a \"C:\\pkg/print/D4710LW_PrinterINF.INF\"");
-  EXPECT_EQ(starts[3], "devcon_x86.exe| update \"C:\\pkg\\print\\D4710LW_PrinterINF.INF\" \"USBPRINTD4710LW3E7D\"");
-  EXPECT_EQ(SpoolerListDrivers(u"Windows NT x86"), std::vector<std::u16string>{u"D4710LW"});
+// The tools of the Windows the installer runs on: the 32-bit ones on 32-bit
+// Windows; before Vista no package tool at all, the driver update alone.
+TEST_F(PrintInstall, EachWindowsRunsItsOwnTools) {
+  struct Case {
+    const char* name;
+    DWORD major, minor;
+    WORD architecture;
+    BYTE platformCode;
+    std::vector<std::string> tools;  // the starts after the two taskkills
+    const char16_t* environment;
+  } cases[] = {
+      {"Windows 7, 32-bit", 6, 1, PROCESSOR_ARCHITECTURE_INTEL, 10,
+       {"pnputil_x32.exe| -i -a \"C:\\pkg/print/D4710LW_PrinterINF.INF\"",
+        "devcon_x86.exe| update \"C:\\pkg\\print\\D4710LW_PrinterINF.INF\" \"USBPRINTD4710LW3E7D\""},
+       u"Windows NT x86"},
+      {"Windows XP", 5, 1, PROCESSOR_ARCHITECTURE_INTEL, 6,
+       {"devcon_x86.exe| update \"C:\\pkg\\print\\D4710LW_PrinterINF.INF\" \"USBPRINTD4710LW3E7D\""},
+       u"Windows NT x86"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMachineRoot root;
+    WritePackageWithTools();
+    SetSimulatedVersion(c.major, c.minor, 7601);
+    SetSimulatedProcessorArchitecture(c.architecture);
+    ResetStartedProcessesForTesting();
+    RegisterOutsidePrograms();
+    Plug();
+    CPrintDriver install;
+    EXPECT_EQ(install.InstallPrintDriver(kLocalBuild), 0u);
+    EXPECT_EQ(install.PlatformCode, c.platformCode);
+    const std::vector<std::string> starts = Starts();
+    ASSERT_GE(starts.size(), 2 + c.tools.size());
+    EXPECT_EQ(std::vector<std::string>(starts.begin() + 2, starts.begin() + 2 + static_cast<long>(c.tools.size())), c.tools);
+    EXPECT_EQ(SpoolerListDrivers(c.environment), std::vector<std::u16string>{u"D4710LW"});
+  }
   SetSimulatedProcessorArchitecture(PROCESSOR_ARCHITECTURE_AMD64);
 }
 

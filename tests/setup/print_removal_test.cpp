@@ -3,6 +3,7 @@
 #include "platform/devices/sim/driver_store.h"
 #include "platform/win/native_system_info.h"
 #include "platform/win/registry/sim/registry_sim.h"
+#include "platform/win/services/sim/services_sim.h"
 #include "platform/win/sim/system_settings.h"
 #include "setup/print_driver.h"
 #include "tests/setup/support/driver_machine.h"
@@ -26,12 +27,69 @@ TEST_F(PrintRemoval, LocalRemovalDeletesThePrintersOfBothBuilds) {
   ASSERT_EQ(local.InstallPrintDriver(kLocalBuild), 0u);
   CPrintDriver net;
   ASSERT_EQ(InstallNetPrinter(net, u"192.168.1.20"), 0u);
-  ASSERT_EQ(SpoolerListPrinters().size(), 2u);
+  // A driver name written in another case is the model's driver all the same.
+  ASSERT_TRUE(SpoolerAddPrinter({u"Typed", u"d4710lw_net", u"192.168.1.20", 0, {}}));
+  ASSERT_EQ(SpoolerListPrinters().size(), 3u);
   CPrintDriver removal;
   ASSERT_EQ(removal.UninstallPrintDriver(kLocalBuild), 0u);
   EXPECT_TRUE(SpoolerListPrinters().empty());
   // The network driver stays for its own removal.
   EXPECT_EQ(SpoolerListDrivers(u"Windows x64"), std::vector<std::u16string>{u"D4710LW_NET"});
+}
+
+// The spooler is stopped and started again before the driver goes: a
+// running spooler's dependent service is stopped with it, and a spooler
+// found stopped runs afterwards, the driver removed.
+TEST_F(PrintRemoval, TheSpoolerIsRestartedBeforeTheDriverGoes) {
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "running, with a dependent" : "stopped");
+    ScopedMachineRoot root;
+    WritePackageWithTools();
+    CPrintDriver install;
+    ASSERT_EQ(InstallNetPrinter(install, u"192.168.1.20"), 0u);
+    ASSERT_TRUE(SpoolerDeletePrinter(u"D4710LW_NET"));
+    if (running) {
+      PutService({u"Fax", u"Fax", SERVICE_DEMAND_START, SERVICE_RUNNING, {u"Spooler"}, {}, 0});
+    } else {
+      PutService({u"Spooler", u"Print Spooler", SERVICE_AUTO_START, SERVICE_STOPPED, {}, {}, 0});
+    }
+    CPrintDriver removal;
+    EXPECT_EQ(removal.UninstallPrintDriver(kNetworkBuild), 0u);
+    EXPECT_TRUE(ServiceRunning(u"Spooler"));
+    EXPECT_FALSE(ServiceRunning(u"Fax"));
+    EXPECT_TRUE(SpoolerListDrivers(u"Windows x64").empty());
+  }
+}
+
+// The driver goes from the print environment of the Windows it runs on; a
+// driver of the same name in another environment stays.
+TEST_F(PrintRemoval, TheDriverGoesFromTheEnvironmentOfThePlatform) {
+  const char16_t* environments[] = {u"Windows x64", u"Windows NT x86", u"Windows IA64"};
+  struct Case {
+    WORD architecture;
+    const char16_t* removedFrom;
+  } cases[] = {
+      {PROCESSOR_ARCHITECTURE_AMD64, u"Windows x64"},
+      {PROCESSOR_ARCHITECTURE_INTEL, u"Windows NT x86"},
+      {PROCESSOR_ARCHITECTURE_IA64, u"Windows IA64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.removedFrom));
+    ScopedMachineRoot root;
+    WritePackageWithTools();
+    SetSimulatedVersion(6, 1, 7601);
+    SetSimulatedProcessorArchitecture(c.architecture);
+    for (const char16_t* environment : environments) {
+      ASSERT_TRUE(SpoolerInstallDriver({u"D4710LW_NET", environment, u"", u"", u"", u"", {}}));
+    }
+    CPrintDriver removal;
+    EXPECT_EQ(removal.UninstallPrintDriver(kNetworkBuild), 0u);
+    for (const char16_t* environment : environments) {
+      EXPECT_EQ(SpoolerListDrivers(environment).empty(), environment == std::u16string_view(c.removedFrom))
+          << Utf16ToUtf8(environment);
+    }
+  }
+  SetSimulatedProcessorArchitecture(PROCESSOR_ARCHITECTURE_AMD64);
 }
 
 TEST_F(PrintRemoval, RollbackKeepsAnEarlierPrinterAndItsDriver) {
@@ -97,6 +155,36 @@ TEST_F(PrintRemoval, AnEmptyProfileLeavesTheRegistryAlone) {
   driver.RemoveDriverManager();
   EXPECT_EQ(driver.UninstallPrintDriver(kNetworkBuild), 0u);
   EXPECT_EQ(RegistryToText(LoadRegistry()), before);
+}
+
+// Both builds' files share the driver folder and its "3": each removal
+// takes its own build's files from both and leaves the other's.
+TEST_F(PrintRemoval, EachBuildsDriverFilesGoFromBothDriverFolders) {
+  const std::u16string folders[] = {u"C:\\Windows\\System32\\spool\\drivers\\x64\\",
+                                    u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\"};
+  // In name order, as the folders are listed.
+  const std::vector<std::u16string> local = {u"D4710LW_DRV.DLL", u"D4710LW_PUI.DLL", u"D4710LW_RES_RU.DAT",
+                                             u"D4710LW_UNIDRV.DLL"};
+  const std::vector<std::u16string> network = {u"D4710LWN_DRV.DLL", u"D4710LWN_PUI.DLL", u"D4710LWN_RES_RUS.DAT",
+                                               u"D4710LWN_UNIDRV.DLL"};
+  for (const std::u16string& folder : folders) {
+    for (const auto* files : {&local, &network}) {
+      for (const std::u16string& file : *files) WriteMachineFile(folder + file, "driver file");
+    }
+  }
+  auto left = [&](const std::u16string& folder) {
+    std::vector<std::u16string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(*MapWindowsPath(folder))) {
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().u16string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  CPrintDriver removal;
+  ASSERT_EQ(removal.DeleteDriverFiles(kLocalBuild), 0u);
+  for (const std::u16string& folder : folders) EXPECT_EQ(left(folder), network) << Utf16ToUtf8(folder);
+  ASSERT_EQ(removal.DeleteDriverFiles(kNetworkBuild), 0u);
+  for (const std::u16string& folder : folders) EXPECT_TRUE(left(folder).empty()) << Utf16ToUtf8(folder);
 }
 
 TEST_F(PrintRemoval, EveryOemInfOfTheModelWhateverItsNumber) {

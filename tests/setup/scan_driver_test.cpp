@@ -48,6 +48,20 @@ TEST_F(ScanDriver, InstallsTheInfsScannerDriverAndRemovesTheInterface) {
   EXPECT_EQ(Scanner()->driverInf, u"oem0.inf");  // the stored driver is bound again
 }
 
+TEST_F(ScanDriver, TheDescribedDriverIsTakenWhereverItStandsInTheInf) {
+  std::string inf = kPackageInfText;
+  // Another driver after the scanner's, fitting no device.
+  const size_t after = inf.find("\r\n", inf.find("\"HQ HQ-5160dn SCAN\"")) + 2;
+  inf.insert(after, "\"Other\" = Scan_Install, USB\\VID_0000&PID_0000\r\n");
+  WriteDriverPackage(inf);
+  Plug();
+  CScanDriver scan;
+  ASSERT_EQ(scan.InstallScanDriver(kLocalBuild), 0u);
+  EXPECT_TRUE(Starts().empty());
+  ASSERT_NE(Scanner(), nullptr);
+  EXPECT_EQ(Scanner()->driverDescription, u"HQ HQ-5160dn SCAN");
+}
+
 TEST_F(ScanDriver, WithoutTheDescribedDriverTheLastOneIsTriedThenTheInstaller) {
   std::string inf = kPackageInfText;
   // The scanner's model is not there; the INF's last driver fits no device.

@@ -13,31 +13,18 @@
 #include "platform/devices/sim/plug_and_play.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/files.h"
+#include "platform/win/profile.h"
 #include "platform/win/registry/registry.h"
 #include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/testing.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
-#include "tests/status/support/built_files.h"
+#include "tests/setup/support/package_walk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kPackage = BinDir().parent_path() / "package";
-
-// English; local; Next through the job; clear the restart box; Finish.
-constexpr char kInstallLocal[] =
-    "select 1050 1\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
-// Add; network; the discovered printer checked in the address dialog.
-constexpr char kInstallNetwork[] =
-    "select 1050 1\nclick 12324\nclick 1023\nclick 12324\nclick 1026\nclick 12324\nwait 200\ncheck 1057 0\n"
-    "click 1\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
-// Uninstall; the local box; the job; Finish.
-constexpr char kUninstall[] =
-    "select 1050 1\nclick 12324\nclick 1024\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\n"
-    "uncheck 1034\nclick 12325\n";
 
 // What the removal leaves of the installation, each row a line prefix.
 struct KeptRow {
@@ -62,37 +49,20 @@ const KeptRow kKept[] = {
     {"+ registry [HKEY_LOCAL_MACHINE\\Software\\Wow6432Node", "the emptied parents of the uninstall entry"},
     {"+ registry [HKEY_LOCAL_MACHINE\\SYSTEM", "the emptied parents of the drivers' keys"},
     // The driver removal deletes the driver folder's files by its own list,
-    // which names neither the settings file nor every language file.
-    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW", "driver files the removal's list leaves"},
+    // which names neither the settings files nor the text files that the
+    // package names otherwise than the model's file sets do.
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_SMD.DAT ", "not on the removal's list"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LWN_SMD.DAT ", "not on the removal's list"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LWN_RES_CN.DAT ", "the network set has no CN file"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_ARA.DAT ", "the USB set says _AR"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_FRE.DAT ", "the USB set says _FR"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_RUS.DAT ", "the USB set says _RU"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_SPA.DAT ", "the USB set says _ES"},
+    {"+ file C:\\Windows\\System32\\spool\\drivers\\x64\\3\\D4710LW_RES_TUR.DAT ", "the USB set says _TR"},
+    {"+ window Found New Hardware (1 before, 2 after)", "the printer is still plugged in, now without a driver"},
 };
 
-class SetupWalk : public ::testing::Test {
- protected:
-  SetupWalk() { setenv("D47_VIRTUAL_CLOCK", "1", 1); }
-  ~SetupWalk() override { unsetenv("D47_VIRTUAL_CLOCK"); }
-
-  // Runs a program of the build in the machine root with a script on its
-  // input; answers its exit code.
-  int Run(const std::string& program, const std::string& script, const std::string& output) {
-    std::ofstream(root_.path() / "script.txt", std::ios::binary) << script;
-    const std::string command =
-        "cd '" + root_.path().string() + "' && " + program + " < script.txt > '" + output + "' 2>&1";
-    return std::system(command.c_str());
-  }
-  std::vector<std::string> Snapshot(const std::string& name) {
-    EXPECT_EQ(Run("'" + (BinDir() / "machine").string() + "' snapshot", "", name), 0);
-    return Lines(name);
-  }
-  std::vector<std::string> Lines(const std::string& name) const {
-    const std::string text = ReadHostFile(root_.path() / name).value_or("");
-    std::vector<std::string> lines;
-    for (const std::string_view line : TextLines(text)) lines.emplace_back(line);
-    return lines;
-  }
-  static bool Exists(const char16_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-
-  ScopedMachineRoot root_;
-};
+using SetupWalk = PackageWalk;
 
 TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
   ASSERT_TRUE(PlugInDevice(MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", 1)));
@@ -114,9 +84,12 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
                      u"D4710LW Printer Status Monitor.lnk"));
   const std::string installed = ReadHostFile(root_.path() / "network.txt").value_or("");
   EXPECT_NE(installed.find("\"The network printers were installed successfully.\""), std::string::npos);
-  const std::string settings =
-      ReadHostFile(root_.path() / "C/Program Files (x86)/VK/D4710LW/D4710LWN_SMD.DAT").value_or("");
-  EXPECT_NE(settings.find("LANGUAGE=2"), std::string::npos) << settings;
+  // The network build's settings file names the language in its [DRVDRV]
+  // section, where the plug-ins read it.
+  WCHAR language[8] = {};
+  GetPrivateProfileStringW(u"DRVDRV", u"LANGUAGE", u"none", language, 8,
+                           u"C:\\Program Files (x86)\\VK\\D4710LW\\D4710LWN_SMD.DAT");
+  EXPECT_EQ(std::u16string(language), u"2");
   const fs::path manager = root_.path() / "C/Program Files (x86)/VK/D4710LWDriver";
   EXPECT_NE(ReadHostFile(manager / "monitor/dev.ini").value_or("").find("monitor=2"), std::string::npos);
   EXPECT_NE(ReadHostFile(manager / "WifiPrep/dev.ini").value_or("").find("WifiPrep=2"), std::string::npos);

@@ -14,6 +14,8 @@ constexpr char16_t kGroup[] = u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\
 constexpr char16_t kStartupLink[] =
     u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\D4710LW Printer Status Monitor.lnk";
 constexpr char16_t kManager[] = u"C:\\Program Files (x86)\\VK\\D4710LWDriver";
+constexpr char16_t kUserGroup[] =
+    u"C:\\Users\\User\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\D4710LW";
 
 using ToolsShortcuts = DriverMachine;
 
@@ -59,9 +61,17 @@ TEST_F(ToolsShortcuts, LinksLanguageAndMonitorAndTheirRemoval) {
   Deploy(driver);
   EXPECT_EQ(std::filesystem::file_size(*MapWindowsPath(std::u16string(kStartupLink))), 14u);
 
+  // The same links in the user's own group, read-only, go as well.
+  const std::u16string userLinks[] = {std::u16string(kUserGroup) + u"\\D4710LW Printer Status Monitor.lnk",
+                                      std::u16string(kUserGroup) + u"\\D4710LW WifiPrep.lnk"};
+  for (const std::u16string& link : userLinks) {
+    WriteMachineFile(link, "link");
+    SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY);
+  }
   driver.DeleteMonitorShortcuts();
   driver.DeleteMonitorFiles();
   driver.DeleteWlanToolShortcuts();
+  for (const std::u16string& link : userLinks) EXPECT_FALSE(Exists(link)) << Utf16ToUtf8(link);
   EXPECT_FALSE(Exists(GroupLink(u"D4710LW WifiPrep")));
   EXPECT_FALSE(Exists(GroupLink(u"D4710LW Printer Status Monitor")));
   EXPECT_FALSE(Exists(kStartupLink));

@@ -3,6 +3,7 @@
 // page 5 and the colours of every page.
 #include <gtest/gtest.h>
 
+#include "platform/devices/sim/driver_store.h"
 #include "platform/devices/sim/plug_and_play.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/sim/paint.h"
@@ -73,6 +74,24 @@ TEST_F(WizardPages, FirstNextFollowsTheProbesAndBackFromPageThreeTheBothEqualRul
       EXPECT_EQ(ActivePage(), c.afterBack);
     });
   }
+}
+
+// Before it probes, Next starts a stopped spooler and lets the device tree
+// catch up: a printer plugged in while the machine was off gets its queue
+// from the staged driver, and the probe finds it.
+TEST_F(WizardPages, FirstNextStartsTheSpoolerAndUpdatesTheDevicesBeforeTheProbes) {
+  WriteDriverPackage();
+  ASSERT_TRUE(StageDriverPackage(kPackageInfW));
+  ASSERT_TRUE(SaveAttachedHardware(MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", 1)));
+  PutService({u"Spooler", u"Print Spooler", SERVICE_AUTO_START, SERVICE_STOPPED, {}, {}, 0});
+  CInstallSheet& sheet = Sheet();
+  Run([&](CDialog& d) {
+    Click(d, ID_WIZNEXT);
+    EXPECT_EQ(sheet.LocalPrinterPresent, 1);
+    EXPECT_EQ(sheet.NetPrinterPresent, 0);
+    EXPECT_EQ(ActivePage(), 1);
+  });
+  EXPECT_TRUE(ServiceRunning(u"Spooler"));
 }
 
 TEST_F(WizardPages, BackFromPageThreeWithMixedOrFailedProbes) {
@@ -250,15 +269,18 @@ TEST_F(WizardPages, UsbSearchWaitsClosesTheNewHardwareWindowAndWarns) {
 }
 
 TEST_F(WizardPages, FinishRestartsUnlessTheBoxIsCleared) {
+  // The machine's restart log: a forced reboot (EWX_REBOOT 0x2 | EWX_FORCE
+  // 0x4) for a hardware reason (SHTDN_REASON_MAJOR_HARDWARE).
+  const std::vector<std::string> restarted = {"restart flags=0x6 reason=0x00010000"};
   struct Case {
     const char* name;
     bool clear, withhold;
     bool ended;
-    size_t restarts;
+    std::vector<std::string> log;
   } cases[] = {
-      {"cleared", true, false, true, 0},
-      {"checked", false, false, true, 1},
-      {"privilege withheld", false, true, false, 0},
+      {"cleared", true, false, true, {}},
+      {"checked", false, false, true, restarted},
+      {"privilege withheld", false, true, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,7 +298,7 @@ TEST_F(WizardPages, FinishRestartsUnlessTheBoxIsCleared) {
       Click(d, ID_WIZFINISH);
       EXPECT_EQ(d.IsEnded(), c.ended);
     });
-    EXPECT_EQ(RestartLog().size(), c.restarts);
+    EXPECT_EQ(RestartLog(), c.log);
   }
   ResetTokenForTesting();
 }

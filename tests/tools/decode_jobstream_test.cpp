@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -124,7 +125,7 @@ TEST_F(DecodeJobstreamTool, MalformedStreamNamesTheOffsetAndFails) {
 }
 
 TEST_F(DecodeJobstreamTool, PageThatDoesNotDecodeFailsTheRun) {
-  const std::string job = "RasterObject.Data#10=" + kWhitePage32x2.substr(0, 10) + ";NumberOfDots=10;Event=EndOfPage;";
+  const std::string job = "RasterObject.Data#21=" + kWhitePage32x2.substr(0, 21) + ";NumberOfDots=21;Event=EndOfPage;";
   EXPECT_EQ(Run({WriteJob(job), "--pages", (dir_ / "pages").string()}), 1);
   EXPECT_NE(err_.str().find("page 1: JBIG data ends before the image is complete"), std::string::npos) << err_.str();
 }
@@ -150,28 +151,52 @@ TEST_F(DecodeJobstreamTool, JobThatEndsEarlyFailsWithTheOffset) {
   EXPECT_EQ(Run({WriteJob(page + "Event=EndOfJob;")}), 0) << err_.str();
 }
 
-// A page whose JBIG header claims another size than its records is refused
-// before the decoder allocates the image it claims.
+// A page whose JBIG header claims another size than its records, or whose
+// raster is too short to hold a header, fails the run whether or not its
+// pages are written, at the byte offset of the page's raster (right after
+// the records here); with a folder it is not decoded, so the decoder never
+// allocates the image a header claims.
 TEST_F(DecodeJobstreamTool, JbigSizeMustAgreeWithThePagesRecords) {
   std::string hugeHeader = kWhitePage32x2;
   hugeHeader.replace(4, 8, std::string("\x00\x00\x80\x00\x00\x00\x80\x00", 8));  // 32768 x 32768
+  const std::string size32x2 = "RasterObject.Width=32;RasterObject.Height=2;";
   struct Case {
     std::string records;
     std::string raster;
-    int status;
-    const char* message;
+    std::string message;  // empty: the page passes
   } cases[] = {
-      {"RasterObject.Width=32;RasterObject.Height=2;", kWhitePage32x2, 0, ""},
-      {"RasterObject.Width=64;RasterObject.Height=2;", kWhitePage32x2, 1,
-       "page 1: JBIG image of 32 x 2 disagrees with the page's RasterObject.Width 64 and RasterObject.Height 2"},
-      {"RasterObject.Width=32;RasterObject.Height=3;", kWhitePage32x2, 1, "JBIG image of 32 x 2 disagrees"},
-      {"RasterObject.Width=4960;RasterObject.Height=7008;", hugeHeader, 1, "JBIG image of 32768 x 32768 disagrees"},
+      {size32x2, kWhitePage32x2, ""},
+      {"", kWhitePage32x2, ""},
+      {"RasterObject.Width=64;RasterObject.Height=2;", kWhitePage32x2,
+       "JBIG image of 32 x 2 disagrees with the page's RasterObject.Width 64 and RasterObject.Height 2"},
+      {"RasterObject.Width=31;", kWhitePage32x2,
+       "JBIG image of 32 x 2 disagrees with the page's RasterObject.Width 31 and RasterObject.Height none"},
+      {"RasterObject.Width=32;RasterObject.Height=3;", kWhitePage32x2, "JBIG image of 32 x 2 disagrees"},
+      {"RasterObject.Width=4960;RasterObject.Height=7008;", hugeHeader, "JBIG image of 32768 x 32768 disagrees"},
+      {size32x2, kWhitePage32x2.substr(0, 19), "the page's raster of 19 bytes holds no JBIG header"},
+      {size32x2, "", "the page's raster of 0 bytes holds no JBIG header"},
   };
   for (const Case& c : cases) {
-    err_.str("");
-    const std::string job = c.records + "RasterObject.Data#22=" + c.raster + ";Event=EndOfPage;Event=EndOfJob;";
-    EXPECT_EQ(Run({WriteJob(job), "--pages", (dir_ / "pages").string()}), c.status) << c.records << err_.str();
-    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    const std::string data = c.raster.empty() ? "" : "RasterObject.Data#" + std::to_string(c.raster.size()) + "=" + c.raster + ";";
+    const std::string job = WriteJob(c.records + data + "Event=EndOfPage;Event=EndOfJob;");
+    for (const bool pages : {false, true}) {
+      SCOPED_TRACE(c.records + (pages ? " with pages" : ""));
+      err_.str("");
+      std::vector<std::string> args = {job};
+      if (pages) args.insert(args.end(), {"--pages", (dir_ / "pages").string()});
+      EXPECT_EQ(Run(args), c.message.empty() ? 0 : 1);
+      const std::string line =
+          "decode-jobstream: " + job + ": at byte offset " + std::to_string(c.records.size()) + ": page 1: ";
+      const std::string err = err_.str();
+      if (c.message.empty()) {
+        EXPECT_EQ(err, "");
+      } else {
+        EXPECT_EQ(err.rfind(line + c.message, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      }
+      EXPECT_EQ(std::filesystem::exists(dir_ / "pages" / "page-001.pbm"), pages && c.message.empty());
+      std::filesystem::remove_all(dir_ / "pages");
+    }
   }
 }
 

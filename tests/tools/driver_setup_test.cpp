@@ -2,7 +2,10 @@
 // machine with the printer plugged in.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/win/sim/testing.h"
@@ -48,6 +51,41 @@ TEST(DriverSetup, InstallsAndRemovesBothPrintersAsTheReadmeShows) {
   EXPECT_NE(out.find("HQ HQ-5160dn SCAN"), std::string::npos) << out;  // the scan driver stays
   RunProgram(machine, front, "install net 'a\"b'", status);
   EXPECT_NE(status, 0);
+}
+
+// Each result is printed with its meaning, so that a person need not look
+// the installer's own codes up.
+TEST(DriverSetup, PrintsWhatEachResultMeans) {
+  struct Case {
+    const char* what;
+    bool plugged;
+    const char* systemIni;
+    const char* arguments;
+    const char* line;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"installed", true, "", "install local", "result: 0 (0x0: done)\n", 0},
+      {"no scanner interface", false, "", "scan install", "result: 61166 (0xEEEE: the device is not attached)\n", 1},
+      {"Windows NT 4", true, "[Version]\nMajor=4\n", "install local",
+       "result: 65535 (0xFFFF: this Windows version is not supported)\n", 1},
+      {"no printer came", false, "", "install local",
+       "result: 255 (0xFF: the printer is still missing after the driver tools ran)\n", 1},
+      {"scanner there", true, "", "scan present", "scanner interface: yes\n", 0},
+      {"scanner not there", false, "", "scan present", "scanner interface: no\n", 1},
+      {"no USB port", false, "", "present", "USB port: none, 61166 (0xEEEE: the device is not attached)\n", 0},
+  };
+  const std::string bin = D47_BUILD_BIN_DIR;
+  for (const Case& c : cases) {
+    ScopedMachineRoot root;
+    const std::string machine = root.path().string();
+    int status = -1;
+    if (c.plugged) RunProgram(machine, bin + "/sim-printer", "plug D471 004D 0001 P1", status);
+    std::ofstream(root.path() / "system.ini") << c.systemIni;
+    const std::string out = RunProgram(machine, bin + "/../package/driver-setup", c.arguments, status);
+    EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,12 +2,19 @@
 // left out, and which lines a change adds and removes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/win/files.h"
+#include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/registry/registry.h"
 #include "platform/win/sim/testing.h"
+#include "platform/win/strings.h"
 #include "tests/platform/devices/support/driver_package.h"
 #include "tools/machine/machine_command.h"
 #include "tools/machine/snapshot.h"
@@ -24,6 +31,9 @@ TEST(MachineSnapshot, FilesKeysAndRecordsOneLineEach) {
   WriteMachineFile(u"C:\\Data\\ro.txt", "");  // of nothing: cbf29ce484222325
   SetFileAttributesW(u"C:\\Data\\ro.txt", FILE_ATTRIBUTE_READONLY);
   WriteMachineFile(u"C:\\Windows\\Logs\\setup.log", "left out");
+  // A person's own logs and locks are theirs: only the machine's are left out.
+  WriteMachineFile(u"C:\\Data\\diary.log", "");
+  WriteMachineFile(u"C:\\Data\\budget.lock", "");
   WriteMachineFile(u"C:\\Windows\\System32\\config\\processes.txt",
                    "[Process]\nId=2004\nImage=m.exe\nPath=C:\\m.exe\n");
   HKEY key = nullptr;
@@ -39,6 +49,8 @@ TEST(MachineSnapshot, FilesKeysAndRecordsOneLineEach) {
   EXPECT_TRUE(Has(lines, "folder C:\\Data"));
   EXPECT_TRUE(Has(lines, "file C:\\Data\\a.txt af63dc4c8601ec8c"));
   EXPECT_TRUE(Has(lines, "file C:\\Data\\ro.txt cbf29ce484222325 read-only"));
+  EXPECT_TRUE(Has(lines, "file C:\\Data\\diary.log cbf29ce484222325"));
+  EXPECT_TRUE(Has(lines, "file C:\\Data\\budget.lock cbf29ce484222325"));
   EXPECT_TRUE(Has(lines, "registry [HKEY_LOCAL_MACHINE\\SOFTWARE\\Test] \"N\"=dword:00000007"));
   EXPECT_TRUE(Has(lines, "process Image=m.exe Path=C:\\m.exe"));
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
@@ -47,16 +59,78 @@ TEST(MachineSnapshot, FilesKeysAndRecordsOneLineEach) {
   // A fresh machine's spooler counts as there.
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.starts_with("service Name=Spooler "); }));
+  // The registry's change above took the store's lock beside its file.
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find("Logs"), std::string::npos) << line;
-    EXPECT_EQ(line.find(".lock"), std::string::npos) << line;
+    if (line.find(".lock") != std::string::npos) {
+      EXPECT_EQ(line, "file C:\\Data\\budget.lock cbf29ce484222325");
+    }
     EXPECT_EQ(line.find(" Id="), std::string::npos) << line;
   }
 }
 
-TEST(MachineSnapshot, DiffListsRemovedThenAddedLines) {
-  EXPECT_EQ(SnapshotDiff({"a", "b", "c"}, {"b", "d", "a0"}), (std::vector<std::string>{"- a", "- c", "+ a0", "+ d"}));
-  EXPECT_TRUE(SnapshotDiff({"x"}, {"x"}).empty());
+// A FIFO would block a reader until a writer came; a link is shown by where
+// it points. The snapshot runs in a child with an alarm, so that a snapshot
+// that waits on the FIFO fails instead of holding the suite.
+TEST(MachineSnapshot, EntriesThatAreNotFilesAreListedByTheirKind) {
+  ScopedMachineRoot root;
+  WriteMachineFile(u"C:\\Data\\a.txt", "a");
+  ASSERT_EQ(mkfifo((root.path() / "C/Data/pipe").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/nowhere/target", root.path() / "C/Data/link");
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        const std::vector<std::string> lines = MachineSnapshot();
+        const bool listed = Has(lines, "fifo C:\\Data\\pipe") && Has(lines, "link C:\\Data\\link -> /nowhere/target") &&
+                            Has(lines, "file C:\\Data\\a.txt af63dc4c8601ec8c");
+        std::exit(listed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The snapshots are lists: a line's count matters, and a line held more
+// than once on either side says how often on each.
+TEST(MachineSnapshot, DiffComparesListsAndCountsRepeatedLines) {
+  struct Case {
+    std::string before, after, shown;
+  };
+  const Case cases[] = {
+      {"a\nb\nc\n", "b\nd\na0\n", "- a\n- c\n+ a0\n+ d\n"},
+      {"x\n", "x\n", ""},
+      // One of two identical forms removed.
+      {"form Name=X\nform Name=X\n", "form Name=X\n", "- form Name=X (2 before, 1 after)\n"},
+      {"form Name=X\nform Name=X\n", "", "- form Name=X (2 before, 0 after)\n"},
+      // A second window of the same title.
+      {"window Found\n", "window Found\nwindow Found\n", "+ window Found (1 before, 2 after)\n"},
+      {"x\nx\n", "x\nx\n", ""},
+  };
+  ScopedMachineRoot root;
+  for (const Case& c : cases) {
+    WriteMachineFile(u"C:\\before.txt", c.before);
+    WriteMachineFile(u"C:\\after.txt", c.after);
+    std::ostringstream out, err;
+    const int code = RunMachineCommand({"diff", (root.path() / "C/before.txt").string(), (root.path() / "C/after.txt").string()},
+                                       out, err);
+    EXPECT_EQ(out.str(), c.shown) << c.before << "|" << c.after;
+    EXPECT_EQ(code, c.shown.empty() ? 0 : 1) << c.before << "|" << c.after;
+  }
+}
+
+// A program's setting reads back whatever its name holds, and a setting that
+// could not be stored fails the command.
+TEST(MachineProgram, TheSettingIsStoredOrTheCommandFails) {
+  ScopedMachineRoot root;
+  for (const char* name : {"pnputil_x64", "two\nlines", "Caf\xc3\xa9 tool"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunMachineCommand({"program", name, "fail"}, out, err), 0) << name;
+    EXPECT_EQ(MachineProgramOutcome(Utf8ToUtf16(name)), ModelOutcome::CannotStart) << name;
+  }
+  // A folder where the state file belongs.
+  std::filesystem::remove(root.path() / "C/Windows/System32/config/processes.txt");
+  std::filesystem::create_directories(root.path() / "C/Windows/System32/config/processes.txt");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMachineCommand({"program", "devcon", "nothing"}, out, err), 2);
+  EXPECT_EQ(err.str(), "machine: the setting could not be stored in C:\\Windows\\System32\\config\\processes.txt\n");
 }
 
 TEST(MachineSnapshot, UninstallNeedsAnEntryThatNamesAFile) {

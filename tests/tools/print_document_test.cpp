@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,12 +25,14 @@
 #include <vector>
 
 #include "common/oemdev.h"
+#include "drv2k/flow/job_turn.h"
 #include "platform/spooler/jobs.h"
 #include "platform/spooler/sim/job_queue.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
+#include "platform/win/sync.h"
 #include "platform/win/strings.h"
 #include "tests/drv2k/support/data_folder.h"
 #include "tests/tools/support/pdf_of_pages.h"
@@ -301,6 +307,19 @@ TEST_F(PrintDocument, JobStreamIsTheSameForAnyNumberOfRenderingThreads) {
   for (const char* jobs : {"2", "5", "16"}) {
     ASSERT_EQ(Run({"--jobs", jobs, "--copies", "3", input, "-o", Output()}), 0) << err_.str();
     EXPECT_TRUE(ReadAll(Output()) == sequential) << "--jobs " << jobs;
+  }
+}
+
+// Each page is rendered once, whole, and Unidrv cuts it into bands of any
+// height: the job stream depends on the document and the options, not on
+// the height of the bands the host hands over.
+TEST_F(PrintDocument, JobStreamIsTheSameForAnyBandHeight) {
+  const std::string input = SourceFile("tests/fixtures/sample.pdf");
+  ASSERT_EQ(Run({input, "-o", Output()}), 0) << err_.str();
+  const std::vector<uint8_t> unidrvBands = ReadAll(Output());
+  for (const char* rows : {"32", "1000"}) {
+    ASSERT_EQ(Run({"--band-rows", rows, input, "-o", Output()}), 0) << err_.str();
+    EXPECT_TRUE(ReadAll(Output()) == unidrvBands) << "--band-rows " << rows;
   }
 }
 
@@ -587,6 +606,48 @@ int ExitStatus(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The name of the first file made in the watched folder whose name starts
+// with prefix, waiting at most a minute; empty when none came.
+std::string AwaitNewFile(int watch, const std::string& prefix) {
+  alignas(inotify_event) char events[4096];
+  pollfd ready{watch, POLLIN, 0};
+  while (poll(&ready, 1, 60000) == 1) {
+    const ssize_t got = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->len > 0 && std::string(event->name).starts_with(prefix)) return event->name;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return "";
+}
+
+// A job interrupted by each of the four signals while it waits for its turn
+// on the machine (the test holds the machine-wide job mutex), its temporary
+// file written: print-document removes that file and exits with 128 + the
+// signal, and the older output stays as it was.
+TEST_F(PrintDocument, ASignalMidJobRemovesTheTemporaryFileAndLeavesTheOutput) {
+  const fs::path input = WritePnm('4', 64, 64, Marks);
+  std::ofstream(Output(), std::ios::binary) << "older job";
+  HANDLE turn = CreateMutexW(nullptr, TRUE, kJobTurnMutex);
+  ASSERT_NE(turn, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(signal);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, root_.path().c_str(), IN_CREATE), 0);
+    const pid_t job = SpawnPrintDocument({"--root", root_.path().string(), input.string(), "-o", Output()});
+    const std::string temporary = AwaitNewFile(watch, "job.prn.");
+    close(watch);
+    EXPECT_NE(temporary, "");
+    kill(job, signal);
+    EXPECT_EQ(ExitStatus(job), 128 + signal);
+    EXPECT_FALSE(fs::exists(File(temporary.c_str())));
+    EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+  }
+  ReleaseMutex(turn);
+  CloseHandle(turn);
+}
+
 // Two print-document processes on one machine at the same time, one printing
 // a black page and one a white page: the plug-in's jobs take turns, so each
 // job stream holds exactly its own page.
@@ -620,8 +681,8 @@ TEST_F(PrintDocument, TwoJobsAtOnceOnOneMachineKeepTheirOwnPages) {
 
 // A machine whose Temp folder cannot take the plug-in's page files: the job
 // stops at the page that cannot be written, the run fails naming that page
-// and the folder, leaves no job stream, and leaves the Temp folder's entries
-// as they were.
+// (the manual-duplex blank page too) and the folder, leaves no job stream,
+// and leaves the Temp folder's entries as they were.
 TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
   const fs::path machine = File("machine");
   const fs::path temp = machine / "C" / "Windows" / "Temp";
@@ -631,17 +692,20 @@ TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
     const char* name;
     std::string input;
     std::function<void()> prepare;
-    int failingPage;
+    std::string failingPage;
     bool needsPermissions;
+    std::vector<std::string> options;
   } cases[] = {
-      {"Temp is a file", pnm, [&] { std::ofstream(temp) << "a file"; }, 1, false},
+      {"Temp is a file", pnm, [&] { std::ofstream(temp) << "a file"; }, "page 1", false, {}},
+      {"a folder named as the blank page's file", pnm, [&] { fs::create_directories(temp / "blankJbig-0.jbg"); },
+       "the manual-duplex blank page at the end of the document", false, {"--manual-duplex"}},
       {"a read-only page file of the second page left in Temp", twoPages,
        [&] {
          fs::create_directories(temp);
          std::ofstream(temp / "TempRedelseFile-1.bmp") << "older";
          fs::permissions(temp / "TempRedelseFile-1.bmp", fs::perms::owner_read);
        },
-       2, false},
+       "page 2", false, {}},
       {"a read-only machine root", pnm,
        [&] {
          fs::create_directories(temp);
@@ -649,7 +713,7 @@ TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
          fs::permissions(machine, fs::perms::owner_write, fs::perm_options::remove);
        },
-       1, true},
+       "page 1", true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -660,8 +724,10 @@ TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
     fs::create_directories(temp.parent_path());
     c.prepare();
     const std::string before = Snapshot(temp);
-    EXPECT_EQ(Run({"--root", machine.string(), c.input, "-o", Output()}), 1);
-    EXPECT_EQ(err_.str(), "print-document: the plug-in failed page " + std::to_string(c.failingPage) +
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--root", machine.string(), c.input, "-o", Output()});
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_EQ(err_.str(), "print-document: the plug-in failed " + c.failingPage +
                               "; it needs to write its page files in " + temp.string() +
                               ", a folder it can write to\n");
     EXPECT_FALSE(fs::exists(Output()));
@@ -689,7 +755,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"PluginMissing", {"--plugin", "/no/such/plugin.dll", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
                   "cannot load"},
         ErrorCase{"UnknownPrinter", {"--printer", "Nowhere", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
-                  "no printer named 'Nowhere'"}),
+                  "no printer named 'Nowhere' on the machine; a printer is added by the installer: plug one in "
+                  "with 'sim-printer plug D471 004D', then run 'driver-setup install local'"},
+        ErrorCase{"EmptyRoot", {"--root", "", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2,
+                  "wrong value '' for --root: an empty path names nothing"},
+        ErrorCase{"EmptyPlugin", {"--plugin", "", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2,
+                  "wrong value '' for --plugin"},
+        ErrorCase{"EmptyPluginToIdentify", {"--identify", "--plugin", ""}, "", 2, "wrong value '' for --plugin"},
+        ErrorCase{"EmptyOutput", {"INPUT", "-o", ""}, "P4\n8 1\n\x01", 2, "wrong value '' for -o"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 // Unbanded pages: the host halftones the page whole and the plug-in cuts it

@@ -180,8 +180,17 @@ TEST_P(PrintingPreferences, WrongItemsValuesAndPrintersAreSaid) {
 
   std::istringstream in("ok\n");
   EXPECT_EQ(RunPrintingPreferences({"--printer", "Nobody", "--plugin", BuiltFile(GetParam().file)}, in, out_, err_), 1);
-  EXPECT_NE(err_.str().find("no printer named 'Nobody'"), std::string::npos);
+  EXPECT_NE(err_.str().find("no printer named 'Nobody' on the machine; a printer is added by the installer"),
+            std::string::npos);
   EXPECT_EQ(RunPrintingPreferences({"--plugin", BuiltFile(GetParam().file)}, in, out_, err_), 2);
+  for (const char* path : {"--root", "--plugin"}) {
+    err_.str("");
+    EXPECT_EQ(RunPrintingPreferences({"--printer", "X", "--plugin", BuiltFile(GetParam().file), path, ""}, in, out_,
+                                     err_),
+              2);
+    EXPECT_EQ(err_.str(), "printing-preferences: wrong value '' for " + std::string(path) +
+                              ": an empty path names nothing (see --help)\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, PrintingPreferences,

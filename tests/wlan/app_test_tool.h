@@ -28,7 +28,8 @@
 inline constexpr char16_t kToolPath[] = u"C:\\Tool\\D4710LW_WifiPrep.exe";
 inline constexpr char kLibraries[][12] = {"Chinese", "English", "Russian", "French", "Spanish", "Turkish", "Arabic"};
 
-// A file of the source tree, whatever folder the test runs in.
+// A file of the source tree. The header's own path (__FILE__) may be relative
+// to where it was compiled, and the tests change their current folder.
 inline std::string ReadSourceFile(const std::string& relative) {
   return ReadHostFile(std::filesystem::path(D47_SOURCE_DIR) / relative).value_or("");
 }

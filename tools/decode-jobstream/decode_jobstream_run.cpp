@@ -58,17 +58,27 @@ std::string PageFileName(size_t number) {
   return name;
 }
 
-// Decodes and writes the pages one at a time; false when any page fails.
-bool WritePages(const std::vector<JobRecord>& records, const std::filesystem::path& dir, std::ostream& err) {
+// Checks each page's JBIG header against its size records and, with a
+// folder, decodes and writes the pages one at a time; false when any page
+// fails.
+bool CheckPages(const std::vector<JobRecord>& records, const std::string& job,
+                const std::optional<std::filesystem::path>& dir, std::ostream& err) {
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  if (dir) std::filesystem::create_directories(*dir, ec);
   if (ec) {
-    err << kProgram << ": cannot create " << dir.string() << ": " << ec.message() << '\n';
+    err << kProgram << ": cannot create " << dir->string() << ": " << ec.message() << '\n';
     return false;
   }
   bool allWritten = true;
   ForEachPage(records, [&](const JobPage& page) {
-    const std::filesystem::path file = dir / PageFileName(page.number);
+    if (const std::optional<std::string> size = PageSizeError(page)) {
+      err << kProgram << ": " << job << ": at byte offset " << page.offset << ": page " << page.number << ": " << *size
+          << '\n';
+      allWritten = false;
+      return;
+    }
+    if (!dir) return;
+    const std::filesystem::path file = *dir / PageFileName(page.number);
     const DecodedJbig decoded = DecodePage(page);
     if (!decoded.ok) {
       err << kProgram << ": page " << page.number << ": " << decoded.error << '\n';
@@ -115,6 +125,6 @@ int RunDecodeJobstream(const std::vector<std::string>& args, std::ostream& out, 
     err << kProgram << ": " << options->job << ": at byte offset " << end->offset << ": " << end->message << '\n';
     ok = false;
   }
-  if (options->pagesDir && !WritePages(parsed.records, *options->pagesDir, err)) ok = false;
+  if (!CheckPages(parsed.records, options->job, options->pagesDir, err)) ok = false;
   return ok ? 0 : 1;
 }

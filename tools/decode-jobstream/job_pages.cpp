@@ -22,28 +22,34 @@ void ForEachPage(const std::vector<JobRecord>& records, const std::function<void
   page.number = 1;
   for (const JobRecord& record : records) {
     if (record.isData) {
+      if (page.raster.empty()) page.offset = record.offset;
       page.raster.insert(page.raster.end(), record.data.begin(), record.data.end());
     } else if (record.key == "RasterObject.Width") {
       page.width = Number(record.value);
     } else if (record.key == "RasterObject.Height") {
       page.height = Number(record.value);
     } else if (IsEvent(record, "EndOfPage")) {
+      if (page.raster.empty()) page.offset = record.offset;
       take(page);
-      page = JobPage{page.number + 1, {}, {}, {}};
+      page = JobPage{page.number + 1, 0, {}, {}, {}};
     }
   }
 }
 
-DecodedJbig DecodePage(const JobPage& page) {
-  std::optional<JbigSize> size = JbigHeaderSize(page.raster);
-  if (size && ((page.width && *page.width != size->width) || (page.height && *page.height != size->height))) {
+std::optional<std::string> PageSizeError(const JobPage& page) {
+  const std::optional<JbigSize> size = JbigHeaderSize(page.raster);
+  if (!size) return "the page's raster of " + std::to_string(page.raster.size()) + " bytes holds no JBIG header";
+  if ((page.width && *page.width != size->width) || (page.height && *page.height != size->height)) {
     auto record = [](const std::optional<unsigned long>& value) { return value ? std::to_string(*value) : "none"; };
-    return DecodedJbig{false,
-                       "JBIG image of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
-                           " disagrees with the page's RasterObject.Width " + record(page.width) +
-                           " and RasterObject.Height " + record(page.height),
-                       {}};
+    return "JBIG image of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+           " disagrees with the page's RasterObject.Width " + record(page.width) + " and RasterObject.Height " +
+           record(page.height);
   }
+  return std::nullopt;
+}
+
+DecodedJbig DecodePage(const JobPage& page) {
+  if (std::optional<std::string> error = PageSizeError(page)) return DecodedJbig{false, *error, {}};
   return DecodeJbig(page.raster);
 }
 

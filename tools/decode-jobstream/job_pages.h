@@ -13,6 +13,7 @@
 // to its "Event=EndOfPage;".
 struct JobPage {
   size_t number = 0;  // from 1
+  size_t offset = 0;  // where its raster starts: its first data record, else its end record
   std::optional<unsigned long> width;   // its RasterObject.Width record, when it has one
   std::optional<unsigned long> height;  // its RasterObject.Height record
   std::vector<uint8_t> raster;          // its data records' bytes, concatenated in order
@@ -21,8 +22,12 @@ struct JobPage {
 // Hands each page to take in page order; only one page's raster is held at a time.
 void ForEachPage(const std::vector<JobRecord>& records, const std::function<void(const JobPage&)>& take);
 
-// Fails, before decoding, when the JBIG header's size disagrees with the
-// page's width and height records.
+// What is wrong with the page as its JBIG header shows it: a raster too short
+// to hold the header, or a header whose size disagrees with the page's width
+// and height records. Reads only the header's 20 bytes.
+std::optional<std::string> PageSizeError(const JobPage& page);
+
+// Fails, before decoding, on a page's size error.
 DecodedJbig DecodePage(const JobPage& page);
 
 std::vector<std::vector<uint8_t>> PageRasters(const std::vector<JobRecord>& records);

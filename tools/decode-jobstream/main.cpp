@@ -1,7 +1,10 @@
 #include "tools/decode-jobstream/decode_jobstream_run.h"
+#include "tools/guarded_main.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
-  return RunDecodeJobstream(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return RunGuarded("decode-jobstream", [&] {
+    return RunDecodeJobstream(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  });
 }

@@ -10,7 +10,6 @@
 #include "tools/machine/uninstall_entry.h"
 
 #include <optional>
-#include <set>
 
 namespace {
 
@@ -75,11 +74,11 @@ int ShowRegistry(const std::string& key, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-std::optional<std::set<std::string>> SnapshotFile(const std::string& file) {
+std::optional<std::vector<std::string>> SnapshotFile(const std::string& file) {
   const std::optional<std::string> text = ReadHostFile(file);
   if (!text) return std::nullopt;
-  std::set<std::string> lines;
-  for (const std::string_view line : TextLines(*text)) lines.emplace(line);
+  std::vector<std::string> lines;
+  for (const std::string_view line : TextLines(*text)) lines.emplace_back(line);
   return lines;
 }
 
@@ -138,8 +137,9 @@ int RunMachineCommand(const std::vector<std::string>& words, std::ostream& out, 
   }
   if (command == "program" && words.size() == 3) {
     if (const auto outcome = OutcomeFromText(words[2])) {
-      SetMachineProgramOutcome(Utf8ToUtf16(words[1]), *outcome);
-      return 0;
+      if (SetMachineProgramOutcome(Utf8ToUtf16(words[1]), *outcome)) return 0;
+      err << "machine: the setting could not be stored in C:\\Windows\\System32\\config\\processes.txt\n";
+      return 2;
     }
   }
   err << kUsage;

@@ -3,7 +3,10 @@
 #include <iostream>
 
 #include "tools/machine/machine_command.h"
+#include "tools/guarded_main.h"
 
 int main(int argc, char** argv) {
-  return RunMachineCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return RunGuarded("machine", [&] {
+    return RunMachineCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  });
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iomanip>
+#include <map>
 #include <sstream>
 
 #include "platform/win/files.h"
@@ -50,11 +51,33 @@ std::string Hash(const std::string& bytes) {
   return text.str();
 }
 
+// By path only: a person's own "diary.log" or "budget.lock" is theirs.
 bool LeftOut(const fs::path& relative) {
   const std::string text = relative.generic_string();
-  if (text.ends_with(".lock") || text.ends_with(".log")) return true;
   return std::any_of(std::begin(kLeftOutFolders), std::end(kLeftOutFolders),
                      [&](const char* folder) { return text == folder || text.starts_with(std::string(folder) + "/"); });
+}
+
+// An entry that is neither a file nor a folder, by its kind: opening a
+// FIFO would wait for a writer, and a link is the machine's own entry, not
+// what it points at.
+std::string OtherEntryLine(const fs::path& path, fs::file_type type, const std::string& windows) {
+  switch (type) {
+    case fs::file_type::symlink: {
+      std::error_code error;
+      return "link " + windows + " -> " + fs::read_symlink(path, error).string();
+    }
+    case fs::file_type::fifo:
+      return "fifo " + windows;
+    case fs::file_type::socket:
+      return "socket " + windows;
+    case fs::file_type::block:
+      return "block-device " + windows;
+    case fs::file_type::character:
+      return "character-device " + windows;
+    default:
+      return "unknown " + windows;
+  }
 }
 
 void AddFiles(const fs::path& root, std::vector<std::string>& lines) {
@@ -68,8 +91,14 @@ void AddFiles(const fs::path& root, std::vector<std::string>& lines) {
       continue;
     }
     const std::string windows = Utf16ToUtf8(HostPathToWindows(it->path()));
-    if (it->is_directory()) {
+    std::error_code statusError;
+    const fs::file_status status = it->symlink_status(statusError);
+    if (fs::is_directory(status)) {
       lines.push_back("folder " + windows);
+      continue;
+    }
+    if (!fs::is_regular_file(status)) {
+      lines.push_back(OtherEntryLine(it->path(), status.type(), windows));
       continue;
     }
     const DWORD attributes = GetFileAttributesW(HostPathToWindows(it->path()).c_str());
@@ -128,13 +157,35 @@ std::vector<std::string> MachineSnapshot() {
   return lines;
 }
 
-std::vector<std::string> SnapshotDiff(const std::set<std::string>& before, const std::set<std::string>& after) {
+namespace {
+
+std::map<std::string, size_t> Counts(const std::vector<std::string>& lines) {
+  std::map<std::string, size_t> counts;
+  for (const std::string& line : lines) ++counts[line];
+  return counts;
+}
+
+// A line held more than once on either side says how often on each.
+std::string DiffLine(const char* sign, const std::string& line, size_t before, size_t after) {
+  if (before <= 1 && after <= 1) return sign + line;
+  return sign + line + " (" + std::to_string(before) + " before, " + std::to_string(after) + " after)";
+}
+
+}  // namespace
+
+std::vector<std::string> SnapshotDiff(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  const std::map<std::string, size_t> was = Counts(before);
+  const std::map<std::string, size_t> is = Counts(after);
+  auto count = [](const std::map<std::string, size_t>& counts, const std::string& line) {
+    const auto found = counts.find(line);
+    return found == counts.end() ? size_t{0} : found->second;
+  };
   std::vector<std::string> lines;
-  for (const std::string& line : before) {
-    if (!after.contains(line)) lines.push_back("- " + line);
+  for (const auto& [line, n] : was) {
+    if (count(is, line) < n) lines.push_back(DiffLine("- ", line, n, count(is, line)));
   }
-  for (const std::string& line : after) {
-    if (!before.contains(line)) lines.push_back("+ " + line);
+  for (const auto& [line, n] : is) {
+    if (count(was, line) < n) lines.push_back(DiffLine("+ ", line, count(was, line), n));
   }
   return lines;
 }

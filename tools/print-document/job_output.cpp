@@ -4,10 +4,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace {
+
+// The temporary file of the job being written, as the signal handler sees
+// it: the path is complete before the pointer names it.
+std::atomic<const char*> g_heldTemporary{nullptr};
+
+void HoldTemporary(const std::filesystem::path& path) {
+  static std::string held;
+  g_heldTemporary = nullptr;
+  std::error_code ec;
+  held = std::filesystem::absolute(path, ec).string();
+  g_heldTemporary = held.c_str();
+}
+
+void ReleaseTemporary() { g_heldTemporary = nullptr; }
+
+extern "C" void RemoveTemporaryAndExit(int signal) {
+  if (const char* path = g_heldTemporary.load()) unlink(path);
+  _exit(128 + signal);
+}
 
 std::optional<struct stat> StatOf(const std::filesystem::path& path) {
   struct stat info{};
@@ -34,6 +55,16 @@ mode_t ModeFor(const std::optional<struct stat>& replaced) {
 
 }  // namespace
 
+void RemoveTemporaryOnSignals() {
+  static_assert(std::atomic<const char*>::is_always_lock_free);
+  struct sigaction action{};
+  action.sa_handler = RemoveTemporaryAndExit;
+  sigemptyset(&action.sa_mask);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+  for (int signal : signals) sigaddset(&action.sa_mask, signal);
+  for (int signal : signals) sigaction(signal, &action, nullptr);
+}
+
 JobOutput::JobOutput(std::filesystem::path output, std::filesystem::path written)
     : output_(std::move(output)), written_(std::move(written)) {
   stream_.open(written_, std::ios::binary | std::ios::out | (written_ == output_ ? std::ios::app : std::ios::trunc));
@@ -52,6 +83,7 @@ JobOutput::~JobOutput() {
   stream_.close();
   std::error_code ignored;
   std::filesystem::remove(written_, ignored);
+  ReleaseTemporary();
 }
 
 std::optional<JobOutput> JobOutput::Open(const std::filesystem::path& output, const std::filesystem::path& input,
@@ -85,6 +117,7 @@ std::optional<JobOutput> JobOutput::Open(const std::filesystem::path& output, co
     if (fd >= 0) unlink(pattern.c_str()), close(fd);
     return std::nullopt;
   }
+  HoldTemporary(pattern);
   close(fd);
   JobOutput temporary(output, pattern);
   if (!temporary.stream_) {
@@ -108,6 +141,7 @@ bool JobOutput::Commit(std::string* error) {
     *error = CannotWrite(output_, std::strerror(errno));
     return false;
   }
+  ReleaseTemporary();
   committed_ = true;
   return true;
 }

@@ -1,7 +1,7 @@
 // The job stream file a print writes. The job goes to a temporary file
 // beside the output and takes the output's name only when it succeeded, so
-// a failed job leaves whatever was there before; a device or pipe named as
-// output is written straight.
+// a failed or interrupted job leaves whatever was there before; a device or
+// pipe named as output is written straight.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +10,11 @@
 #include <string>
 
 #include "platform/win/types.h"
+
+// From now on SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary file
+// of the job being written and end the program with 128 + the signal; the
+// output itself is never touched.
+void RemoveTemporaryOnSignals();
 
 class JobOutput {
  public:

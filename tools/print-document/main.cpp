@@ -4,9 +4,14 @@
 
 #include <iostream>
 
+#include "tools/guarded_main.h"
+#include "tools/print-document/job_output.h"
 #include "tools/print-document/print_document_run.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return RunPrintDocument(args, std::cout, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
+  RemoveTemporaryOnSignals();
+  return RunGuarded("print-document", [&] {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return RunPrintDocument(args, std::cout, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
+  });
 }

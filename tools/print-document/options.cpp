@@ -59,6 +59,8 @@ bool TakeValue(PrintOptions& options, const std::string& name, const std::string
     *error = "wrong value '" + value + "' for " + name + ": " + why;
     return false;
   };
+  const bool path = name == "-o" || name == "--root" || name == "--plugin";
+  if (path && value.empty()) return wrong("an empty path names nothing");
   if (name == "-o") {
     options.output = value;
   } else if (name == "--paper") {

@@ -7,6 +7,7 @@
 #include "common/product.h"
 #include "platform/holders/printer_holder.h"
 #include "platform/spooler/jobs.h"
+#include "platform/spooler/sim/adding_printers.h"
 #include "platform/spooler/sim/job_queue.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
@@ -63,7 +64,7 @@ PrintJobSetup JobSetup(const PrintOptions& options, int* copies) {
   setup.devmode = DefaultDevmode(setup.printerName);
   if (options.printer) {
     std::optional<SpoolerPrinter> printer = SpoolerFindPrinter(setup.printerName);
-    if (!printer) throw Failure{"no printer named '" + *options.printer + "' on the machine"};
+    if (!printer) throw Failure{"no printer named '" + *options.printer + "' on the machine; " + kHowToAddAPrinter};
     if (!printer->devMode.empty()) {
       std::optional<StoredDevmode> stored = SplitStoredDevmode(printer->devMode);
       if (!stored) throw Failure{"the stored settings of printer '" + *options.printer + "' are damaged"};
@@ -160,7 +161,11 @@ void Print(const PrintOptions& options, std::ostream* progress) {
     if (!job->StartDoc(documentName, queued.id() != 0 ? queued.id() : 1))
       throw Failure{"the plug-in refused to start the document"};
     PrintPages(*document, copies, options.jobs, *job, dpi, printable, progress);
-    if (!job->EndDoc()) throw Failure{"the plug-in refused to end the document"};
+    // The plug-in's one step at the end of a document that can fail is the
+    // blank page that completes an odd manual-duplex job.
+    if (!job->EndDoc())
+      throw Failure{"the plug-in failed the manual-duplex blank page at the end of the document; it needs to write "
+                    "its page files in " + PluginTempFolder() + ", a folder it can write to"};
   }
   if (!output->Commit(&error)) throw Failure{error};
 }

@@ -3,8 +3,11 @@
 #include <iostream>
 
 #include "tools/printing-preferences/preferences_run.h"
+#include "tools/guarded_main.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return RunPrintingPreferences(args, std::cin, std::cout, std::cerr);
+  return RunGuarded("printing-preferences", [&] {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return RunPrintingPreferences(args, std::cin, std::cout, std::cerr);
+  });
 }

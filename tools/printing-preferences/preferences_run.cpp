@@ -10,6 +10,7 @@
 #include "common/oemdev.h"
 #include "platform/holders/printer_holder.h"
 #include "platform/ui/sim/console.h"
+#include "platform/spooler/sim/adding_printers.h"
 #include "platform/unidrv/sim/plugin_pages.h"
 #include "platform/win/memory.h"
 #include "platform/unidrv/sim/document_sheet.h"
@@ -62,6 +63,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "--printer" || arg == "--root" || arg == "--plugin") {
       if (!(given = value())) {
         *error = arg + " needs a value";
+        return std::nullopt;
+      }
+      if (given->empty() && arg != "--printer") {
+        *error = "wrong value '' for " + arg + ": an empty path names nothing";
         return std::nullopt;
       }
       if (arg == "--printer") options.printer = *given;
@@ -131,7 +136,8 @@ int RunPrintingPreferences(const std::vector<std::string>& args, std::istream& i
   std::u16string printerName = Utf8ToUtf16(options->printer);
   PrinterHolder printer;
   if (!OpenPrinterW(printerName.data(), printer.put(), nullptr)) {
-    err << "printing-preferences: no printer named '" << options->printer << "' on the machine\n";
+    err << "printing-preferences: no printer named '" << options->printer << "' on the machine; " << kHowToAddAPrinter
+        << "\n";
     return 1;
   }
   std::unique_ptr<UiPluginHost> host = UiPluginHost::Load(PluginPath(*options), CLSID_OEMUI, &error);

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 #include "platform/devices/sim/device_tree.h"
 #include "platform/devices/sim/plug_and_play.h"
 #include "platform/devices/sim/sim_printer.h"
 #include "platform/win/errors.h"
-#include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -29,7 +27,7 @@ constexpr char kUsage[] =
     "                                       Script= add one entry each\n"
     "  clear <printer> networks|script      empty the network list or the script\n"
     "  reset <printer>                      back to the default state\n"
-    "script steps: garbled, truncated, oversized, silent, late:<ms>, raw:<text with \\r \\n \\xHH>\n";
+    "script steps: garbled, truncated, oversized, silent, late:<ms>, raw:<text with \\r \\n \\\\ \\xHH>\n";
 
 // How a command ended; the command line turns it into a message and the exit
 // code (the number itself, except where noted).
@@ -39,7 +37,7 @@ enum Outcome : int {
   kUsageError = 2,
   kNotPlugged = 3,
   kAlreadyPlugged = 4,  // exit code 1
-  kUnknownSetting = 5,  // exit code 2
+  kRefusedSetting = 5,  // exit code 2
 };
 
 std::u16string Wide(const std::string& text) { return Utf8ToUtf16(text); }
@@ -96,30 +94,20 @@ int List(std::ostream& out) {
 }
 
 // The first of set's words that it would not apply: not "Key=Value", a key
-// that show does not print (bar the list keys), or a script step the printer
-// does not know.
-std::optional<std::string> FirstUnknownSetting(const std::vector<std::string>& args) {
-  const std::string shown = SimPrinterText(SimPrinterState{});
-  std::set<std::string_view> keys = {"Network", "Script"};
-  for (const std::string_view line : TextLines(shown)) {
-    if (const auto entry = SplitKeyValue(line)) keys.insert(entry->key);
-  }
+// that show does not print, or a value that does not read.
+std::optional<std::string> FirstRefusedSetting(const std::vector<std::string>& args) {
+  SimPrinterState scratch;
   for (size_t i = 2; i < args.size(); ++i) {
-    const auto entry = SplitKeyValue(args[i]);
-    const bool known = entry && keys.contains(entry->key) &&
-                       (entry->key != "Script" || ParseScriptStep(entry->value).has_value());
-    if (!known) return args[i];
+    if (ApplySimPrinterSetting(scratch, args[i]) != SettingRead::Applied) return args[i];
   }
   return std::nullopt;
 }
 
 int Set(const std::vector<std::string>& args, const std::u16string& printer) {
-  if (FirstUnknownSetting(args)) return kUnknownSetting;
-  // Later lines of the text form win, and list keys add entries: appending
-  // the given lines to the current text applies them.
-  std::string text = SimPrinterText(LoadSimPrinter(printer));
-  for (size_t i = 2; i < args.size(); ++i) text += args[i] + "\n";
-  return SaveSimPrinter(printer, ParseSimPrinter(text)) ? 0 : 1;
+  if (FirstRefusedSetting(args)) return kRefusedSetting;
+  SimPrinterState state = LoadSimPrinter(printer);
+  for (size_t i = 2; i < args.size(); ++i) ApplySimPrinterSetting(state, args[i]);
+  return SaveSimPrinter(printer, state) ? 0 : 1;
 }
 
 int Clear(const std::string& what, const std::u16string& printer) {
@@ -149,8 +137,8 @@ int RunSimPrinterCommand(const std::vector<std::string>& args, std::ostream& out
   else if (result == kAlreadyPlugged) {
     err << "sim-printer: " << Utf16ToUtf8(DeviceId(args)) << " is already plugged in\n";
     return kWriteFailed;
-  } else if (result == kUnknownSetting) {
-    err << "sim-printer: cannot set '" << *FirstUnknownSetting(args) << "' (see show)\n";
+  } else if (result == kRefusedSetting) {
+    err << "sim-printer: cannot set '" << *FirstRefusedSetting(args) << "' (see show)\n";
     return kUsageError;
   } else if (result != kDone) err << "sim-printer: the machine's state could not be written\n";
   return result;

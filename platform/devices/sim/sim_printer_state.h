@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/types.h"
 
 // How the printer treats one command before answering it normally.
@@ -54,19 +55,36 @@ struct SimPrinterState {
   std::vector<ScriptStep> script;
   // Commands received so far.
   int commandsReceived = 0;
+  // Lines of the state file that are not settings (a person's notes, keys
+  // of another version), written back after the settings.
+  std::vector<std::string> keptLines;
 };
 
-// The text form, and back; damaged lines are skipped. Names and passwords are
-// the printer's bytes; bytes below 0x20 and "\\" are written as escapes.
+// The text form. Names and passwords are the printer's bytes; bytes below
+// 0x20 and "\\" are written as escapes.
 std::string SimPrinterText(const SimPrinterState& state);
-SimPrinterState ParseSimPrinter(std::string_view text);
+
+// One "Key=Value" line as the text form writes it, applied to the state:
+// a list key (Network, Script) adds an entry. A value that does not read
+// changes nothing.
+enum class SettingRead { Applied, Unknown, Unreadable };
+SettingRead ApplySimPrinterSetting(SimPrinterState& state, std::string_view line);
+
+// The text form read back: lines that are not settings are kept, and the
+// first setting whose value does not read is named.
+struct SimPrinterRead {
+  SimPrinterState state;
+  std::optional<UnreadableLine> unreadable;
+};
+SimPrinterRead ReadSimPrinterText(std::string_view text);
 // "garbled", "truncated", "oversized", "silent", "late:<ms>", "raw:<text>"
 // (raw text with \r, \n, \\ and \xHH escapes).
 std::optional<ScriptStep> ParseScriptStep(std::string_view text);
 std::string ScriptStepText(const ScriptStep& step);
 
 // Where the state of the printer with this name lives, and its loading and
-// saving (atomically). A missing file reads as the default state.
+// saving (atomically). A missing file reads as the default state; a file
+// with a setting that does not read is refused (the program ends).
 std::optional<std::filesystem::path> SimPrinterStatePath(std::u16string_view name);
 SimPrinterState LoadSimPrinter(std::u16string_view name);
 bool SaveSimPrinter(std::u16string_view name, const SimPrinterState& state);

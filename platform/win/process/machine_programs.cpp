@@ -82,7 +82,7 @@ ProgramsState StateFrom(std::string_view text) {
   }
   for (const TextRecord& r : TextRecords(text, "Program")) {
     const auto outcome = OutcomeFromText(RecordField(r, "Outcome"));
-    if (outcome) state.outcomes.emplace_back(Utf8ToUtf16(RecordField(r, "Name")), *outcome);
+    if (outcome) state.outcomes.emplace_back(FieldValue(r, "Name"), *outcome);
   }
   return state;
 }
@@ -103,15 +103,16 @@ ProgramsState LoadState() {
   return folder ? StateFrom(ReadHostFile(*folder / kStateFile).value_or(std::string())) : ProgramsState{};
 }
 
+// False when the state could not be written.
 template <class Change>
-void UpdateState(Change change) {
+bool UpdateState(Change change) {
   const auto folder = MapOrCreateWindowsFolder(kStateFolder);
-  if (!folder) return;
+  if (!folder) return false;
   StateLock lock(*folder, "processes");
-  if (!lock.Held()) return;
+  if (!lock.Held()) return false;
   ProgramsState state = StateFrom(ReadHostFile(*folder / kStateFile).value_or(std::string()));
   change(state);
-  WriteFileAtomically(*folder / kStateFile, StateText(state));
+  return WriteFileAtomically(*folder / kStateFile, StateText(state));
 }
 
 // The file's name with the case it has on disk, when it is there.
@@ -129,27 +130,27 @@ std::vector<RunningProcess> RunningProcesses() { return LoadState().running; }
 
 DWORD AddRunningProcess(std::u16string_view path) {
   DWORD id = 0;
-  UpdateState([&](ProgramsState& state) {
+  const bool written = UpdateState([&](ProgramsState& state) {
     id = state.lastId + 4;
     state.running.push_back({id, ImageOnDisk(path), std::u16string(path)});
   });
-  return id;
+  return written ? id : 0;
 }
 
 bool EndRunningProcess(DWORD id) {
   size_t ended = 0;
-  UpdateState([&](ProgramsState& state) {
+  const bool written = UpdateState([&](ProgramsState& state) {
     ended = std::erase_if(state.running, [&](const RunningProcess& p) { return p.id == id; });
   });
-  return ended > 0;
+  return written && ended > 0;
 }
 
 size_t EndRunningProcessesNamed(std::u16string_view image) {
   size_t ended = 0;
-  UpdateState([&](ProgramsState& state) {
+  const bool written = UpdateState([&](ProgramsState& state) {
     ended = std::erase_if(state.running, [&](const RunningProcess& p) { return EqualsNoCase(p.image, image); });
   });
-  return ended;
+  return written ? ended : 0;
 }
 
 void EndAllRunningProcesses() {
@@ -164,9 +165,9 @@ std::optional<ModelOutcome> MachineProgramOutcome(std::u16string_view name) {
   return std::nullopt;
 }
 
-void SetMachineProgramOutcome(std::u16string_view name, ModelOutcome outcome) {
+bool SetMachineProgramOutcome(std::u16string_view name, ModelOutcome outcome) {
   const std::u16string key = BaseName(name);
-  UpdateState([&](ProgramsState& state) {
+  return UpdateState([&](ProgramsState& state) {
     std::erase_if(state.outcomes, [&](const auto& entry) { return EqualsNoCase(entry.first, key); });
     state.outcomes.emplace_back(key, outcome);
   });

@@ -4,6 +4,7 @@
 
 #include "platform/devices/sim/device_tree.h"
 #include "platform/devices/sim/sim_printer.h"
+#include "platform/win/sim/host_files.h"
 #include "platform/win/sim/testing.h"
 #include "tools/sim-printer/sim_printer_command.h"
 
@@ -54,7 +55,11 @@ TEST(SimPrinterCommand, SetRefusesWhatItCannotApplyAndKeepsTheState) {
   const std::string before = SimPrinterText(LoadSimPrinter(u"P1"));
   const struct {
     const char* setting;
-  } cases[] = {{"network=Cafe"}, {"Busy"}, {"Script=lat:200"}, {"Speed=9"}};
+  } cases[] = {{"network=Cafe"}, {"Busy"}, {"Script=lat:200"}, {"Speed=9"},
+               // Values that do not read.
+               {"Busy=abc"}, {"Busy=2"}, {"Script=late:99999999999"}, {"Script=late:-5"}, {"Script=raw:\\xZZ"},
+               {"Script=raw:a\\"}, {"WriteChunk=-1"}, {"ScanningReplies=3x"}, {"ScanningReplies=-1"}, {"StationSsid=Caf\\q"},
+               {"ApAuthCode="}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     std::ostringstream out, err;
@@ -62,6 +67,26 @@ TEST(SimPrinterCommand, SetRefusesWhatItCannotApplyAndKeepsTheState) {
     EXPECT_EQ(err.str(), std::string("sim-printer: cannot set '") + c.setting + "' (see show)\n");
     EXPECT_EQ(SimPrinterText(LoadSimPrinter(u"P1")), before);
   }
+}
+
+// The state file is the printer's store: a person's own lines stay, and a
+// setting that does not read stops the program before anything is written.
+TEST(SimPrinterCommand, TheStateFileKeepsOtherLinesAndRefusesAnUnreadableSetting) {
+  ScopedMachineRoot root;
+  ASSERT_EQ(Command({"set", "P1", "Busy=1"}), 0);
+  const auto file = *SimPrinterStatePath(u"P1");
+  std::string text = ReadHostFile(file).value();
+  text += "# the lab printer\nColour=blue\n";
+  ASSERT_TRUE(WriteFileAtomically(file, text));
+  ASSERT_EQ(Command({"set", "P1", "Network=Lab"}), 0);
+  const std::string after = ReadHostFile(file).value();
+  EXPECT_NE(after.find("Network=Lab\n"), std::string::npos) << after;
+  EXPECT_TRUE(after.ends_with("# the lab printer\nColour=blue\n")) << after;
+
+  ASSERT_TRUE(WriteFileAtomically(file, "Busy=1\nWriteChunk=-1\n"));
+  EXPECT_EXIT(Command({"set", "P1", "Busy=0"}), ::testing::ExitedWithCode(2),
+              "printer-P1.txt line 2 cannot be read, so the machine's state was left as it is: WriteChunk=-1\n");
+  EXPECT_EQ(ReadHostFile(file).value(), "Busy=1\nWriteChunk=-1\n");
 }
 
 TEST(SimPrinterCommand, PluggingAnAttachedPrinterAgainChangesNothing) {

@@ -19,7 +19,8 @@ struct RunningProcess {
 };
 
 std::vector<RunningProcess> RunningProcesses();
-// Adds a running program; answers its id.
+// Adds a running program; answers its id (0 when the machine's state could
+// not be written, as for the two below: nothing was ended).
 DWORD AddRunningProcess(std::u16string_view path);
 bool EndRunningProcess(DWORD id);
 // Ends every process of that image name (any case); answers how many.
@@ -29,7 +30,8 @@ void EndAllRunningProcesses();
 // The outcome a person or a test set for an outside program, by its name
 // without folder and ".exe" (any case); it overrides the model's own.
 std::optional<ModelOutcome> MachineProgramOutcome(std::u16string_view name);
-void SetMachineProgramOutcome(std::u16string_view name, ModelOutcome outcome);
+// False when the machine's state could not be written.
+bool SetMachineProgramOutcome(std::u16string_view name, ModelOutcome outcome);
 // "work", "nothing", "fail" and back.
 std::optional<ModelOutcome> OutcomeFromText(std::string_view text);
 const char* OutcomeText(ModelOutcome outcome);

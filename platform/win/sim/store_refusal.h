@@ -1,0 +1,18 @@
+// A state file of the simulated machine that a person edited into something
+// its store cannot read. Rather than write the file back without what it
+// could not read, the store refuses to load it: the program ends, naming the
+// file, the line and its text, and writes nothing.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct UnreadableLine {
+  size_t number = 0;  // from 1
+  std::string text;
+};
+
+// The status a program ends with when a store refuses to load.
+constexpr int kUnreadableStoreExitCode = 2;
+
+[[noreturn]] void RefuseUnreadableStore(const std::filesystem::path& file, const UnreadableLine& line);

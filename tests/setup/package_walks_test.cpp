@@ -1,0 +1,117 @@
+// The installer's work as a person meets it through the built programs: the
+// data folder of a USB-only installation, on which a watermark prints.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/devices/sim/plug_and_play.h"
+#include "platform/win/profile.h"
+#include "platform/win/strings.h"
+#include "tests/setup/support/package_walk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char16_t kDataFolder[] = u"C:\\Program Files (x86)\\VK\\D4710LW";
+
+// A page that decode-jobstream wrote: "P4", width and height, then rows of
+// bits, 1 black, each row filled to whole bytes.
+struct Page {
+  size_t width = 0, height = 0;
+  std::string bits;
+  bool Black(size_t x, size_t y) const {
+    const auto byte = static_cast<uint8_t>(bits[y * ((width + 7) / 8) + x / 8]);
+    return (byte >> (7 - x % 8)) & 1;
+  }
+};
+
+std::optional<Page> ReadPage(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  Page page;
+  if (!(in >> magic >> page.width >> page.height) || magic != "P4" || in.get() != '\n') return std::nullopt;
+  page.bits.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (page.bits.size() != (page.width + 7) / 8 * page.height) return std::nullopt;
+  return page;
+}
+
+class PackageWalks : public PackageWalk {
+ protected:
+  void InstallLocal() {
+    ASSERT_TRUE(PlugInDevice(MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", 1)));
+    ASSERT_EQ(Run(SetupExe(), kInstallLocal, "local.txt"), 0) << Output("local.txt");
+  }
+  // The sample printed on the installed printer with its stored settings,
+  // its pages as decode-jobstream writes them.
+  std::vector<Page> PrintSample(const std::string& name) {
+    const std::string job = name + ".prn";
+    EXPECT_EQ(Run(Built("print-document") + " --quiet --printer D4710LW '" D47_SOURCE_DIR "/tests/fixtures/sample.pdf' -o " +
+                      job,
+                  "", name + ".txt"),
+              0)
+        << Output(name + ".txt");
+    EXPECT_EQ(Run(Built("decode-jobstream") + " " + job + " --pages " + name, "", name + "-decode.txt"), 0)
+        << Output(name + "-decode.txt");
+    std::vector<Page> pages;
+    for (int n = 1;; ++n) {
+      std::ostringstream file;
+      file << name << "/page-" << std::setw(3) << std::setfill('0') << n << ".pbm";
+      std::optional<Page> page = ReadPage(root_.path() / file.str());
+      if (!page) break;
+      pages.push_back(std::move(*page));
+    }
+    return pages;
+  }
+};
+
+// Setup with the local driver only, then the README's watermark: the
+// printing preferences' watermark files go into the data folder that the
+// installer made, and the text lies on every printed page. The settings
+// file there names the language the installer was run in.
+TEST_F(PackageWalks, AUsbOnlyInstallationMakesTheDataFolderAWatermarkPrintsFrom) {
+  InstallLocal();
+  WCHAR language[8] = {};
+  GetPrivateProfileStringW(u"DRVDRV", u"LANGUAGE", u"none", language, 8,
+                           (std::u16string(kDataFolder) + u"\\D4710LW_SMD.DAT").c_str());
+  EXPECT_EQ(std::u16string(language), u"2");
+
+  const std::string preferences = Built("printing-preferences") + " --printer D4710LW --show-hidden";
+  ASSERT_EQ(Run(preferences,
+                "page 3\nclick 1540\ncheck 1133\ncheck 1157\nclick 1158\ntype 1297 Draft copy\n"
+                "draw 1294 preview.ppm\nenter\nok\n",
+                "watermark.txt"),
+            0)
+      << Output("watermark.txt");
+  EXPECT_TRUE(Exists((std::u16string(kDataFolder) + u"\\WaterMarkVA4.bmp").c_str()));
+  const std::vector<Page> marked = PrintSample("marked");
+  EXPECT_TRUE(Exists((std::u16string(kDataFolder) + u"\\USB.log").c_str())) << "the render plug-in's print log";
+  // The same settings without the watermark.
+  ASSERT_EQ(Run(preferences, "page 3\nuncheck 1157\nok\n", "plain.txt"), 0) << Output("plain.txt");
+  const std::vector<Page> plain = PrintSample("plain");
+
+  ASSERT_EQ(marked.size(), plain.size());
+  ASSERT_FALSE(plain.empty());
+  for (size_t n = 0; n < plain.size(); ++n) {
+    ASSERT_EQ(marked[n].width, plain[n].width);
+    ASSERT_EQ(marked[n].height, plain[n].height);
+    size_t lost = 0, added = 0;
+    for (size_t y = 0; y < plain[n].height; ++y) {
+      for (size_t x = 0; x < plain[n].width; ++x) {
+        lost += plain[n].Black(x, y) && !marked[n].Black(x, y);
+        added += !plain[n].Black(x, y) && marked[n].Black(x, y);
+      }
+    }
+    EXPECT_EQ(lost, 0u) << "page " << n + 1;
+    EXPECT_GT(added, 1000u) << "page " << n + 1;
+  }
+}
+
+}  // namespace
