@@ -1,5 +1,7 @@
 // The installer's work as a person meets it through the built programs: the
-// data folder of a USB-only installation, on which a watermark prints.
+// data folder of a USB-only installation, on which a watermark prints;
+// printers of any name removed through the entry, and a removal that cannot
+// delete them saying so.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,8 +14,8 @@
 #include <vector>
 
 #include "platform/devices/sim/plug_and_play.h"
+#include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/profile.h"
-#include "platform/win/strings.h"
 #include "tests/setup/support/package_walk.h"
 
 namespace {
@@ -42,6 +44,18 @@ std::optional<Page> ReadPage(const fs::path& file) {
   if (page.bits.size() != (page.width + 7) / 8 * page.height) return std::nullopt;
   return page;
 }
+
+std::vector<std::u16string> PrinterNames() {
+  std::vector<std::u16string> names;
+  for (const SpoolerPrinter& p : SpoolerListPrinters()) names.push_back(p.name + u"@" + p.portName);
+  return names;
+}
+
+// A network printer on a machine without the package: the network box; the
+// first discovered printer checked in the address dialog.
+constexpr char kInstallNetworkOnly[] =
+    "select 1050 1\nclick 12324\nclick 1026\nclick 12324\nwait 200\ncheck 1057 0\nclick 1\nwait 200\nclick 12324\n"
+    "uncheck 1034\nclick 12325\n";
 
 class PackageWalks : public PackageWalk {
  protected:
@@ -112,6 +126,52 @@ TEST_F(PackageWalks, AUsbOnlyInstallationMakesTheDataFolderAWatermarkPrintsFrom)
     EXPECT_EQ(lost, 0u) << "page " << n + 1;
     EXPECT_GT(added, 1000u) << "page " << n + 1;
   }
+}
+
+// The names the printers of the model were given, as hostile as the
+// spooler takes them, reach printui whole: the removal through the entry
+// takes every printer and then the driver.
+TEST_F(PackageWalks, PrintersOfAnyNameAreRemovedThroughTheEntry) {
+  InstallLocal();
+  for (const char16_t* name : {u"Bob \"big\" laser", u"a\" /m \"Other", u"C:\\a b\\", u"x\\\" /q"}) {
+    ASSERT_TRUE(SpoolerAddPrinter({name, u"D4710LW", u"USB001", 0, {}}));
+  }
+  EXPECT_EQ(Run(UninstallEntry(), kUninstall, "removal.txt"), 0) << Output("removal.txt");
+  EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{});
+  EXPECT_EQ(SpoolerListDrivers(u"Windows x64"), std::vector<std::u16string>{});
+}
+
+// printui does nothing, as on a machine that cannot be changed: the
+// printers stay, so do their drivers, and the last page and the exit code
+// say that both removals failed.
+TEST_F(PackageWalks, ARemovalThatDeletesNoPrinterFailsAndKeepsTheDrivers) {
+  InstallLocal();
+  fs::create_directories(root_.path() / "network");
+  std::ofstream(root_.path() / "network" / "printers.txt") << "192.168.1.20 D4710LW\n";
+  ASSERT_EQ(Run(SetupExe(), kInstallNetwork, "network.txt"), 0) << Output("network.txt");
+  ASSERT_EQ(Run(Built("machine") + " program rundll32 nothing", "", "program.txt"), 0) << Output("program.txt");
+
+  EXPECT_EQ(Run(UninstallEntry(), kUninstall, "removal.txt"), 1);
+  const std::string removal = Output("removal.txt");
+  for (const char* line : {"[1029]  label     \"Removing the local printer failed.\"",
+                           "[1015]  label     \"Removing the network printer failed.\"",
+                           "[1016]  label     \"3001\""}) {
+    EXPECT_NE(removal.find(line), std::string::npos) << line << "\n" << removal;
+  }
+  EXPECT_EQ(PrinterNames(), (std::vector<std::u16string>{u"D4710LW@USB001", u"D4710LW_NET@192.168.1.20"}));
+  EXPECT_EQ(SpoolerListDrivers(u"Windows x64"), (std::vector<std::u16string>{u"D4710LW", u"D4710LW_NET"}));
+}
+
+// An installation that failed and was rolled back exits with 1 too.
+TEST_F(PackageWalks, AFailedInstallationExitsWithOne) {
+  fs::create_directories(root_.path() / "network");
+  std::ofstream(root_.path() / "network" / "printers.txt") << "192.168.1.20 D4710LW\n";
+  ASSERT_EQ(Run(Built("machine") + " program rundll32 nothing", "", "program.txt"), 0) << Output("program.txt");
+  EXPECT_EQ(Run(SetupExe(), kInstallNetworkOnly, "network.txt"), 1);
+  EXPECT_NE(Output("network.txt").find("[1015]  label     \"The network printer installation failed.\""),
+            std::string::npos)
+      << Output("network.txt");
+  EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{});
 }
 
 }  // namespace
