@@ -1,7 +1,7 @@
 // The installer's work as a person meets it through the built programs: the
 // data folder of a USB-only installation, on which a watermark prints;
 // printers of any name removed through the entry, and a removal that cannot
-// delete them saying so.
+// delete them saying so; the names discovery hands the address dialog.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -172,6 +172,30 @@ TEST_F(PackageWalks, AFailedInstallationExitsWithOne) {
             std::string::npos)
       << Output("network.txt");
   EXPECT_EQ(PrinterNames(), std::vector<std::u16string>{});
+}
+
+// A printer's name on the network cannot add an entry of its own to the
+// address dialog, nor move where its address is read; the unspecified and
+// the broadcast address are not offered.
+TEST_F(PackageWalks, DiscoveredNamesReachTheAddressDialogAsOneEntryEach) {
+  fs::create_directories(root_.path() / "network");
+  std::ofstream(root_.path() / "network" / "printers.txt")
+      << "10.0.0.7 evil.example.com;Lobby printer\n10.0.0.8 Hall (2nd floor)\n0.0.0.0 nowhere\n"
+         "255.255.255.255 everyone\n";
+  std::string script = kInstallNetworkOnly;
+  script.replace(script.find("check 1057 0\n"), 13, "check 1057 0\ncheck 1057 1\n");
+  ASSERT_EQ(Run(SetupExe(), script, "network.txt"), 0);
+  const std::string shown = Output("network.txt");
+  const std::string rows = "[1057]  listview  \"Name\" \"Address\"\n"
+                           "           0: [ ] \"D4710LW_NET\" \"evil.example.com,Lobby printer(10.0.0.7)\"\n"
+                           "           1: [ ] \"D4710LW_NET\" \"Hall [2nd floor](10.0.0.8)\"\n"
+                           "[1051]";
+  EXPECT_NE(shown.find(rows), std::string::npos) << shown;
+  EXPECT_EQ(PrinterNames(),
+            (std::vector<std::u16string>{u"D4710LW_NET@10.0.0.7", u"D4710LW_NET (Copy 1)@10.0.0.8"}));
+  std::vector<std::u16string> ports;
+  for (const SpoolerPort& port : SpoolerListPorts()) ports.push_back(port.name + u"=" + port.host);
+  EXPECT_EQ(ports, (std::vector<std::u16string>{u"10.0.0.7=10.0.0.7", u"10.0.0.8=10.0.0.8"}));
 }
 
 }  // namespace
