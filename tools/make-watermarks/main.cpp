@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 struct ShippedFile {
   const char16_t* name;
-  int (*write)(WPARAM, const OEMDEV*);
+  int (*write)(WPARAM, const OEMDEV*, StagedFiles&);
 };
 constexpr ShippedFile kShipped[] = {{u"WaterMarkVA4.bmp", SaveWaterMarkVA4}, {u"WaterMarkVB5.bmp", SaveWaterMarkVB5}};
 
@@ -48,10 +48,13 @@ int main(int argc, char** argv) {
   ScopedMachineRoot machine;
   OEMDEV defaults;
   SetFactoryDefaults(defaults);
+  StagedFiles staged;
   bool ok = MapOrCreateWindowsFolder(DataFolderPath()).has_value();
+  for (const ShippedFile& file : kShipped) ok = ok && file.write(0, &defaults, staged) == 1;
+  ok = ok && staged.PutInPlace();
   for (const ShippedFile& file : kShipped) {
     const auto written = MapWindowsPath(DataFolderFilePath(file.name));
-    ok = ok && file.write(0, &defaults) == 1 && written && CopyInto(*written, out / Utf16ToUtf8(file.name));
+    ok = ok && written && CopyInto(*written, out / Utf16ToUtf8(file.name));
   }
   if (!ok) std::cerr << "make-watermarks: could not write the watermark files into " << out << "\n";
   return ok ? 0 : 1;
