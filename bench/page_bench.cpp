@@ -42,7 +42,9 @@ const SamplePage* Sample() {
     const std::string folder = source != nullptr && *source != '\0' ? source : D47_SOURCE_FOLDER;
     std::string error;
     auto document = OpenDocument(folder + "/tests/fixtures/sample.pdf", &error);
-    std::optional<Raster> raster = document != nullptr ? document->RenderPage(0, kDpi, {kPageWidth, kPageHeight}, std::make_shared<PageBuffer>(), &error) : std::nullopt;
+    std::unique_ptr<PageRenderer> renderer = document != nullptr ? document->Renderer() : nullptr;
+    std::optional<Raster> raster =
+        renderer != nullptr ? renderer->Render(0, kDpi, {kPageWidth, kPageHeight}, &error) : std::nullopt;
     if (!raster) return std::nullopt;
     SamplePage sample;
     sample.rgb.resize(static_cast<size_t>(sample.stride) * kPageHeight);

@@ -4,16 +4,18 @@
 # pbmtojbg takes to encode the same page's 1-bit raster with the library's
 # defaults. Both run alternately, several times; the medians are compared.
 #
-# usage: bench/print_ratio.sh [RUNS [PDF PAGE]]   (BUILD=build folder, default build)
+# usage: bench/print_ratio.sh [RUNS [PDF PAGE]]
 #   PDF PAGE: the page to print (default: page 1 of the sample document)
+#   BUILD: the build folder (default build-release), BUILD_TYPE its type (default Release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/median.sh
 
 runs=${1:-9}
 pdf=${2:-tests/fixtures/sample.pdf}
 number=${3:-1}
-build=${BUILD:-build}
-cmake -S . -B "$build" -G Ninja >/dev/null
+build=${BUILD:-build-release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" >/dev/null
 cmake --build "$build" --target print-document decode-jobstream >/dev/null
 
 work=$(mktemp -d)
@@ -40,7 +42,6 @@ for ((i = 0; i < runs; i++)); do
   jbig_times+=($(((t2 - t1) / 1000)))
 done
 
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 print_us=$(median "${print_times[@]}")
 jbig_us=$(median "${jbig_times[@]}")
 echo "build: $build ($(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"))"

@@ -2,14 +2,18 @@
 // process-wide text state that the lookups of the pages and items read.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "common/build_table.h"
+#include "common/product.h"
 #include "platform/win/types.h"
 
-
 constexpr int MODEL_NAME_UNITS = 32;
-constexpr char16_t DEFAULT_MODEL_NAME[] = u"D4710LW";
+// The printer name that the plug-in opens when its text file names none.
+constexpr const char16_t* DEFAULT_MODEL_NAME = kModelName;
+static_assert(std::size(kModelName) <= MODEL_NAME_UNITS);
 
 // Sections and keys of the text files.
 constexpr char16_t SECTION_DLG_MSG[] = u"DLG_MSG";
@@ -21,11 +25,12 @@ constexpr char16_t KEY_PRINTER_NAME[] = u"PRINTER_NAME";
 
 // Process-wide, for as long as the plug-in is loaded.
 struct TextState {
+  TextState() { std::copy(std::begin(kModelName), std::end(kModelName), modelName); }
   int configuredLanguage = 0;  // LANGUAGE of the settings file, else the locale language
   int localeLanguage = 0;      // the language of the system default locale; kept when that maps to none
   std::u16string settingsFilePath;
   std::u16string textFilePath;  // of the configured language; empty when it names no file
-  WCHAR modelName[MODEL_NAME_UNITS] = u"D4710LW";
+  WCHAR modelName[MODEL_NAME_UNITS] = {};  // DEFAULT_MODEL_NAME until a text file names the model
   bool pathsBuilt = false;
   bool itemNamesLoaded = false;
 };

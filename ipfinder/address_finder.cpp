@@ -50,20 +50,25 @@ void Search(BridgeCall mdnsNarv, BridgeCall getOnlineDevice) {
 
 }  // namespace
 
-void FindPrinters(std::string_view programPath) {
+std::string FindPrinters(std::string_view programPath) {
   const std::string bridgePath = BridgePath(programPath);
-  if (bridgePath.empty()) return;
+  if (bridgePath.empty()) return "no path to the status bridge NARV_STATUS.dll beside " + std::string(programPath);
   LibraryHolder bridge(LoadLibraryA(bridgePath.c_str()));
-  if (!bridge.Valid()) return;
+  if (!bridge.Valid()) return "cannot load the status bridge " + bridgePath;
   const auto mdnsNarv = reinterpret_cast<BridgeCall>(GetProcAddress(bridge.get(), "mdns_narv"));
   const auto getOnlineDevice = reinterpret_cast<BridgeCall>(GetProcAddress(bridge.get(), "get_online_device"));
   // A bridge lacking either export is not called at all.
-  if (mdnsNarv != nullptr && getOnlineDevice != nullptr) Search(mdnsNarv, getOnlineDevice);
+  if (mdnsNarv == nullptr || getOnlineDevice == nullptr) {
+    return "the status bridge " + bridgePath + " lacks mdns_narv or get_online_device";
+  }
+  Search(mdnsNarv, getOnlineDevice);
+  return {};
 }
 
-void FindPrintersBesideProgram() {
+std::string FindPrintersBesideProgram() {
   const std::string programPath = ProgramPath();
-  if (!programPath.empty()) FindPrinters(programPath);
+  if (programPath.empty()) return "cannot tell the program's own folder";
+  return FindPrinters(programPath);
 }
 
 }  // namespace ipfinder

@@ -2,16 +2,18 @@
 // printers on the network through the bridge beside the program, and ends.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace ipfinder {
 
 // Loads "<program folder>\NARV_STATUS.dll", runs one discovery and, when it
 // finds nothing, asks up to three times for printers online, 2 s apart.
-// Shows and reports nothing; a missing bridge or export ends it quietly.
-void FindPrinters(std::string_view programPath);
+// Shows nothing. Answers why it could not search (no bridge to load, or one
+// without both exports, which is then not called), empty when it searched.
+std::string FindPrinters(std::string_view programPath);
 
 // FindPrinters for this program's own file.
-void FindPrintersBesideProgram();
+std::string FindPrintersBesideProgram();
 
 }  // namespace ipfinder

@@ -1,5 +1,8 @@
 #include "ipfinder/dialog.h"
 
+#include <cstdio>
+#include <string>
+
 #include "ipfinder/address_finder.h"
 #include "ipfinder/resources.h"
 #include "platform/win/process_exit.h"
@@ -10,6 +13,9 @@ BOOL CipfinderDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
-  ipfinder::FindPrintersBesideProgram();
-  ExitProcess(0);
+  // Without its bridge the finder has searched nothing: one line says why,
+  // and the exit code tells whoever started it.
+  const std::string failure = ipfinder::FindPrintersBesideProgram();
+  if (!failure.empty()) std::fprintf(stderr, "D4710LW_IPFINDER: %s\n", failure.c_str());
+  ExitProcess(failure.empty() ? 0 : 1);
 }

@@ -9,7 +9,7 @@ class CipfinderDlg : public CDialog {
   CipfinderDlg();
 
   // Never returns: the search through the bridge, then the end of the
-  // process with exit code 0.
+  // process with exit code 0, or 1 when there was no bridge to search with.
   BOOL OnInitDialog() override;
 
  private:

@@ -1,5 +1,5 @@
-// D4710LW_IPFINDER: no window, no command line, no output; the exit code is
-// always 0.
+// D4710LW_IPFINDER: no window and no command line. It exits 0 after a
+// search, and 1 with one line on stderr when it had no bridge to search with.
 #include "ipfinder/app.h"
 
 int main() {

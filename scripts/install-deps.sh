@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libjbig-dev jbigkit-bin
-  libpoppler-cpp-dev poppler-utils
+  libpoppler-dev libpoppler-private-dev poppler-utils
   libfreetype-dev libfontconfig-dev libharfbuzz-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei
   netpbm

@@ -1,7 +1,8 @@
 // The UI plug-in object that Unidrv's user interface drives through
-// IPrintOemUI: the private-DEVMODE requests and the option items are
-// forwarded, the property-sheet pages are not offered yet, and the rest
-// answers at once.
+// IPrintOemUI: the private-DEVMODE requests, the option items and the
+// document and printer property sheets are forwarded to the plug-in's own
+// handlers, the colour profile query is answered with the device profile,
+// and the calls the plug-in does not serve answer E_NOTIMPL.
 #pragma once
 
 #include "platform/unidrv/oemui.h"

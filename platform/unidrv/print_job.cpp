@@ -1,7 +1,5 @@
 #include "platform/unidrv/sim/print_job.h"
 
-#include <algorithm>
-
 #include "platform/unidrv/sim/gdiinfo.h"
 #include "platform/unidrv/sim/plugin_devmode.h"
 #include "platform/win/errors.h"
@@ -10,16 +8,6 @@ namespace {
 
 constexpr DWORD PRINTER_OEMINTF_VERSION = 0x00010000;
 constexpr LONG kDefaultDpi = 600;
-constexpr LONG kUnbandedStripRows = 64;  // rows drawn in colour at a time on an unbanded page
-
-// The 8 x 8 ordered pattern of thresholds GDI halftones with when the
-// device gives none of its own.
-constexpr BYTE kOrderedPattern[8][8] = {
-    {2, 130, 34, 162, 10, 138, 42, 170},   {194, 66, 226, 98, 202, 74, 234, 106},
-    {50, 178, 18, 146, 58, 186, 26, 154},  {242, 114, 210, 82, 250, 122, 218, 90},
-    {14, 142, 46, 174, 6, 134, 38, 166},   {206, 78, 238, 110, 198, 70, 230, 102},
-    {62, 190, 30, 158, 54, 182, 22, 150},  {254, 126, 222, 94, 246, 118, 214, 86},
-};
 
 LONG JobDpi(const DEVMODEW& devmode) { return devmode.dmPrintQuality > 0 ? devmode.dmPrintQuality : kDefaultDpi; }
 
@@ -27,26 +15,6 @@ size_t BandCount(const BandPlan& plan) {
   size_t count = 0;
   while (plan.Band(count)) ++count;
   return count;
-}
-
-// The threshold Unidrv halftones a one-bit device's pixel with: the
-// device's own pattern when the plug-in gave one, else the ordered pattern.
-BYTE Threshold(const GDIINFO& gdi, LONG x, LONG y) {
-  if (gdi.ulHTPatternSize != HT_PATSIZE_USER || gdi.pHTPatA == nullptr || gdi.cxHTPat == 0 || gdi.cyHTPat == 0)
-    return kOrderedPattern[y % 8][x % 8];
-  return gdi.pHTPatA[(static_cast<ULONG>(y) % gdi.cyHTPat) * gdi.cxHTPat + static_cast<ULONG>(x) % gdi.cxHTPat];
-}
-
-// One row of colour pixels onto a one-bit row (set bits white), the row
-// starting at page position (x0, y); the row's padding comes out white.
-void HalftoneRow(const GDIINFO& gdi, const BYTE* rgb, LONG width, LONG x0, LONG y, BYTE* bits) {
-  std::fill_n(bits, SurfaceStride(width, 1), 0);
-  for (LONG x = width; x < SurfaceStride(width, 1) * 8; ++x) bits[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-  for (LONG x = 0; x < width; ++x, rgb += 3) {
-    bool white = rgb[0] == 0xFF && rgb[1] == 0xFF && rgb[2] == 0xFF;
-    if (!white) white = ((76 * rgb[0] + 150 * rgb[1] + 30 * rgb[2]) >> 8) > Threshold(gdi, x0 + x, y);
-    if (white) bits[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-  }
 }
 
 }  // namespace
@@ -90,6 +58,7 @@ bool PrintJob::EnableDevice(std::string* error) {
   }
   devobj.pdevOEM = pdevOEM;
   deviceEnabled_ = true;
+  halftone_.emplace(gdi_);
 
   BandPlan& plan = device_.plan;
   plan.page = {static_cast<LONG>(gdi_.ulHorzRes), static_cast<LONG>(gdi_.ulVertRes)};
@@ -137,6 +106,13 @@ BOOL PrintJob::EndDoc() {
 
 BOOL PrintJob::PrintPage(PageSource& page) {
   if (setup_.unbanded) return PrintUnbandedPage(page);
+  const BOOL printed = PrintBands(page);
+  // The page's rows are the page's again once its bands are done.
+  device_.surface->Use(nullptr);
+  return printed;
+}
+
+BOOL PrintJob::PrintBands(PageSource& page) {
   SURFOBJ* pso = device_.surface->Surface();
   if (!Ddi<PFN_DrvStartPage>(INDEX_DrvStartPage)(pso)) return FALSE;
   POINTL origin{};
@@ -156,7 +132,11 @@ void PrintJob::DrawBand(PageSource& page) {
   BandSurface& surface = *device_.surface;
   RECTL band = *device_.plan.Band(device_.band);
   if (surface.BitsPerPixel() == 24) {
-    page.Draw(band, surface.Row(0), surface.Stride());
+    // A page that holds the band's rows as the surface would lends them:
+    // the plug-in reads them, and clears them, in place.
+    BYTE* rows = page.Rows(band, surface.Stride());
+    surface.Use(rows);
+    if (rows == nullptr) page.Draw(band, surface.Row(0), surface.Stride());
     return;
   }
   DrawOneBit(page, band, 0);
@@ -164,13 +144,18 @@ void PrintJob::DrawBand(PageSource& page) {
 
 void PrintJob::DrawOneBit(PageSource& page, const RECTL& area, LONG firstRow) {
   BandSurface& surface = *device_.surface;
-  LONG width = area.right - area.left;
-  LONG stride = SurfaceStride(width, 24);
-  scratch_.resize(static_cast<size_t>(stride) * static_cast<size_t>(area.bottom - area.top));
-  page.Draw(area, scratch_.data(), stride);
-  for (LONG y = area.top; y < area.bottom; ++y)
-    HalftoneRow(gdi_, scratch_.data() + static_cast<size_t>(y - area.top) * stride, width, area.left, y,
-                surface.Row(firstRow + y - area.top));
+  const LONG width = area.right - area.left;
+  const LONG stride = SurfaceStride(width, 24);
+  scratch_.resize(static_cast<size_t>(stride));
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    const RECTL row{area.left, y, area.right, y + 1};
+    const BYTE* rgb = page.Rows(row, stride);
+    if (rgb == nullptr) {
+      page.Draw(row, scratch_.data(), stride);
+      rgb = scratch_.data();
+    }
+    halftone_->Row(rgb, width, area.left, y, surface.Row(firstRow + y - area.top));
+  }
 }
 
 BOOL PrintJob::PrintUnbandedPage(PageSource& page) {
@@ -179,9 +164,6 @@ BOOL PrintJob::PrintUnbandedPage(PageSource& page) {
   // The plug-in may have used the surface's memory for its own bytes.
   const SIZEL size = device_.plan.page;
   device_.surface->Resize(size);
-  for (LONG top = 0; top < size.cy; top += kUnbandedStripRows) {
-    RECTL strip{0, top, size.cx, std::min(size.cy, top + kUnbandedStripRows)};
-    DrawOneBit(page, strip, top);
-  }
+  DrawOneBit(page, {0, 0, size.cx, size.cy}, 0);
   return Ddi<PFN_DrvSendPage>(INDEX_DrvSendPage)(pso);
 }

@@ -37,9 +37,11 @@ BandSurface::BandSurface(PDEVOBJ devobj, ULONG bitsPerPixel, SIZEL largestBand) 
   surface_.iType = STYPE_BITMAP;
   surface_.fjBitmap = BMF_TOPDOWN;
   surface_.iBitmapFormat = bitsPerPixel == 24 ? BMF_24BPP : BMF_1BPP;
-  surface_.pvBits = surface_.pvScan0 = memory_.data();
+  Use(nullptr);
   Resize(largestBand);
 }
+
+void BandSurface::Use(BYTE* rows) { surface_.pvBits = surface_.pvScan0 = rows != nullptr ? rows : memory_.data(); }
 
 void BandSurface::Resize(SIZEL band) {
   surface_.sizlBitmap = band;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/product.h"
 #include "platform/win/strings.h"
 #include "setup/model_profile.h"
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
                   fs::perm_options::add, error);
   ok = WriteAll(out / kLanguageFile, Utf16File(ReadAll(argv[3]))) && ok;
 
-  const CModelProfile profile(u"D4710LW");
+  const CModelProfile profile(kModelName);
   std::vector<std::string> files{kScanInstaller};
   for (const auto& file : profile.ManagerFiles) files.push_back(Utf16ToUtf8(file));
   for (const std::string& relative : files) {

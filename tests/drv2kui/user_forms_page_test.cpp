@@ -184,6 +184,20 @@ TEST_F(FormsPage, ReservedNamesAndTheFiveSizeLimitRefuse) {
   EXPECT_EQ(ServerForms().size(), 5u);
 }
 
+// Typing a name puts the caret into the name box as a click does, so Add
+// is there to press, again after each Add.
+TEST_F(FormsPage, TypingTheNameEnablesAdd) {
+  OpenDocumentSheet();
+  EXPECT_FALSE(Enabled(Page(), IDC_FORM_ADD));
+  Enter(u"Typed", u"100", u"200");
+  EXPECT_TRUE(Enabled(Page(), IDC_FORM_ADD));
+  ASSERT_EQ(ClickControl(Page(), IDC_FORM_ADD), InputResult::Done);
+  EXPECT_FALSE(Enabled(Page(), IDC_FORM_ADD));
+  ASSERT_EQ(TypeText(Page(), IDC_FORM_NAME, u"Next"), InputResult::Done);
+  EXPECT_TRUE(Enabled(Page(), IDC_FORM_ADD));
+  EXPECT_EQ(ServerForms(), std::vector<std::u16string>{u"Typed"});
+}
+
 TEST_F(FormsPage, AStoredNameIsReplacedInItsPlaceOnlyOnYes) {
   OpenDocumentSheet();
   Add(u"One", u"100", u"200");

@@ -20,10 +20,11 @@ class AddressFinder : public ::testing::Test {
 
   // Runs the finder as if it were installed in `folder`, with the built
   // file `bridge` beside it as "NARV_STATUS.dll" (none when empty).
-  void Run(const std::filesystem::path& folder, const std::string& bridge) {
+  // Answers why the finder did not search, empty when it did.
+  std::string Run(const std::filesystem::path& folder, const std::string& bridge) {
     std::filesystem::create_directories(folder);
     if (!bridge.empty()) PlaceBuiltFile(bridge, folder, "NARV_STATUS.dll");
-    ipfinder::FindPrinters(Utf16ToUtf8(HostPathToWindows(folder / "D4710LW_IPFINDER.exe")));
+    return ipfinder::FindPrinters(Utf16ToUtf8(HostPathToWindows(folder / "D4710LW_IPFINDER.exe")));
   }
 
   bool BridgeStillLoaded(const std::filesystem::path& folder) const {
@@ -47,18 +48,23 @@ TEST_F(AddressFinder, SearchesOnceAndRetriesTheOnlineQueryWhileNothingIsFound) {
     std::deque<int> online;
     Calls calls;
     Pauses pauses;
+    std::string failure;  // the start of what the finder answers
   };
   const std::string query = "get_online_device";
+  const std::string lacks = "the status bridge C:\\print\\net\\";
   const Case cases[] = {
-      {"no bridge file", "", 0, {}, {}, {}},
-      {"bridge without the exports", "ipfinder_scripted_bridge_no_exports.dll", 0, {}, {}, {}},
-      {"bridge without get_online_device", "ipfinder_scripted_bridge_mdns_only.dll", 0, {}, {}, {}},
-      {"discovery finds printers", "ipfinder_scripted_bridge.dll", 1, {}, {"mdns_narv"}, {}},
+      {"no bridge file", "", 0, {}, {}, {}, "cannot load the status bridge C:\\print\\net\\1\\NARV_STATUS.dll"},
+      {"bridge without the exports", "ipfinder_scripted_bridge_no_exports.dll", 0, {}, {}, {},
+       lacks + "2\\NARV_STATUS.dll lacks mdns_narv or get_online_device"},
+      {"bridge without get_online_device", "ipfinder_scripted_bridge_mdns_only.dll", 0, {}, {}, {},
+       lacks + "3\\NARV_STATUS.dll lacks mdns_narv or get_online_device"},
+      {"discovery finds printers", "ipfinder_scripted_bridge.dll", 1, {}, {"mdns_narv"}, {}, ""},
       {"nothing found at all", "ipfinder_scripted_bridge.dll", 0, {0, 0, 0, 4}, {"mdns_narv", query, query, query},
-       {2000, 2000, 2000}},
-      {"found on the second query", "ipfinder_scripted_bridge.dll", 0, {0, 2}, {"mdns_narv", query, query}, {2000}},
+       {2000, 2000, 2000}, ""},
+      {"found on the second query", "ipfinder_scripted_bridge.dll", 0, {0, 2}, {"mdns_narv", query, query}, {2000},
+       ""},
       {"discovery fails outright", "ipfinder_scripted_bridge.dll", -1, {-3, 1}, {"mdns_narv", query, query},
-       {2000}},
+       {2000}, ""},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -66,7 +72,7 @@ TEST_F(AddressFinder, SearchesOnceAndRetriesTheOnlineQueryWhileNothingIsFound) {
     TheBridgeScript() = BridgeScript{{{"mdns_narv", {c.mdns}}, {query, c.online}}, {}};
     VirtualClock clock;
 
-    Run(runFolder, c.bridge);
+    EXPECT_EQ(Run(runFolder, c.bridge), c.failure) << c.what;
 
     EXPECT_EQ(TheBridgeScript().calls, c.calls) << c.what;
     EXPECT_EQ(clock.Sleeps(), c.pauses) << c.what;
@@ -83,9 +89,11 @@ TEST_F(AddressFinder, GivesUpWhenTheBridgePathWouldNotFitAPathBuffer) {
     const std::filesystem::path deep = root.path() / "C" / std::string(200, 'x') / std::string(length - 204, 'y');
     ASSERT_EQ(HostPathToWindows(deep).size(), length);
 
-    Run(deep, "ipfinder_scripted_bridge.dll");
+    const std::string failure = Run(deep, "ipfinder_scripted_bridge.dll");
 
     EXPECT_EQ(TheBridgeScript().calls, length == 242 ? Calls{"mdns_narv"} : Calls{}) << length;
+    EXPECT_EQ(failure.starts_with("no path to the status bridge NARV_STATUS.dll beside C:\\"), length == 243)
+        << failure;
   }
 }
 

@@ -34,8 +34,10 @@ class InstalledFinder : public ::testing::Test {
   }
 
   // Runs the installed finder in the test's machine; answers its exit code.
+  // What it writes on stderr is kept in errors.txt of the machine root.
   int RunFinder() const {
-    const std::string command = "'" + (folder / "D4710LW_IPFINDER.exe").string() + "'";
+    const std::string command =
+        "'" + (folder / "D4710LW_IPFINDER.exe").string() + "' 2> '" + (root.path() / "errors.txt").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -52,6 +54,7 @@ TEST_F(InstalledFinder, HasTheComponentFindTheListedPrinter) {
   EXPECT_EQ(RunFinder(), 0);
 
   EXPECT_EQ(ParamFile(), "[mdns]\r\nnet_devices=VK D4710LW(192.168.1.20)\r\nnetdomain=local\r\n");
+  EXPECT_EQ(ReadHostFile(root.path() / "errors.txt"), "");
 }
 
 TEST_F(InstalledFinder, FindsItsBridgeWhenOnlyItsOwnFileNameOverrunsAPathBuffer) {
@@ -74,12 +77,14 @@ TEST_F(InstalledFinder, ListsThePrintersAroundAMalformedLine) {
   EXPECT_EQ(ParamFile(), "[mdns]\r\nnet_devices=VK D4710LW(192.168.1.20);office(10.0.0.7)\r\nnetdomain=local\r\n");
 }
 
-TEST_F(InstalledFinder, DoesNothingWithTheBridgeOnlyUnderItsInstalledName) {
+TEST_F(InstalledFinder, SaysSoAndFailsWithTheBridgeOnlyUnderItsInstalledName) {
   Install("D4710LW_STATUS.dll");
 
-  EXPECT_EQ(RunFinder(), 0);
+  EXPECT_EQ(RunFinder(), 1);
 
   EXPECT_FALSE(std::filesystem::exists(folder / "D4710LW_NET_Param.ini"));
+  EXPECT_EQ(ReadHostFile(root.path() / "errors.txt"),
+            "D4710LW_IPFINDER: cannot load the status bridge C:\\print\\net\\NARV_STATUS.dll\n");
 }
 
 }  // namespace

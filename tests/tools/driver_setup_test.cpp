@@ -2,10 +2,11 @@
 // machine with the printer plugged in.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
-
 #include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/registry/registry.h"
@@ -54,26 +55,52 @@ TEST(DriverSetup, InstallsAndRemovesBothPrintersAsTheReadmeShows) {
   EXPECT_NE(status, 0);
 }
 
-// The scan driver's three commands, the code of a device that is not
-// there (61166, 0xEEEE), and remove-manager, which takes the uninstall entry
-// only once no printer of the model is left.
+// Each result is printed with its meaning, so that a person need not look
+// the installer's own codes up.
+TEST(DriverSetup, PrintsWhatEachResultMeans) {
+  struct Case {
+    const char* what;
+    bool plugged;
+    const char* systemIni;
+    const char* arguments;
+    const char* line;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"installed", true, "", "install local", "result: 0 (0x0: done)\n", 0},
+      {"no scanner interface", false, "", "scan install", "result: 61166 (0xEEEE: the device is not attached)\n", 1},
+      {"Windows NT 4", true, "[Version]\nMajor=4\n", "install local",
+       "result: 65535 (0xFFFF: this Windows version is not supported)\n", 1},
+      {"no printer came", false, "", "install local",
+       "result: 255 (0xFF: the printer is still missing after the driver tools ran)\n", 1},
+      {"scanner there", true, "", "scan present", "scanner interface: yes\n", 0},
+      {"scanner not there", false, "", "scan present", "scanner interface: no\n", 1},
+      {"no USB port", false, "", "present", "USB port: none, 61166 (0xEEEE: the device is not attached)\n", 0},
+  };
+  const std::string bin = D47_BUILD_BIN_DIR;
+  for (const Case& c : cases) {
+    ScopedMachineRoot root;
+    const std::string machine = root.path().string();
+    int status = -1;
+    if (c.plugged) RunProgram(machine, bin + "/sim-printer", "plug D471 004D 0001 P1", status);
+    std::ofstream(root.path() / "system.ini") << c.systemIni;
+    const std::string out = RunProgram(machine, bin + "/../package/driver-setup", c.arguments, status);
+    EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.what;
+  }
+}
+
+// The scan driver installed and removed on its own, and remove-manager,
+// which takes the uninstall entry only once no printer of the model is left.
 TEST(DriverSetup, ScanDriverAndDriverManagerOnTheirOwn) {
   ScopedMachineRoot root;
   const std::string machine = root.path().string();
   const std::string bin = D47_BUILD_BIN_DIR;
   const std::string front = bin + "/../package/driver-setup";
   int status = -1;
-  std::string out = RunProgram(machine, front, "scan present", status);
-  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
-  out = RunProgram(machine, front, "scan install", status);
-  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
-  EXPECT_NE(out.find("61166"), std::string::npos) << out;
-
   RunProgram(machine, bin + "/sim-printer", "plug D471 004D 0001 P1", status);
   ASSERT_EQ(status, 0);
-  out = RunProgram(machine, front, "scan present", status);
-  EXPECT_EQ(status, 0) << out;
-  out = RunProgram(machine, front, "scan install", status);
+  std::string out = RunProgram(machine, front, "scan install", status);
   EXPECT_EQ(status, 0) << out;
   out = RunProgram(machine, front, "show", status);
   EXPECT_NE(out.find("&MI_01\\7&0001&0&0001 | HQ HQ-5160dn SCAN"), std::string::npos) << out;

@@ -310,6 +310,19 @@ TEST_F(PrintDocument, JobStreamIsTheSameForAnyNumberOfRenderingThreads) {
   }
 }
 
+// Each page is rendered once, whole, and Unidrv cuts it into bands of any
+// height: the job stream depends on the document and the options, not on
+// the height of the bands the host hands over.
+TEST_F(PrintDocument, JobStreamIsTheSameForAnyBandHeight) {
+  const std::string input = SourceFile("tests/fixtures/sample.pdf");
+  ASSERT_EQ(Run({input, "-o", Output()}), 0) << err_.str();
+  const std::vector<uint8_t> unidrvBands = ReadAll(Output());
+  for (const char* rows : {"32", "1000"}) {
+    ASSERT_EQ(Run({"--band-rows", rows, input, "-o", Output()}), 0) << err_.str();
+    EXPECT_TRUE(ReadAll(Output()) == unidrvBands) << "--band-rows " << rows;
+  }
+}
+
 // Without --jobs a processor renders pages, but no more renderers than keep
 // the plug-in's thread busy, so that memory does not grow with the machine.
 TEST(PrintDocumentOptions, DefaultRenderersFollowTheProcessorsUpToFour) {
@@ -747,7 +760,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"PluginMissing", {"--plugin", "/no/such/plugin.dll", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
                   "cannot load"},
         ErrorCase{"UnknownPrinter", {"--printer", "Nowhere", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 1,
-                  "no printer named 'Nowhere'"},
+                  "no printer named 'Nowhere' on the machine; a printer is added by the installer: plug one in "
+                  "with 'sim-printer plug D471 004D', then run 'driver-setup install local'"},
         ErrorCase{"EmptyRoot", {"--root", "", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2,
                   "wrong value '' for --root: an empty path names nothing"},
         ErrorCase{"EmptyPlugin", {"--plugin", "", "INPUT", "-o", "JOB"}, "P4\n8 1\n\x01", 2,

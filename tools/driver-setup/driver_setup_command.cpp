@@ -2,13 +2,16 @@
 
 #include <functional>
 #include <iomanip>
+#include <sstream>
 
 #include "platform/devices/sim/device_tree.h"
 #include "platform/devices/sim/driver_store.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/ui/controls.h"
+#include "platform/win/errors.h"
 #include "platform/win/process/sim/started_programs.h"
 #include "platform/win/strings.h"
+#include "common/product.h"
 #include "setup/install_texts.h"
 #include "setup/model_profile.h"
 #include "setup/print_driver.h"
@@ -22,9 +25,12 @@ constexpr char kUsage[] =
     "  install net ADDRESS      network print driver and printer on the TCP/IP port of ADDRESS\n"
     "  uninstall local|net      remove the local (and every network printer) or the network driver\n"
     "  scan present|install|uninstall\n"
-    "  present                  the four presence tests and the USB port\n"
+    "  present                  the local and the network printer, the local one on its USB port, the USB port\n"
     "  remove-manager           remove the driver manager unless printers of the model are left\n"
-    "  show                     printers, drivers, ports, driver store and devices of the machine\n";
+    "  show                     printers, drivers, ports, driver store and devices of the machine\n"
+    "results: 0 done; 61166 (0xEEEE) the device is not attached; 65535 (0xFFFF) this Windows version\n"
+    "is not supported; 255 (0xFF) the printer is still missing after the driver tools ran; any other\n"
+    "number is the Windows error code of the step that failed\n";
 
 // A progress-page line that prints every text it is given.
 class PrintedLine : public CWnd {
@@ -52,6 +58,43 @@ struct ProgressPage {
   CProgressCtrl bar;
 };
 
+// What a result of the driver objects means: their own codes, else the
+// Windows error they passed on.
+std::string Meaning(DWORD result) {
+  switch (result) {
+    case 0:
+      return "done";
+    case kDeviceNotFound:
+      return "the device is not attached";
+    case kVersionNotSupported:
+      return "this Windows version is not supported";
+    case kPrinterStillMissing:
+      return "the printer is still missing after the driver tools ran";
+    case ERROR_FILE_NOT_FOUND:
+      return "Windows error: a file was not found";
+    case ERROR_PATH_NOT_FOUND:
+      return "Windows error: a folder was not found";
+    case ERROR_ACCESS_DENIED:
+      return "Windows error: access denied";
+    default:
+      return "Windows error";
+  }
+}
+
+// "61166 (0xEEEE: the device is not attached)"
+std::string Described(DWORD result) {
+  std::ostringstream text;
+  text << result << " (0x" << std::hex << std::uppercase << result << ": " << Meaning(result) << ")";
+  return text.str();
+}
+
+// A presence test's answer: 1 present, 0 not, else the error of the query.
+std::string Presence(DWORD answer) {
+  if (answer == 1) return "yes";
+  if (answer == 0) return "no";
+  return "unknown, " + Described(answer);
+}
+
 // Runs the operation, then prints the programs it started, the bar and the result.
 int Report(std::ostream& out, ProgressPage& page, const std::function<DWORD()>& operation) {
   const size_t before = StartedProcesses().size();
@@ -63,7 +106,7 @@ int Report(std::ostream& out, ProgressPage& page, const std::function<DWORD()>& 
     out << "started: " << Utf16ToUtf8(started[i].file) << (joined ? "" : " ") << Utf16ToUtf8(parameters) << "\n";
   }
   out << "progress: " << page.bar.GetPos() << "\n";
-  out << "result: " << result << " (0x" << std::hex << std::uppercase << result << std::dec << ")\n";
+  out << "result: " << Described(result) << "\n";
   return result == 0 ? 0 : 1;
 }
 
@@ -126,7 +169,11 @@ int Scan(const std::string& what, std::ostream& out) {
   ProgressPage page(out);
   CScanDriver scan;
   page.Wire(scan);
-  if (what == "present") return Report(out, page, [&] { return scan.IsScannerPresent() == 1 ? 0 : 1; });
+  if (what == "present") {
+    const DWORD present = scan.IsScannerPresent();
+    out << "scanner interface: " << Presence(present) << "\n";
+    return present == 1 ? 0 : 1;
+  }
   if (what == "install") return Report(out, page, [&] { return scan.InstallScanDriver(kLocalBuild); });
   if (what == "uninstall") return Report(out, page, [&] { return scan.UninstallScanDriver(kLocalBuild); });
   return 2;
@@ -134,11 +181,11 @@ int Scan(const std::string& what, std::ostream& out) {
 
 int Present(std::ostream& out) {
   CPrintDriver print;
-  out << "local printer: " << print.IsLocalPrinterPresent() << "\n";
-  out << "network printer: " << print.IsNetPrinterPresent() << "\n";
-  out << "local printer on its USB port: " << print.IsLocalPrinterOnUsbPort() << "\n";
+  out << "local printer: " << Presence(print.IsLocalPrinterPresent()) << "\n";
+  out << "network printer: " << Presence(print.IsNetPrinterPresent()) << "\n";
+  out << "local printer on its USB port: " << Presence(print.IsLocalPrinterOnUsbPort()) << "\n";
   const DWORD port = print.FindUsbPort();
-  out << "USB port: " << (port == 0 ? Utf16ToUtf8(print.PortName) : "none (" + std::to_string(port) + ")") << "\n";
+  out << "USB port: " << (port == 0 ? Utf16ToUtf8(print.PortName) : "none, " + Described(port)) << "\n";
   return 0;
 }
 
@@ -167,7 +214,7 @@ int Show(std::ostream& out) {
 }  // namespace
 
 int RunDriverSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  g_Profile = CModelProfile(u"D4710LW");
+  g_Profile = CModelProfile(kModelName);
   LoadInstallLanguage(LANGUAGE_ENGLISH);
   const std::string command = args.empty() ? "" : args[0];
   int result = 2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
-// 0 when the operation answered 0 (or the query was printed); 1 for a
-// result other than 0; 2 for a command it does not know.
+// 0 when the operation answered 0, the query was printed or the scanner
+// interface is there; 1 for a result other than 0 or a missing scanner
+// interface; 2 for a command it does not know.
 int RunDriverSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -7,8 +7,19 @@
 #include <optional>
 #include <string>
 
-#include "tools/print-document/page_buffers.h"
 #include "tools/print-document/raster_page.h"
+
+// Renders the pages of one opening of a document into memory of its own,
+// kept from page to page; one thread renders with it at a time.
+class PageRenderer {
+ public:
+  virtual ~PageRenderer() = default;
+  // Page n (from 0) at dpi dots per inch, at least as far as the printable
+  // page (in dots, from the page's top-left) reaches; nothing, with the
+  // reason in *error, when it cannot be rendered. The raster's pixels stay
+  // as they are until the next page is rendered.
+  virtual std::optional<Raster> Render(int n, LONG dpi, SIZEL printable, std::string* error) = 0;
+};
 
 class Document {
  public:
@@ -16,12 +27,8 @@ class Document {
   virtual int PageCount() const = 0;
   // Another opening of the same document, for another thread to render from.
   virtual std::unique_ptr<Document> Reopen(std::string* error) const = 0;
-  // Page n (from 0) at dpi dots per inch, at least as far as the printable
-  // page (in dots, from the page's top-left) reaches, drawn into buffer
-  // where it is not read in place; nothing, with the reason in *error, when
-  // it cannot be rendered.
-  virtual std::optional<Raster> RenderPage(int n, LONG dpi, SIZEL printable, std::shared_ptr<PageBuffer> buffer,
-                                           std::string* error) const = 0;
+  // A renderer of this opening's pages.
+  virtual std::unique_ptr<PageRenderer> Renderer() const = 0;
 };
 
 // Nothing, with the reason in *error, for a file that cannot be read or is

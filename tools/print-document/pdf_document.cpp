@@ -1,96 +1,104 @@
-// A PDF file rendered with poppler, one page at a time, strip by strip into
-// a reused page buffer.
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-global.h>
-#include <poppler/cpp/poppler-image.h>
-#include <poppler/cpp/poppler-page-renderer.h>
-#include <poppler/cpp/poppler-page.h>
+// A PDF file rendered with poppler's own output device, each page once, at
+// the size of the printable page.
+//
+// poppler's C++ interface cannot render into memory of ours: each call makes
+// an output device (its fonts loaded and its glyphs rasterised anew), a
+// bitmap of the area and a copy of that bitmap to hand back. Its output
+// device, used directly, keeps its fonts and glyphs for the whole document
+// and keeps its bitmap from page to page while the size stays the same.
+#include <Error.h>
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <SplashOutputDev.h>
+#include <goo/GooString.h>
+#include <splash/SplashBitmap.h>
 
-#include <algorithm>
-#include <cstring>
+#include <mutex>
 
 #include "tools/print-document/document.h"
 
 namespace {
 
-// poppler allocates a strip twice over (its bitmap and the image it hands
-// back); strips of this size stay small next to the page and are cheap to
-// allocate again for every strip.
-constexpr size_t kStripBytes = 16 << 20;
-
 std::string CannotRender(int n, const std::string& why) {
   return "page " + std::to_string(n + 1) + " cannot be rendered" + why;
 }
 
-class PdfDocument final : public Document {
+class PdfRenderer final : public PageRenderer {
  public:
-  PdfDocument(std::unique_ptr<poppler::document> document, std::filesystem::path path)
-      : document_(std::move(document)), path_(std::move(path)) {}
-
-  int PageCount() const override { return document_->pages(); }
-
-  std::unique_ptr<Document> Reopen(std::string* error) const override { return OpenPdf(path_, error); }
+  explicit PdfRenderer(PDFDoc* document) : document_(document), device_(splashModeRGB8, 4, false, white_, true) {
+    // Two-level pixels: no smoothing that the printer's halftone would
+    // only turn into noise.
+    device_.setFontAntialias(false);
+    device_.setVectorAntialias(false);
+    device_.setFreeTypeHinting(false, false);
+    device_.startDoc(document_);
+  }
 
   // Only the printable part is rendered: a page far larger than the paper
-  // would not fit in memory whole.
-  std::optional<Raster> RenderPage(int n, LONG dpi, SIZEL printable, std::shared_ptr<PageBuffer> buffer,
-                                   std::string* error) const override {
-    std::unique_ptr<poppler::page> page(document_->create_page(n));
-    if (page == nullptr) {
+  // would not fit in memory whole. The device's bitmap is that size
+  // whatever the page's own, white beyond the page.
+  std::optional<Raster> Render(int n, LONG dpi, SIZEL printable, std::string* error) override {
+    if (document_->getPage(n + 1) == nullptr) {
       *error = CannotRender(n, "");
       return std::nullopt;
     }
-    Raster raster;
-    raster.format = RasterFormat::Rgb;
-    raster.stride = RasterRowBytes(raster.format, printable.cx);
-    const LONG stripRows = static_cast<LONG>(std::max<size_t>(1, kStripBytes / raster.stride));
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_rgb24);
     try {
-      buffer->resize(raster.stride * static_cast<size_t>(printable.cy));
-      // A page smaller than the printable page gives narrower strips, and
-      // none below its bottom.
-      for (LONG top = 0; top < printable.cy; top += stripRows) {
-        const LONG rows = std::min(stripRows, printable.cy - top);
-        const poppler::image strip = renderer.render_page(page.get(), dpi, dpi, 0, top, printable.cx, rows);
-        if (top > 0 && strip.is_valid() && strip.height() == 0) break;
-        // poppler answers an image without pixels, or an empty one, when it
-        // cannot allocate the strip.
-        if (!strip.is_valid() || strip.const_data() == nullptr || strip.width() <= 0 || strip.height() <= 0 ||
-            strip.width() > printable.cx || (top > 0 && strip.width() != raster.width)) {
-          *error = CannotRender(n, ": not enough memory");
-          return std::nullopt;
-        }
-        raster.width = strip.width();
-        const size_t rowBytes = RasterRowBytes(raster.format, raster.width);
-        for (int row = 0; row < strip.height(); ++row)
-          std::memcpy(buffer->data() + static_cast<size_t>(top + row) * raster.stride,
-                      strip.const_data() + static_cast<size_t>(row) * static_cast<size_t>(strip.bytes_per_row()),
-                      rowBytes);
-        raster.height = top + strip.height();
-        if (strip.height() < rows) break;
-      }
+      document_->displayPageSlice(&device_, n + 1, dpi, dpi, 0, false, true, false, 0, 0, printable.cx, printable.cy);
     } catch (const std::bad_alloc&) {
       *error = CannotRender(n, ": not enough memory");
       return std::nullopt;
     }
-    raster.pixels = {buffer->data(), raster.stride * static_cast<size_t>(raster.height)};
-    raster.owner = std::move(buffer);
+    // Without the memory for the page, the device draws into a bitmap of
+    // one pixel instead.
+    SplashBitmap* bitmap = device_.getBitmap();
+    if (bitmap == nullptr || bitmap->getDataPtr() == nullptr || bitmap->getWidth() != printable.cx ||
+        bitmap->getHeight() != printable.cy) {
+      *error = CannotRender(n, ": not enough memory");
+      return std::nullopt;
+    }
+    Raster raster;
+    raster.format = RasterFormat::Rgb;
+    raster.width = printable.cx;
+    raster.height = printable.cy;
+    raster.stride = static_cast<size_t>(bitmap->getRowSize());
+    raster.writable = bitmap->getDataPtr();
+    raster.pixels = {raster.writable, raster.stride * static_cast<size_t>(raster.height)};
     return raster;
   }
 
  private:
-  std::unique_ptr<poppler::document> document_;
+  SplashColor white_ = {0xFF, 0xFF, 0xFF};
+  PDFDoc* document_;
+  SplashOutputDev device_;
+};
+
+class PdfDocument final : public Document {
+ public:
+  PdfDocument(std::unique_ptr<PDFDoc> document, std::filesystem::path path)
+      : document_(std::move(document)), path_(std::move(path)) {}
+
+  int PageCount() const override { return document_->getNumPages(); }
+
+  std::unique_ptr<Document> Reopen(std::string* error) const override { return OpenPdf(path_, error); }
+
+  std::unique_ptr<PageRenderer> Renderer() const override { return std::make_unique<PdfRenderer>(document_.get()); }
+
+ private:
+  std::unique_ptr<PDFDoc> document_;
   std::filesystem::path path_;
 };
 
 }  // namespace
 
 std::unique_ptr<Document> OpenPdf(const std::filesystem::path& path, std::string* error) {
-  // A damaged file is reported in one line of our own, not poppler's running commentary.
-  poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
-  if (document == nullptr || document->is_locked() || document->pages() <= 0) {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    globalParams = std::make_unique<GlobalParams>();
+    // A damaged file is reported in one line of our own, not poppler's running commentary.
+    setErrorCallback([](ErrorCategory, Goffset, const char*) {});
+  });
+  auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(path.string()));
+  if (!document->isOk() || document->getNumPages() <= 0) {
     *error = path.string() + ": not a readable PDF document";
     return nullptr;
   }

@@ -7,14 +7,21 @@ namespace {
 
 constexpr LONG kLargestSide = 1 << 20;
 
+class PnmRenderer final : public PageRenderer {
+ public:
+  explicit PnmRenderer(Raster raster) : raster_(std::move(raster)) {}
+  std::optional<Raster> Render(int, LONG, SIZEL, std::string*) override { return raster_; }
+
+ private:
+  Raster raster_;
+};
+
 class PnmDocument final : public Document {
  public:
   explicit PnmDocument(Raster raster) : raster_(std::move(raster)) {}
   int PageCount() const override { return 1; }
   std::unique_ptr<Document> Reopen(std::string*) const override { return std::make_unique<PnmDocument>(raster_); }
-  std::optional<Raster> RenderPage(int, LONG, SIZEL, std::shared_ptr<PageBuffer>, std::string*) const override {
-    return raster_;
-  }
+  std::unique_ptr<PageRenderer> Renderer() const override { return std::make_unique<PnmRenderer>(raster_); }
 
  private:
   Raster raster_;

@@ -7,6 +7,7 @@
 #include "common/product.h"
 #include "platform/holders/printer_holder.h"
 #include "platform/spooler/jobs.h"
+#include "platform/spooler/sim/adding_printers.h"
 #include "platform/spooler/sim/job_queue.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
@@ -63,7 +64,7 @@ PrintJobSetup JobSetup(const PrintOptions& options, int* copies) {
   setup.devmode = DefaultDevmode(setup.printerName);
   if (options.printer) {
     std::optional<SpoolerPrinter> printer = SpoolerFindPrinter(setup.printerName);
-    if (!printer) throw Failure{"no printer named '" + *options.printer + "' on the machine"};
+    if (!printer) throw Failure{"no printer named '" + *options.printer + "' on the machine; " + kHowToAddAPrinter};
     if (!printer->devMode.empty()) {
       std::optional<StoredDevmode> stored = SplitStoredDevmode(printer->devMode);
       if (!stored) throw Failure{"the stored settings of printer '" + *options.printer + "' are damaged"};

@@ -47,3 +47,10 @@ void RasterPage::Draw(const RECTL& area, BYTE* rows, LONG stride) {
     std::memset(out + static_cast<size_t>(drawn) * 3, 0xFF, static_cast<size_t>(width - drawn) * 3);
   }
 }
+
+BYTE* RasterPage::Rows(const RECTL& area, LONG stride) {
+  const bool held = raster_.writable != nullptr && raster_.format == RasterFormat::Rgb &&
+                    static_cast<size_t>(stride) == raster_.stride && area.left == 0 && area.right == raster_.width &&
+                    area.top >= 0 && area.bottom <= raster_.height;
+  return held ? raster_.writable + static_cast<size_t>(area.top) * raster_.stride : nullptr;
+}

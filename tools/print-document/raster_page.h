@@ -21,6 +21,9 @@ struct Raster {
   size_t stride = 0;               // bytes a row
   std::span<const BYTE> pixels;    // height rows of stride bytes
   std::shared_ptr<const void> owner;  // keeps pixels alive
+  // The same pixels where they may be written over once drawn (a rendered
+  // page's own memory; not a file's pixels read in place).
+  BYTE* writable = nullptr;
 };
 
 // Bytes a row of a raster of this format and width takes, unpadded.
@@ -30,6 +33,7 @@ class RasterPage final : public PageSource {
  public:
   explicit RasterPage(Raster raster) : raster_(std::move(raster)) {}
   void Draw(const RECTL& area, BYTE* rows, LONG stride) override;
+  BYTE* Rows(const RECTL& area, LONG stride) override;
 
  private:
   Raster raster_;

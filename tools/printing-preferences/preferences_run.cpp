@@ -10,6 +10,7 @@
 #include "common/oemdev.h"
 #include "platform/holders/printer_holder.h"
 #include "platform/ui/sim/console.h"
+#include "platform/spooler/sim/adding_printers.h"
 #include "platform/unidrv/sim/plugin_pages.h"
 #include "platform/win/memory.h"
 #include "platform/unidrv/sim/document_sheet.h"
@@ -135,7 +136,8 @@ int RunPrintingPreferences(const std::vector<std::string>& args, std::istream& i
   std::u16string printerName = Utf8ToUtf16(options->printer);
   PrinterHolder printer;
   if (!OpenPrinterW(printerName.data(), printer.put(), nullptr)) {
-    err << "printing-preferences: no printer named '" << options->printer << "' on the machine\n";
+    err << "printing-preferences: no printer named '" << options->printer << "' on the machine; " << kHowToAddAPrinter
+        << "\n";
     return 1;
   }
   std::unique_ptr<UiPluginHost> host = UiPluginHost::Load(PluginPath(*options), CLSID_OEMUI, &error);

@@ -7,11 +7,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/unidrv/oemuni.h"
+#include "platform/unidrv/sim/halftone.h"
 #include "platform/unidrv/sim/unidrv_functions.h"
 
 // The application's page: draws any part of itself when Unidrv renders a band.
@@ -22,6 +24,11 @@ class PageSource {
   // in the order red, green, blue; every pixel of the area is drawn, white
   // where the page shows nothing.
   virtual void Draw(const RECTL& area, BYTE* rows, LONG stride) = 0;
+  // The page's own rows of area, where the page holds them as Draw would
+  // draw them (stride bytes a row) and lets them be written over: Unidrv
+  // then reads them in place, and the band surface is those rows. Null
+  // where the page only draws.
+  virtual BYTE* Rows(const RECTL&, LONG) { return nullptr; }
 };
 
 struct PrintJobSetup {
@@ -66,6 +73,7 @@ class PrintJob {
   // The plug-in's hook for a DDI entry, else Unidrv's own function.
   template <class Fn>
   Fn Ddi(ULONG iFunc) const;
+  BOOL PrintBands(PageSource& page);
   void DrawBand(PageSource& page);
   BOOL PrintUnbandedPage(PageSource& page);
   // Draws area in colour and halftones it onto the one-bit surface's rows
@@ -82,5 +90,6 @@ class PrintJob {
   bool driverEnabled_ = false;
   bool deviceEnabled_ = false;
   bool documentStarted_ = false;
-  std::vector<BYTE> scratch_;  // a band drawn in colour before Unidrv halftones it to one bit
+  std::optional<OneBitHalftone> halftone_;  // for the pattern the device was enabled with
+  std::vector<BYTE> scratch_;  // a row drawn in colour before Unidrv halftones it to one bit
 };

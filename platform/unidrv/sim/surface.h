@@ -38,12 +38,18 @@ class BandSurface {
   SURFOBJ* Surface() { return &surface_; }
   ULONG BitsPerPixel() const { return bitsPerPixel_; }
   LONG Stride() const { return surface_.lDelta; }
-  BYTE* Row(LONG y) { return memory_.data() + static_cast<size_t>(y) * static_cast<size_t>(Stride()); }
+  BYTE* Row(LONG y) { return Bits() + static_cast<size_t>(y) * static_cast<size_t>(Stride()); }
 
   // The surface now holds a band of this size.
   void Resize(SIZEL band);
+  // The surface's bits are now rows that another holds, laid out as the
+  // surface's own (a page that lends its rows instead of drawing them);
+  // null gives the surface its own memory back.
+  void Use(BYTE* rows);
 
  private:
+  BYTE* Bits() { return static_cast<BYTE*>(surface_.pvBits); }
+
   ULONG bitsPerPixel_;
   std::vector<BYTE> memory_;
   SURFOBJ surface_{};

@@ -12,6 +12,7 @@
 
 #include "platform/unidrv/sim/gdiinfo.h"
 #include "platform/unidrv/sim/plugin_host.h"
+#include "platform/unidrv/sim/surface.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
 
@@ -33,8 +34,11 @@ struct PluginLog {
   bool hideEndOfPage = false;
   int failingBand = -1;  // the next-band call (from 0) that fails
   size_t whitePixels = 0;  // of the page surface at the send-page call
+  size_t offCheckerboard = 0;  // one-bit pixels not white exactly where x + y is even, on the page
   ULONG bitsAfterEnable = 24;
   int pdev = 0;
+  std::vector<const void*> bandBits;  // the surface's bits at each band's capture
+  const void* endDocBits = nullptr;
 };
 PluginLog* g_log = nullptr;
 
@@ -65,6 +69,28 @@ class TestPage final : public PageSource {
   }
 };
 
+// The same page held whole, its rows laid out as the 24-bit surface's; it
+// lends the rows of any area as wide as the page.
+class LendingPage final : public PageSource {
+ public:
+  explicit LendingPage(SIZEL size)
+      : width_(size.cx), stride_(SurfaceStride(size.cx, 24)), rows_(static_cast<size_t>(stride_) * size.cy) {
+    TestPage().Draw({0, 0, size.cx, size.cy}, rows_.data(), stride_);
+  }
+  void Draw(const RECTL& area, BYTE* rows, LONG stride) override { TestPage().Draw(area, rows, stride); }
+  BYTE* Rows(const RECTL& area, LONG stride) override {
+    if (area.left != 0 || area.right != width_ || stride != stride_) return nullptr;
+    return RowOf(area.top);
+  }
+  BYTE* RowOf(LONG y) { return rows_.data() + static_cast<size_t>(y) * stride_; }
+  bool Holds(const void* bits) const { return bits >= rows_.data() && bits < rows_.data() + rows_.size(); }
+
+ private:
+  LONG width_;
+  LONG stride_;
+  std::vector<BYTE> rows_;
+};
+
 // Pixels of the band now in the surface that differ from the page.
 size_t WrongPixels(SURFOBJ* pso, POINTL origin) {
   size_t wrong = 0;
@@ -82,6 +108,18 @@ size_t WrongPixels(SURFOBJ* pso, POINTL origin) {
     }
   }
   return wrong;
+}
+
+// One-bit pixels of the surface, at origin on the page, that are not white
+// exactly where x + y is even.
+size_t OffCheckerboard(SURFOBJ* pso, POINTL origin) {
+  size_t off = 0;
+  for (LONG y = 0; pso->iBitmapFormat == BMF_1BPP && y < pso->sizlBitmap.cy; ++y)
+    for (LONG x = 0; x < pso->sizlBitmap.cx; ++x) {
+      const bool white = (static_cast<const BYTE*>(pso->pvBits)[y * pso->lDelta + x / 8] >> (7 - x % 8)) & 1;
+      off += white != ((origin.x + x + origin.y + y) % 2 == 0);
+    }
+  return off;
 }
 
 template <class Fn>
@@ -111,6 +149,8 @@ BOOL HookStartBanding(SURFOBJ* pso, POINTL* pptl) {
 }
 BOOL HookNextBand(SURFOBJ* pso, POINTL* pptl) {
   g_log->bands.push_back({g_log->origin, pso->sizlBitmap, WrongPixels(pso, g_log->origin)});
+  g_log->bandBits.push_back(pso->pvBits);
+  g_log->offCheckerboard += OffCheckerboard(pso, g_log->origin);
   BOOL result = Unidrv<PFN_DrvNextBand>(INDEX_DrvNextBand)(pso, pptl);
   if (g_log->hideEndOfPage && pptl->x == -1) *pptl = g_log->origin;
   g_log->calls.push_back("NextBand " + Point(*pptl));
@@ -120,6 +160,7 @@ BOOL HookNextBand(SURFOBJ* pso, POINTL* pptl) {
 BOOL HookSendPage(SURFOBJ* pso) {
   g_log->calls.push_back("SendPage " + std::to_string(pso->sizlBitmap.cx) + "x" + std::to_string(pso->sizlBitmap.cy));
   g_log->bands.push_back({{0, 0}, pso->sizlBitmap, WrongPixels(pso, {0, 0})});
+  g_log->offCheckerboard += OffCheckerboard(pso, {0, 0});
   g_log->whitePixels = 0;
   for (LONG y = 0; y < pso->sizlBitmap.cy; ++y)
     for (LONG x = 0; x < pso->sizlBitmap.cx; ++x)
@@ -128,6 +169,7 @@ BOOL HookSendPage(SURFOBJ* pso) {
 }
 BOOL HookEndDoc(SURFOBJ* pso, FLONG fl) {
   g_log->calls.push_back(fl == ED_ABORTDOC ? "EndDoc aborted" : "EndDoc");
+  g_log->endDocBits = pso->pvBits;
   return Unidrv<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(pso, fl);
 }
 
@@ -292,6 +334,46 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{{0, 0}, {200, 224}, 0}, {{200, 0}, {200, 224}, 0}, {{400, 0}, {48, 224}, 0}}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.landscape ? "Landscape" : "Portrait"; });
 
+// A page that holds its rows as the surface would lends them instead of
+// drawing them: the plug-in sees the same calls and pixels, the bands read
+// in place at their own rows, and the surface's own memory is back once
+// the page is done. Landscape bands are columns, which the page draws.
+TEST_F(PrintJobTest, APageHoldingItsRowsLendsThemToTheBands) {
+  for (bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    std::vector<std::vector<std::string>> calls;
+    std::vector<std::vector<Band>> bands;
+    LendingPage lending(landscape ? SIZEL{448, 224} : SIZEL{224, 448});
+    TestPage drawing;
+    for (PageSource* page : {static_cast<PageSource*>(&drawing), static_cast<PageSource*>(&lending)}) {
+      log_ = {};
+      {
+        auto job = Enable(Setup(landscape));
+        ASSERT_NE(job, nullptr) << error_;
+        EXPECT_TRUE(job->StartDoc(u"report.pdf", 7));
+        EXPECT_TRUE(job->PrintPage(*page));
+        EXPECT_TRUE(job->EndDoc());
+      }
+      calls.push_back(log_.calls);
+      bands.push_back(log_.bands);
+    }
+    EXPECT_EQ(calls[1], calls[0]);
+    ASSERT_EQ(bands[1].size(), 3u);
+    ASSERT_EQ(bands[1].size(), bands[0].size());
+    for (size_t i = 0; i < bands[1].size(); ++i) {
+      EXPECT_EQ(Point(bands[1][i].origin), Point(bands[0][i].origin));
+      EXPECT_EQ(bands[1][i].wrongPixels, 0u);
+      if (landscape) {
+        EXPECT_FALSE(lending.Holds(log_.bandBits[i])) << "band " << i;
+      } else {
+        EXPECT_EQ(log_.bandBits[i], lending.RowOf(bands[1][i].origin.y)) << "band " << i;
+      }
+    }
+    EXPECT_NE(log_.endDocBits, nullptr);
+    EXPECT_FALSE(lending.Holds(log_.endDocBits));
+  }
+}
+
 // A device the plug-in leaves at one bit per pixel, or a monochrome job,
 // gets one-bit bands (a set bit is white) that Unidrv halftoned itself.
 TEST_F(PrintJobTest, OneBitBandsKeepBlackAndWhite) {
@@ -316,22 +398,27 @@ TEST_F(PrintJobTest, OneBitBandsKeepBlackAndWhite) {
 
 // Unbanded: the page is drawn whole into one one-bit surface (a set bit is
 // white, whatever colour the device draws in) and handed over by the
-// send-page call, without bands.
+// send-page call, without bands; a page that holds its rows is halftoned
+// from them in place.
 TEST_F(PrintJobTest, AnUnbandedPageIsDrawnWholeAndSent) {
   for (bool landscape : {false, true}) {
-    log_ = {};
-    PrintJobSetup setup = Setup(landscape);
-    setup.unbanded = true;
-    auto job = Enable(std::move(setup));
-    ASSERT_NE(job, nullptr) << error_;
-    EXPECT_EQ(job->BitsPerPixel(), 1u);
-    TestPage page;
-    EXPECT_TRUE(job->PrintPage(page));
-    const std::string size = landscape ? "448x224" : "224x448";
-    EXPECT_EQ(std::vector<std::string>(log_.calls.end() - 2, log_.calls.end()),
-              (std::vector<std::string>{"StartPage", "SendPage " + size}));
-    ASSERT_EQ(log_.bands.size(), 1u);
-    EXPECT_EQ(log_.bands[0].wrongPixels, 0u);
+    for (bool lends : {false, true}) {
+      SCOPED_TRACE(std::string(landscape ? "landscape" : "portrait") + (lends ? ", lent rows" : ", drawn"));
+      log_ = {};
+      PrintJobSetup setup = Setup(landscape);
+      setup.unbanded = true;
+      auto job = Enable(std::move(setup));
+      ASSERT_NE(job, nullptr) << error_;
+      EXPECT_EQ(job->BitsPerPixel(), 1u);
+      TestPage drawing;
+      LendingPage lending(landscape ? SIZEL{448, 224} : SIZEL{224, 448});
+      EXPECT_TRUE(job->PrintPage(lends ? static_cast<PageSource&>(lending) : drawing));
+      const std::string size = landscape ? "448x224" : "224x448";
+      EXPECT_EQ(std::vector<std::string>(log_.calls.end() - 2, log_.calls.end()),
+                (std::vector<std::string>{"StartPage", "SendPage " + size}));
+      ASSERT_EQ(log_.bands.size(), 1u);
+      EXPECT_EQ(log_.bands[0].wrongPixels, 0u);
+    }
   }
 }
 
@@ -342,16 +429,29 @@ class GrayPage final : public PageSource {
   }
 };
 
-// A device that gives no pattern of its own gets an 8 x 8 ordered pattern:
-// a mid-gray comes out with half of each cell white.
-TEST_F(PrintJobTest, MidGrayWithoutADevicePatternIsHalfWhite) {
-  PrintJobSetup setup = Setup();
-  setup.unbanded = true;
-  auto job = Enable(std::move(setup));
-  ASSERT_NE(job, nullptr) << error_;
-  GrayPage page;
-  EXPECT_TRUE(job->PrintPage(page));
-  EXPECT_EQ(log_.whitePixels, 224u * 448u / 2);
+// A device that gives no pattern of its own gets GDI's 8 x 8 ordered
+// pattern, whose cells lie below 128 at even columns of even rows and odd
+// columns of odd rows: mid-gray (128) comes out as a checkerboard from the
+// page's top-left corner, half of it white, on an unbanded page and on
+// one-bit bands of columns that start at odd columns.
+TEST_F(PrintJobTest, MidGrayWithoutADevicePatternIsACheckerboard) {
+  for (bool unbanded : {true, false}) {
+    SCOPED_TRACE(unbanded ? "unbanded" : "one-bit bands");
+    log_ = {};
+    log_.bitsAfterEnable = 1;
+    PrintJobSetup setup = Setup(!unbanded);
+    setup.unbanded = unbanded;
+    setup.bandSize = 99;
+    auto job = Enable(std::move(setup));
+    ASSERT_NE(job, nullptr) << error_;
+    GrayPage page;
+    EXPECT_TRUE(job->PrintPage(page));
+    EXPECT_EQ(log_.bands.size(), unbanded ? 1u : 5u);
+    EXPECT_EQ(log_.offCheckerboard, 0u);
+    if (unbanded) {
+      EXPECT_EQ(log_.whitePixels, 224u * 448u / 2);
+    }
+  }
 }
 
 // The plug-in's writes reach the job's output; the private DEVMODE is the

@@ -20,17 +20,17 @@
 
 inline const std::filesystem::path kPackage = BinDir().parent_path() / "package";
 
+// The wizard's answers of the README's installer walk, as the files under
+// scripts/installer-walk hold them.
+inline std::string WalkScript(const std::string& name) {
+  return ReadHostFile(std::filesystem::path(D47_SOURCE_DIR) / "scripts" / "installer-walk" / name).value_or("");
+}
 // English; local; Next through the job; clear the restart box; Finish.
-constexpr char kInstallLocal[] =
-    "select 1050 1\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
+inline const std::string kInstallLocal = WalkScript("install-local.txt");
 // Add; network; the discovered printer checked in the address dialog.
-constexpr char kInstallNetwork[] =
-    "select 1050 1\nclick 12324\nclick 1023\nclick 12324\nclick 1026\nclick 12324\nwait 200\ncheck 1057 0\n"
-    "click 1\nwait 200\nclick 12324\nuncheck 1034\nclick 12325\n";
+inline const std::string kInstallNetwork = WalkScript("install-network.txt");
 // Uninstall; the local box; the job; Finish.
-constexpr char kUninstall[] =
-    "select 1050 1\nclick 12324\nclick 1024\nclick 12324\nclick 1025\nclick 12324\nwait 200\nclick 12324\n"
-    "uncheck 1034\nclick 12325\n";
+inline const std::string kUninstall = WalkScript("uninstall.txt");
 
 class PackageWalk : public ::testing::Test {
  protected:
