@@ -1,5 +1,8 @@
 #include "platform/win/sim/text_lines.h"
 
+#include "platform/win/sim/record_file.h"
+#include "platform/win/strings.h"
+
 std::vector<std::string_view> TextLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
@@ -21,23 +24,12 @@ std::optional<KeyValue> SplitKeyValue(std::string_view line) {
 }
 
 std::vector<TextRecord> TextRecords(std::string_view text, std::string_view kind) {
-  std::vector<TextRecord> records;
-  bool inKind = false;
-  for (std::string_view line : TextLines(text)) {
-    if (!line.empty() && line.front() == '[') {
-      inKind = line.size() == kind.size() + 2 && line.substr(1, kind.size()) == kind && line.back() == ']';
-      if (inKind) records.emplace_back();
-      continue;
-    }
-    const std::optional<KeyValue> entry = SplitKeyValue(line);
-    if (inKind && entry) records.back().emplace_back(entry->key, entry->value);
-  }
-  return records;
+  return RecordFile(text).Records(kind);
 }
 
 std::string RecordField(const TextRecord& record, std::string_view key) {
   for (const auto& [k, v] : record) {
-    if (k == key) return v;
+    if (EqualsNoCase(k, key)) return v;
   }
   return {};
 }

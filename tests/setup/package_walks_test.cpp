@@ -1,9 +1,11 @@
 // The installer's work as a person meets it through the built programs: the
 // data folder of a USB-only installation, on which a watermark prints;
 // printers of any name removed through the entry, and a removal that cannot
-// delete them saying so; the names discovery hands the address dialog.
+// delete them saying so; the names discovery hands the address dialog; and
+// the package's own files.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,8 @@
 #include "platform/devices/sim/plug_and_play.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/profile.h"
+#include "platform/win/strings.h"
+#include "tests/platform/devices/support/driver_package.h"
 #include "tests/setup/support/package_walk.h"
 
 namespace {
@@ -196,6 +200,50 @@ TEST_F(PackageWalks, DiscoveredNamesReachTheAddressDialogAsOneEntryEach) {
   std::vector<std::u16string> ports;
   for (const SpoolerPort& port : SpoolerListPorts()) ports.push_back(port.name + u"=" + port.host);
   EXPECT_EQ(ports, (std::vector<std::u16string>{u"10.0.0.7=10.0.0.7", u"10.0.0.8=10.0.0.8"}));
+}
+
+// The package's own watermark files are the writers' at the default
+// settings (the text "Confidential"), not placeholders; its parameter file
+// is an empty one of the format discovery writes and the dialog reads.
+TEST(SetupPackage, ShipsItsWatermarksAndAnEmptyParameterFile) {
+  struct Shipped {
+    const char* file;
+    int32_t width, height;
+  } watermarks[] = {{"WaterMarkVA4.bmp", 4960, 7008}, {"WaterMarkVB5.bmp", 4288, 6048}};
+  for (const Shipped& w : watermarks) {
+    SCOPED_TRACE(w.file);
+    const std::string bmp = ReadHostFile(kPackage / "print/file" / w.file).value_or("");
+    const size_t rowBytes = (static_cast<size_t>(w.width) + 31) / 32 * 4;
+    ASSERT_EQ(bmp.size(), 62 + rowBytes * static_cast<size_t>(w.height));
+    auto le = [&](size_t at, size_t bytes) {
+      uint32_t value = 0;
+      for (size_t i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + i])) << (8 * i);
+      return value;
+    };
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(le(2, 4), bmp.size());
+    EXPECT_EQ(le(10, 4), 62u);
+    EXPECT_EQ(le(18, 4), static_cast<uint32_t>(w.width));
+    EXPECT_EQ(le(22, 4), static_cast<uint32_t>(w.height));
+    EXPECT_EQ(le(28, 2), 1u);
+    EXPECT_EQ(le(54, 4), 0x00FFFFFFu);  // 0 white
+    EXPECT_EQ(le(58, 4), 0u);           // 1 black
+    size_t black = 0;
+    for (size_t i = 62; i < bmp.size(); ++i) black += std::bitset<8>(static_cast<uint8_t>(bmp[i])).count();
+    EXPECT_GT(black, 1000u) << "the default text is drawn";
+    EXPECT_LT(black, rowBytes * 8 * static_cast<size_t>(w.height) / 100) << "in the light gray of the default";
+  }
+
+  ScopedMachineRoot root;
+  const std::u16string param = u"C:\\D4710LW_NET_Param.ini";
+  WriteMachineFile(param, ReadHostFile(kPackage / "print/net/D4710LW_NET_Param.ini").value_or(""));
+  WCHAR text[64] = {};
+  EXPECT_EQ(GetPrivateProfileStringW(nullptr, nullptr, u"", text, 64, param.c_str()), 5u);
+  EXPECT_EQ(std::u16string(text), u"mdns");
+  for (const char16_t* key : {u"net_devices", u"netdomain"}) {
+    GetPrivateProfileStringW(u"mdns", key, u"missing", text, 64, param.c_str());
+    EXPECT_EQ(std::u16string(text), u"") << Utf16ToUtf8(key);
+  }
 }
 
 }  // namespace

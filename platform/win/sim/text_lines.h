@@ -22,11 +22,13 @@ struct KeyValue {
 // A line split at its first '='; nothing for a line without one.
 std::optional<KeyValue> SplitKeyValue(std::string_view line);
 
-// One record per "[Kind]" line of a state file, with the "Key=Value" lines
-// below it; lines under other headers are not part of any record.
+// One record per "[Kind]" line of a state file (the kind matched without
+// regard to case), with the "Key=Value" lines below it; lines under other
+// headers are not part of any record (see record_file.h).
 using TextRecord = std::vector<std::pair<std::string, std::string>>;
 std::vector<TextRecord> TextRecords(std::string_view text, std::string_view kind);
-// The value of key in record; empty when it has none.
+// The value of the first key of record that is key without regard to case;
+// empty when it has none.
 std::string RecordField(const TextRecord& record, std::string_view key);
 
 // Every name is one line of the state files: a text with a line break
