@@ -191,6 +191,22 @@ TEST_F(WaterMarkDialog, DefaultSetsTheFactoryWatermarkAndKeepsPrinting) {
   });
 }
 
+// The first-page box shows the setting and each click turns it over.
+TEST_F(WaterMarkDialog, TheFirstPageBoxTogglesFirstPageOnly) {
+  for (const BYTE stored : {BYTE{0}, BYTE{1}}) {
+    SetPrivate([&](OEMDEV& r) { r.wm.firstonly = stored; });
+    Run([&](CDialog& d) {
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_WM_FIRST_ONLY), static_cast<UINT>(stored));
+      for (const BYTE after : {static_cast<BYTE>(1 - stored), stored}) {
+        ASSERT_EQ(ClickControl(d, IDC_WM_FIRST_ONLY), InputResult::Done);
+        EXPECT_EQ(Wm().firstonly, after);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_WM_FIRST_ONLY), static_cast<UINT>(after));
+      }
+      PressEscape(d);
+    });
+  }
+}
+
 TEST_F(WaterMarkDialog, CancelAndClosePutTheWatermarkBackAndWriteNothing) {
   for (auto end : {PressEscape, +[](CDialog& d) { return ChooseSystemCommand(d, SC_CLOSE); }}) {
     WaterMarkMachine machine;

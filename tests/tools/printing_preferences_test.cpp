@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,6 +249,28 @@ TEST(PrintingPreferencesPrint, TheRotationReachesThePrintedPage) {
   }
 }
 
+// Where the pixels of a set lie: their middle, and the slope of their long
+// axis in degrees, rising to the right (the page's rows count downward).
+struct InkSpread {
+  size_t count = 0;
+  double x = 0, y = 0, xx = 0, yy = 0, xy = 0;
+  void Add(double px, double py) {
+    ++count;
+    x += px;
+    y += py;
+    xx += px * px;
+    yy += py * py;
+    xy += px * py;
+  }
+  double MeanX() const { return x / count; }
+  double MeanY() const { return y / count; }
+  double RiseDegrees() const {
+    const double vxx = xx / count - MeanX() * MeanX(), vyy = yy / count - MeanY() * MeanY();
+    const double vxy = xy / count - MeanX() * MeanY();
+    return -0.5 * std::atan2(2 * vxy, vxx - vyy) * 180 / std::numbers::pi;
+  }
+};
+
 // The README's watermark: set on the shown watermark group of "Other
 // Settings", written by the dialog's OK, stored with the preferences, and
 // laid over every printed page without taking any of the page's ink away.
@@ -281,14 +305,23 @@ TEST(PrintingPreferencesPrint, AWatermarkSetOnThePagesLiesOverThePrintedPages) {
     const BilevelImage& b = marked[n].image;
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
-    size_t lost = 0, added = 0;
+    size_t lost = 0;
+    InkSpread added;
     for (unsigned long y = 0; y < a.height; ++y)
       for (unsigned long x = 0; x < a.width; ++x) {
         lost += a.Black(x, y) && !b.Black(x, y);
-        added += !a.Black(x, y) && b.Black(x, y);
+        if (!a.Black(x, y) && b.Black(x, y)) added.Add(x, y);
       }
     EXPECT_EQ(lost, 0u) << "page " << n + 1;
-    EXPECT_GT(added, 1000u) << "page " << n + 1;
+    // "Draft" at the default 55 degrees, its box's top centre at the A4
+    // file's origin (2386, 3436): the ink's middle lies half the font's
+    // height of 390 below that, along the text's downward side,
+    // (2386 + 195 sin 55, 3436 + 195 cos 55) = (2546, 3548), and its long
+    // axis rises to the right at 55 degrees.
+    EXPECT_GT(added.count, 1000u) << "page " << n + 1;
+    EXPECT_NEAR(added.MeanX(), 2546, 60) << "page " << n + 1;
+    EXPECT_NEAR(added.MeanY(), 3548, 60) << "page " << n + 1;
+    EXPECT_NEAR(added.RiseDegrees(), 55, 5) << "page " << n + 1;
   }
 }
 

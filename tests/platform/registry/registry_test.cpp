@@ -10,6 +10,7 @@
 #include "platform/win/registry/registry.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/sim/testing.h"
+#include "platform/win/strings.h"
 
 namespace {
 
@@ -111,6 +112,13 @@ TEST_F(Registry, PathsAndEnumeration) {
             0);
   EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
   RegCloseKey(key);
+  // A key made on the way, its parent existing or not, is a new key.
+  for (const char16_t* fresh : {u"SOFTWARE\\T\\delta", u"SOFTWARE\\U\\epsilon"}) {
+    disposition = 0;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, fresh, 0, nullptr, 0, KEY_READ, nullptr, &key, &disposition), 0);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY) << Utf16ToUtf8(fresh);
+    RegCloseKey(key);
+  }
   EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
 }
 
