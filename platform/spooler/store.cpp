@@ -139,24 +139,6 @@ constexpr char kPrinters[] = "printers.txt";
 constexpr char kForms[] = "forms.txt";
 constexpr char kPorts[] = "ports.txt";
 
-// The records of kind in file, each the entity of its index; false, with
-// the line named, at the first that does not read.
-template <class T, class From>
-bool ReadRecords(const RecordFile& file, const char* kind, const char* fileName, From from,
-                 std::vector<Stored<T>>& entities, std::optional<SpoolerUnreadable>& unreadable) {
-  const std::vector<TextRecord> records = file.Records(kind);
-  for (size_t i = 0; i < records.size(); ++i) {
-    std::string key;
-    std::optional<T> entity = from(records[i], key);
-    if (!entity) {
-      unreadable = SpoolerUnreadable{fileName, file.LineOf(kind, i, key)};
-      return false;
-    }
-    entities.emplace_back(std::move(*entity), i);
-  }
-  return true;
-}
-
 SpoolerFiles FilesIn(const fs::path& folder) {
   return {ReadHostFile(folder / kPrinters).value_or(std::string()), ReadHostFile(folder / kForms).value_or(std::string()),
           ReadHostFile(folder / kPorts).value_or(std::string())};
@@ -172,9 +154,14 @@ SpoolerState LoadFrom(const fs::path& folder, const SpoolerFiles& files) {
 
 SpoolerRead ReadSpoolerState(const SpoolerFiles& files) {
   SpoolerRead read;
-  ReadRecords(RecordFile(files.printers), "Printer", kPrinters, PrinterFrom, read.state.printers, read.unreadable) &&
-      ReadRecords(RecordFile(files.forms), "Form", kForms, FormFrom, read.state.userForms, read.unreadable) &&
-      ReadRecords(RecordFile(files.ports), "Port", kPorts, PortFrom, read.state.ports, read.unreadable);
+  std::optional<UnreadableLine> line;
+  if ((line = ReadRecords(RecordFile(files.printers), "Printer", PrinterFrom, read.state.printers))) {
+    read.unreadable = SpoolerUnreadable{kPrinters, *line};
+  } else if ((line = ReadRecords(RecordFile(files.forms), "Form", FormFrom, read.state.userForms))) {
+    read.unreadable = SpoolerUnreadable{kForms, *line};
+  } else if ((line = ReadRecords(RecordFile(files.ports), "Port", PortFrom, read.state.ports))) {
+    read.unreadable = SpoolerUnreadable{kPorts, *line};
+  }
   return read;
 }
 

@@ -97,8 +97,9 @@ void RecordFile::AppendRecord(const Section& section, const Rewrite& rewrite, st
       line->content = line->content.substr(0, line->content.find('=') + 1) + value;
       continue;
     }
-    // Ended as the line it follows is, which may have had no end.
-    if (lines[lastEntry].end.empty()) lines[lastEntry].end = "\n";
+    // Ended as the line it follows is, which may have been the text's last,
+    // with no line feed.
+    if (!lines[lastEntry].end.ends_with('\n')) lines[lastEntry].end += '\n';
     const std::string end = lines[lastEntry].end;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(++lastEntry), Line{key + "=" + value, end});
   }

@@ -1,8 +1,8 @@
 // The installer-side state files of the machine, which a person may edit:
 // the registry, the services, the running programs, the command log and a
-// shell link. The input is written as each of them and read; a state read
-// once and written again reads back the same, and the registry's file keeps
-// what it was not asked to change.
+// shell link. The input is read as each store's file: what reads is written
+// back byte for byte, and after a change reads back as changed; the machine's
+// calls read the files that do.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -51,6 +51,43 @@ bool CheckRegistryRewrites(std::string_view text) {
   return true;
 }
 
+// The same for the services: every service changed, one added.
+bool CheckServicesRewrites(std::string_view text) {
+  const ServicesRead read = ReadServicesText(text);
+  if (read.unreadable) return false;
+  if (ServicesTextAfter(text, read.services, read.services) != text) abort();
+  std::vector<ServiceRecord> changed = read.services;
+  for (ServiceRecord& s : changed) s.state = s.state == SERVICE_RUNNING ? SERVICE_STOPPED : SERVICE_RUNNING;
+  changed.push_back(ServiceRecord{u"Fuzz", u"", SERVICE_DISABLED, SERVICE_STOPPED, {u"Spooler"}, {}, 7});
+  const ServicesRead reread = ReadServicesText(ServicesTextAfter(text, read.services, changed));
+  if (reread.unreadable || ServicesToText(reread.services) != ServicesToText(changed)) abort();
+  return true;
+}
+
+// And for the running programs and their settings: the first process ended,
+// a program's outcome changed and one added.
+bool CheckProgramsRewrites(std::string_view text) {
+  const ProgramsRead read = ReadProgramsText(text);
+  if (read.unreadable) return false;
+  if (ProgramsTextAfter(text, read.state, read.state) != text) abort();
+  ProgramsState changed = read.state;
+  if (!changed.running.empty()) changed.running.erase(changed.running.begin());
+  for (ProgramSetting& setting : changed.outcomes) setting.outcome = ModelOutcome::DoNothing;
+  changed.outcomes.push_back({u"fuzz\ntool", ModelOutcome::Fail});
+  const ProgramsRead reread = ReadProgramsText(ProgramsTextAfter(text, read.state, changed));
+  if (reread.unreadable || reread.state.running.size() != changed.running.size() ||
+      reread.state.outcomes.size() != changed.outcomes.size()) {
+    abort();
+  }
+  for (size_t i = 0; i < changed.outcomes.size(); ++i) {
+    if (reread.state.outcomes[i].name != changed.outcomes[i].name ||
+        reread.state.outcomes[i].outcome != changed.outcomes[i].outcome) {
+      abort();
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -69,14 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  const std::string services = ServicesToText(ServicesFromText(text));
-  if (ServicesToText(ServicesFromText(services)) != services) abort();
-  Write(kServices, data, size);
-  LoadServices();
-
-  Write(kProcesses, data, size);
-  RunningProcesses();
-  MachineProgramOutcome(u"taskkill");
+  if (CheckServicesRewrites(text)) {
+    Write(kServices, data, size);
+    LoadServices();
+  }
+  if (CheckProgramsRewrites(text)) {
+    Write(kProcesses, data, size);
+    RunningProcesses();
+    MachineProgramOutcome(u"taskkill");
+  }
   Write(kCommands, data, size);
   CommandLog();
   Write(kLink, data, size);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/win/files.h"
+#include "platform/win/sim/host_files.h"
 #include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/registry/registry.h"
 #include "platform/win/sim/testing.h"
@@ -131,6 +132,29 @@ TEST(MachineProgram, TheSettingIsStoredOrTheCommandFails) {
   std::ostringstream out, err;
   EXPECT_EQ(RunMachineCommand({"program", "devcon", "nothing"}, out, err), 2);
   EXPECT_EQ(err.str(), "machine: the setting could not be stored in C:\\Windows\\System32\\config\\processes.txt\n");
+}
+
+// The programs' file as a person may have edited it: the setting's line is
+// the only one rewritten, and a line that does not read stops the command.
+TEST(MachineProgram, TheSettingChangesOnlyItsLineAndAnUnreadableFileIsRefused) {
+  ScopedMachineRoot root;
+  const auto file = root.path() / "C/Windows/System32/config/processes.txt";
+  const std::string before =
+      "[process]\nid=2004\nImage=m.exe\nPath=C:\\m.exe\nStarted=by hand\n\n[Program]\nName=devcon\nOutcome=work\n"
+      "# set for the lab\n";
+  WriteMachineFile(u"C:\\Windows\\System32\\config\\processes.txt", before);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunMachineCommand({"program", "DEVCON", "fail"}, out, err), 0);
+  EXPECT_EQ(ReadHostFile(file), "[process]\nid=2004\nImage=m.exe\nPath=C:\\m.exe\nStarted=by hand\n\n[Program]\n"
+                                "Name=devcon\nOutcome=fail\n# set for the lab\n");
+
+  for (const std::string text : {"[Program]\nName=devcon\nOutcome=maybe\n", "[Process]\nId=none\n", "[Process]\nId=0\n",
+                                 "[Process]\nId=12x\n"}) {
+    WriteMachineFile(u"C:\\Windows\\System32\\config\\processes.txt", text);
+    EXPECT_EXIT(RunMachineCommand({"program", "pnputil", "work"}, out, err), ::testing::ExitedWithCode(2),
+                "processes.txt line [23] cannot be read");
+    EXPECT_EQ(ReadHostFile(file), text);
+  }
 }
 
 TEST(MachineSnapshot, UninstallNeedsAnEntryThatNamesAFile) {

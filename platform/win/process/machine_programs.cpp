@@ -9,6 +9,7 @@
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/state_lock.h"
+#include "platform/win/sim/record_file.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
 
@@ -21,12 +22,6 @@ constexpr char kStateFile[] = "processes.txt";
 constexpr char16_t kLogFolder[] = u"C:\\Windows\\Logs";
 constexpr char kLogFile[] = "commands.log";
 constexpr DWORD kFirstId = 2000;
-
-struct ProgramsState {
-  std::vector<RunningProcess> running;
-  std::vector<std::pair<std::u16string, ModelOutcome>> outcomes;
-  DWORD lastId = kFirstId;
-};
 
 // "fail" is what a person sets (the program cannot start); a model that
 // starts and ends with its failure code is kept as "exit-failure".
@@ -44,63 +39,85 @@ std::u16string BaseName(std::u16string_view file) {
   return name;
 }
 
-// A value of one line as text, else as hex of its UTF-8 bytes.
-std::string Field(std::string_view key, std::u16string_view value) {
+// A value of one line as text ("Key=text"), else as hex of its UTF-8 bytes
+// ("KeyHex=...").
+std::pair<std::string, std::string> FieldOf(std::string_view key, std::u16string_view value) {
   const std::string text = Utf16ToUtf8(value);
-  if (FitsOneLine(value)) return std::string(key) + "=" + text + "\n";
+  if (FitsOneLine(value)) return {std::string(key), text};
   std::string hex;
   for (unsigned char c : text) {
     static constexpr char kDigits[] = "0123456789abcdef";
     hex += kDigits[c >> 4];
     hex += kDigits[c & 15];
   }
-  return std::string(key) + "Hex=" + hex + "\n";
+  return {std::string(key) + "Hex", hex};
 }
 
-std::u16string FieldValue(const TextRecord& record, std::string_view key) {
+std::string FieldLine(std::string_view key, std::u16string_view value) {
+  const auto [name, text] = FieldOf(key, value);
+  return name + "=" + text + "\n";
+}
+
+// The value of key as FieldOf wrote it; nothing when its hex does not read.
+std::optional<std::u16string> FieldValue(const TextRecord& record, std::string_view key) {
   const std::string hex = RecordField(record, std::string(key) + "Hex");
   if (hex.empty()) return Utf8ToUtf16(RecordField(record, key));
+  if (hex.size() % 2 != 0) return std::nullopt;
   std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+  for (size_t i = 0; i < hex.size(); i += 2) {
     unsigned value = 0;
-    std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+    if (std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16).ptr != hex.data() + i + 2) return std::nullopt;
     bytes += static_cast<char>(value);
   }
   return Utf8ToUtf16(bytes);
 }
 
-ProgramsState StateFrom(std::string_view text) {
-  ProgramsState state;
-  for (const TextRecord& r : TextRecords(text, "Process")) {
-    RunningProcess p;
-    const std::string id = RecordField(r, "Id");
-    std::from_chars(id.data(), id.data() + id.size(), p.id);
-    p.image = FieldValue(r, "Image");
-    p.path = FieldValue(r, "Path");
-    if (p.id != 0) state.running.push_back(p);
-    state.lastId = std::max(state.lastId, p.id);
+// Each reader answers the entity of a record, or the key whose value does
+// not read.
+std::optional<RunningProcess> ProcessFrom(const TextRecord& record, std::string& unreadable) {
+  const std::string id = RecordField(record, "Id");
+  RunningProcess p;
+  const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), p.id);
+  const std::optional<std::u16string> image = FieldValue(record, "Image");
+  const std::optional<std::u16string> path = FieldValue(record, "Path");
+  if (error != std::errc() || end != id.data() + id.size() || p.id == 0) unreadable = "Id";
+  else if (!image) unreadable = "ImageHex";
+  else if (!path) unreadable = "PathHex";
+  else {
+    p.image = *image;
+    p.path = *path;
+    return p;
   }
-  for (const TextRecord& r : TextRecords(text, "Program")) {
-    const auto outcome = OutcomeFromText(RecordField(r, "Outcome"));
-    if (outcome) state.outcomes.emplace_back(FieldValue(r, "Name"), *outcome);
-  }
-  return state;
+  return std::nullopt;
 }
 
-std::string StateText(const ProgramsState& state) {
-  std::string out;
-  for (const RunningProcess& p : state.running) {
-    out += "[Process]\nId=" + std::to_string(p.id) + "\n" + Field("Image", p.image) + Field("Path", p.path) + "\n";
-  }
-  for (const auto& [name, outcome] : state.outcomes) {
-    out += "[Program]\n" + Field("Name", name) + "Outcome=" + OutcomeText(outcome) + "\n\n";
-  }
-  return out;
+TextRecord ProcessFields(const RunningProcess& p) {
+  return {{"Id", std::to_string(p.id)}, FieldOf("Image", p.image), FieldOf("Path", p.path)};
+}
+
+std::optional<ProgramSetting> SettingFrom(const TextRecord& record, std::string& unreadable) {
+  const std::optional<std::u16string> name = FieldValue(record, "Name");
+  const std::optional<ModelOutcome> outcome = OutcomeFromText(RecordField(record, "Outcome"));
+  if (!name) unreadable = "NameHex";
+  else if (!outcome) unreadable = "Outcome";
+  else return ProgramSetting{*name, *outcome};
+  return std::nullopt;
+}
+
+TextRecord SettingFields(const ProgramSetting& setting) {
+  return {FieldOf("Name", setting.name), {"Outcome", OutcomeText(setting.outcome)}};
+}
+
+ProgramsState StateFrom(const std::filesystem::path& file, std::string_view text) {
+  ProgramsRead read = ReadProgramsText(text);
+  if (read.unreadable) RefuseUnreadableStore(file, *read.unreadable);
+  return std::move(read.state);
 }
 
 ProgramsState LoadState() {
   const auto folder = MapOrCreateWindowsFolder(kStateFolder);
-  return folder ? StateFrom(ReadHostFile(*folder / kStateFile).value_or(std::string())) : ProgramsState{};
+  if (!folder) return ProgramsState{};
+  return StateFrom(*folder / kStateFile, ReadHostFile(*folder / kStateFile).value_or(std::string()));
 }
 
 // False when the state could not be written.
@@ -110,9 +127,11 @@ bool UpdateState(Change change) {
   if (!folder) return false;
   StateLock lock(*folder, "processes");
   if (!lock.Held()) return false;
-  ProgramsState state = StateFrom(ReadHostFile(*folder / kStateFile).value_or(std::string()));
+  const std::string text = ReadHostFile(*folder / kStateFile).value_or(std::string());
+  const ProgramsState read = StateFrom(*folder / kStateFile, text);
+  ProgramsState state = read;
   change(state);
-  return WriteFileAtomically(*folder / kStateFile, StateText(state));
+  return WriteFileAtomically(*folder / kStateFile, ProgramsTextAfter(text, read, state));
 }
 
 // The file's name with the case it has on disk, when it is there.
@@ -126,12 +145,33 @@ std::u16string ImageOnDisk(std::u16string_view path) {
 
 }  // namespace
 
+ProgramsRead ReadProgramsText(std::string_view text) {
+  ProgramsRead read;
+  const RecordFile records(text);
+  read.unreadable = ReadRecords(records, "Process", ProcessFrom, read.state.running);
+  if (!read.unreadable) read.unreadable = ReadRecords(records, "Program", SettingFrom, read.state.outcomes);
+  return read;
+}
+
+std::string ProgramsTextAfter(std::string_view text, const ProgramsState& read, const ProgramsState& now) {
+  const std::string processes = RecordFile(text).Rewritten(
+      "Process", RecordRewritesBy(read.running, now.running, ProcessFields,
+                                  [](const RunningProcess& a, const RunningProcess& b) { return a.id == b.id; }));
+  return RecordFile(processes).Rewritten(
+      "Program", RecordRewritesBy(read.outcomes, now.outcomes, SettingFields,
+                                  [](const ProgramSetting& a, const ProgramSetting& b) {
+                                    return EqualsNoCase(a.name, b.name);
+                                  }));
+}
+
 std::vector<RunningProcess> RunningProcesses() { return LoadState().running; }
 
 DWORD AddRunningProcess(std::u16string_view path) {
   DWORD id = 0;
   const bool written = UpdateState([&](ProgramsState& state) {
-    id = state.lastId + 4;
+    id = kFirstId;
+    for (const RunningProcess& p : state.running) id = std::max(id, p.id);
+    id += 4;
     state.running.push_back({id, ImageOnDisk(path), std::u16string(path)});
   });
   return written ? id : 0;
@@ -159,8 +199,8 @@ void EndAllRunningProcesses() {
 
 std::optional<ModelOutcome> MachineProgramOutcome(std::u16string_view name) {
   const std::u16string key = BaseName(name);
-  for (const auto& [program, outcome] : LoadState().outcomes) {
-    if (EqualsNoCase(program, key)) return outcome;
+  for (const ProgramSetting& setting : LoadState().outcomes) {
+    if (EqualsNoCase(setting.name, key)) return setting.outcome;
   }
   return std::nullopt;
 }
@@ -168,8 +208,10 @@ std::optional<ModelOutcome> MachineProgramOutcome(std::u16string_view name) {
 bool SetMachineProgramOutcome(std::u16string_view name, ModelOutcome outcome) {
   const std::u16string key = BaseName(name);
   return UpdateState([&](ProgramsState& state) {
-    std::erase_if(state.outcomes, [&](const auto& entry) { return EqualsNoCase(entry.first, key); });
-    state.outcomes.emplace_back(key, outcome);
+    const auto found = std::find_if(state.outcomes.begin(), state.outcomes.end(),
+                                    [&](const ProgramSetting& setting) { return EqualsNoCase(setting.name, key); });
+    if (found == state.outcomes.end()) state.outcomes.push_back({key, outcome});
+    else found->outcome = outcome;
   });
 }
 
@@ -194,7 +236,8 @@ void LogStart(const StartedProcess& start) {
   if (!lock.Held()) return;
   const std::string before = ReadHostFile(*folder / kLogFile).value_or(std::string());
   WriteFileAtomically(*folder / kLogFile,
-                      before + "[Start]\n" + Field("File", start.file) + Field("Parameters", start.parameters) + "\n");
+                      before + "[Start]\n" + FieldLine("File", start.file) + FieldLine("Parameters", start.parameters) +
+                          "\n");
 }
 
 std::vector<StartedProcess> CommandLog() {
@@ -203,8 +246,8 @@ std::vector<StartedProcess> CommandLog() {
   std::vector<StartedProcess> starts;
   for (const TextRecord& r : TextRecords(text, "Start")) {
     StartedProcess start;
-    start.file = FieldValue(r, "File");
-    start.parameters = FieldValue(r, "Parameters");
+    start.file = FieldValue(r, "File").value_or(u"");
+    start.parameters = FieldValue(r, "Parameters").value_or(u"");
     starts.push_back(start);
   }
   return starts;

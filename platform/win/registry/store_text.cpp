@@ -323,14 +323,15 @@ class TextWriter {
   // values it did not have; each line ended as the one before it.
   static void AppendNewLines(const KeyLines& key, const RegistryKey& now, const RegistryKey& read,
                              std::string_view end, std::string& out) {
+    // The line they follow may have been the text's last, with no line feed.
+    const bool ended = end.ends_with('\n');
+    const std::string lineEnd = ended ? std::string(end) : std::string(end) + "\n";
     std::string added;
-    const std::string lineEnd = end.empty() ? "\n" : std::string(end);
     if (key.security == SIZE_MAX && now.dacl && read.dacl != now.dacl) added += SecurityLine(*now.dacl) + lineEnd;
     for (const RegistryValue& value : now.values) {
       if (ValueIn(&read, value.name) == nullptr) added += ValueLine(value) + lineEnd;
     }
-    // The line they follow may have been the text's last, without an end.
-    if (!added.empty() && end.empty()) out += lineEnd;
+    if (!added.empty() && !ended) out += '\n';
     out += added;
   }
 

@@ -6,6 +6,7 @@
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/sim/state_lock.h"
 #include "platform/win/strings.h"
+#include "platform/win/sim/record_file.h"
 #include "platform/win/sim/text_lines.h"
 
 #include <algorithm>
@@ -28,34 +29,80 @@ std::vector<ServiceRecord> FreshServices() {
   return {spooler};
 }
 
+// The whole text as a decimal number; nothing for any other text.
 template <class Number>
-Number NumberOf(std::string_view text, Number fallback) {
-  Number value = fallback;
+std::optional<Number> NumberOf(std::string_view text) {
+  Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : fallback;
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 bool KnownState(DWORD state) { return state >= SERVICE_STOPPED && state <= SERVICE_RUNNING; }
 
-ServiceRecord ServiceFrom(const TextRecord& record) {
+// "pendingMs waitHintMs stuck comesBack".
+std::optional<ServiceScript> ScriptOf(std::string_view text) {
+  std::vector<DWORD> numbers;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::optional<DWORD> number = NumberOf<DWORD>(text.substr(start, end - start));
+    if (!number) return std::nullopt;
+    numbers.push_back(*number);
+    start = end + 1;
+  }
+  if (numbers.size() != 4 || numbers[2] > 1 || numbers[3] > 1) return std::nullopt;
+  return ServiceScript{numbers[0], numbers[1], numbers[2] == 1, numbers[3] == 1};
+}
+
+// The service of a record, or the key whose value does not read ("Name" for
+// a record without one). A number that is not there reads as its default.
+std::optional<ServiceRecord> ServiceFrom(const TextRecord& record, std::string& unreadable) {
   ServiceRecord s;
   s.name = Utf8ToUtf16(RecordField(record, "Name"));
   s.displayName = Utf8ToUtf16(RecordField(record, "DisplayName"));
-  s.startType = std::min<DWORD>(NumberOf<DWORD>(RecordField(record, "StartType"), SERVICE_DEMAND_START), SERVICE_DISABLED);
-  s.state = NumberOf<DWORD>(RecordField(record, "State"), SERVICE_STOPPED);
-  if (!KnownState(s.state)) s.state = SERVICE_STOPPED;
-  std::istringstream depends(RecordField(record, "DependsOn"));
-  for (std::string name; std::getline(depends, name, '/');) {
-    if (!name.empty()) s.dependsOn.push_back(Utf8ToUtf16(name));
+  auto number = [&](const char* key, auto fallback) -> std::optional<decltype(fallback)> {
+    const std::string text = RecordField(record, key);
+    return text.empty() ? fallback : NumberOf<decltype(fallback)>(text);
+  };
+  const std::optional<DWORD> startType = number("StartType", DWORD{SERVICE_DEMAND_START});
+  const std::optional<DWORD> state = number("State", DWORD{SERVICE_STOPPED});
+  const std::optional<uint64_t> pendingSince = number("PendingSince", uint64_t{0});
+  const std::string script = RecordField(record, "Script");
+  const std::optional<ServiceScript> steps = script.empty() ? ServiceScript{} : ScriptOf(script);
+  if (s.name.empty() || !FitsOneLine(s.name)) unreadable = "Name";
+  else if (!startType || *startType > SERVICE_DISABLED) unreadable = "StartType";
+  else if (!state || !KnownState(*state)) unreadable = "State";
+  else if (!steps) unreadable = "Script";
+  else if (!pendingSince) unreadable = "PendingSince";
+  else {
+    s.startType = *startType;
+    s.state = *state;
+    s.script = *steps;
+    s.pendingSince = *pendingSince;
+    std::istringstream depends(RecordField(record, "DependsOn"));
+    for (std::string name; std::getline(depends, name, '/');) {
+      if (!name.empty()) s.dependsOn.push_back(Utf8ToUtf16(name));
+    }
+    return s;
   }
-  std::istringstream script(RecordField(record, "Script"));
-  int stuck = 0, comesBack = 0;
-  script >> s.script.pendingMs >> s.script.waitHintMs >> stuck >> comesBack;
-  s.script.stuck = stuck != 0;
-  s.script.stopComesBack = comesBack != 0;
-  s.pendingSince = NumberOf<uint64_t>(RecordField(record, "PendingSince"), 0);
-  return s;
+  return std::nullopt;
 }
+
+TextRecord ServiceFields(const ServiceRecord& s) {
+  std::string depends;
+  for (const auto& d : s.dependsOn) depends += (depends.empty() ? "" : "/") + Utf16ToUtf8(d);
+  const ServiceScript& script = s.script;
+  return {{"Name", Utf16ToUtf8(s.name)},
+          {"DisplayName", Utf16ToUtf8(s.displayName)},
+          {"StartType", std::to_string(s.startType)},
+          {"State", std::to_string(s.state)},
+          {"DependsOn", depends},
+          {"Script", std::to_string(script.pendingMs) + ' ' + std::to_string(script.waitHintMs) + ' ' +
+                         std::to_string(script.stuck) + ' ' + std::to_string(script.stopComesBack)},
+          {"PendingSince", std::to_string(s.pendingSince)}};
+}
+
+bool SameService(const ServiceRecord& a, const ServiceRecord& b) { return EqualsNoCase(a.name, b.name); }
 
 }  // namespace
 
@@ -76,9 +123,16 @@ void Settle(ServiceRecord& s, uint64_t now) {
 
 std::optional<fs::path> StoreFolder() { return MapOrCreateWindowsFolder(kStoreFolder); }
 
-std::vector<ServiceRecord> LoadFrom(const fs::path& folder) {
-  const auto text = ReadHostFile(folder / kStoreFile);
-  std::vector<ServiceRecord> services = text ? ServicesFromText(*text) : FreshServices();
+// The services as the file has them (a fresh machine's when there is no
+// file), before their pending states are settled.
+std::vector<ServiceRecord> ReadFrom(const fs::path& folder, const std::optional<std::string>& text) {
+  if (!text) return FreshServices();
+  ServicesRead read = ReadServicesText(*text);
+  if (read.unreadable) RefuseUnreadableStore(folder / kStoreFile, *read.unreadable);
+  return std::move(read.services);
+}
+
+std::vector<ServiceRecord> Settled(std::vector<ServiceRecord> services) {
   const uint64_t now = GetTickCount64();
   for (ServiceRecord& s : services) Settle(s, now);
   return services;
@@ -86,31 +140,22 @@ std::vector<ServiceRecord> LoadFrom(const fs::path& folder) {
 
 }  // namespace
 
-std::string ServicesToText(const std::vector<ServiceRecord>& services) {
-  std::ostringstream out;
-  for (const ServiceRecord& s : services) {
-    std::string depends;
-    for (const auto& d : s.dependsOn) depends += (depends.empty() ? "" : "/") + Utf16ToUtf8(d);
-    out << "[Service]\nName=" << Utf16ToUtf8(s.name) << "\nDisplayName=" << Utf16ToUtf8(s.displayName)
-        << "\nStartType=" << s.startType << "\nState=" << s.state << "\nDependsOn=" << depends
-        << "\nScript=" << s.script.pendingMs << ' ' << s.script.waitHintMs << ' ' << s.script.stuck << ' '
-        << s.script.stopComesBack << "\nPendingSince=" << s.pendingSince << "\n\n";
-  }
-  return out.str();
+ServicesRead ReadServicesText(std::string_view text) {
+  ServicesRead read;
+  read.unreadable = ReadRecords(RecordFile(text), "Service", ServiceFrom, read.services);
+  return read;
 }
 
-std::vector<ServiceRecord> ServicesFromText(std::string_view text) {
-  std::vector<ServiceRecord> services;
-  for (const TextRecord& record : TextRecords(text, "Service")) {
-    ServiceRecord s = ServiceFrom(record);
-    if (!s.name.empty() && FitsOneLine(s.name)) services.push_back(s);
-  }
-  return services;
+std::string ServicesTextAfter(std::string_view text, const std::vector<ServiceRecord>& read,
+                              const std::vector<ServiceRecord>& now) {
+  return RecordFile(text).Rewritten("Service", RecordRewritesBy(read, now, ServiceFields, SameService));
 }
+
+std::string ServicesToText(const std::vector<ServiceRecord>& services) { return ServicesTextAfter("", {}, services); }
 
 std::vector<ServiceRecord> LoadServices() {
   auto folder = StoreFolder();
-  return folder ? LoadFrom(*folder) : FreshServices();
+  return folder ? Settled(ReadFrom(*folder, ReadHostFile(*folder / kStoreFile))) : FreshServices();
 }
 
 BOOL UpdateServices(const std::function<BOOL(std::vector<ServiceRecord>&)>& change) {
@@ -118,15 +163,20 @@ BOOL UpdateServices(const std::function<BOOL(std::vector<ServiceRecord>&)>& chan
   if (!folder) return FailWith(ERROR_PATH_NOT_FOUND);
   StateLock lock(*folder, "services");
   if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
-  std::vector<ServiceRecord> services = LoadFrom(*folder);
+  const std::optional<std::string> text = ReadHostFile(*folder / kStoreFile);
+  const std::vector<ServiceRecord> read = ReadFrom(*folder, text);
+  std::vector<ServiceRecord> services = Settled(read);
   if (!change(services)) return FALSE;
-  if (!WriteFileAtomically(*folder / kStoreFile, ServicesToText(services))) return FailWith(ERROR_WRITE_FAULT);
+  // A fresh machine's services are not in the file yet.
+  const std::vector<ServiceRecord> inFile = text ? read : std::vector<ServiceRecord>{};
+  const std::string after = ServicesTextAfter(text.value_or(""), inFile, services);
+  if (!WriteFileAtomically(*folder / kStoreFile, after)) return FailWith(ERROR_WRITE_FAULT);
   return TRUE;
 }
 
 void PutService(const ServiceRecord& record) {
   UpdateServices([&](std::vector<ServiceRecord>& services) {
-    std::erase_if(services, [&](const ServiceRecord& s) { return EqualsNoCase(s.name, record.name); });
+    std::erase_if(services, [&](const ServiceRecord& s) { return SameService(s, record); });
     services.push_back(record);
     return TRUE;
   });

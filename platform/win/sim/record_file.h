@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,28 @@ struct Stored : T {
   std::optional<size_t> record;
 };
 
+// Reads the entities of kind's records in the file's order, each by from,
+// which answers the entity or names the key whose value does not read. A
+// Stored entity gets the index of its record. Answers the line of that key in
+// the first record that does not read, and then stops.
+template <class Entities, class From>
+std::optional<UnreadableLine> ReadRecords(const RecordFile& file, std::string_view kind, From from,
+                                          Entities& entities) {
+  using Entity = typename Entities::value_type;
+  const std::vector<TextRecord> records = file.Records(kind);
+  for (size_t i = 0; i < records.size(); ++i) {
+    std::string key;
+    auto entity = from(records[i], key);
+    if (!entity) return file.LineOf(kind, i, key);
+    if constexpr (std::is_constructible_v<Entity, decltype(std::move(*entity)), size_t>) {
+      entities.emplace_back(std::move(*entity), i);
+    } else {
+      entities.push_back(std::move(*entity));
+    }
+  }
+  return std::nullopt;
+}
+
 // The rewrites of one kind's entities: loaded as the store read them (each
 // the record of its index), now as a change left them; fields gives an
 // entity's fields in the store's own form.
@@ -79,6 +102,27 @@ std::vector<RecordFile::Rewrite> RecordRewrites(const std::vector<Stored<T>>& lo
   for (const Stored<T>& entity : now) {
     RecordFile::Rewrite rewrite{entity.record, {}, fields(entity)};
     if (entity.record && *entity.record < loaded.size()) rewrite.before = fields(loaded[*entity.record]);
+    rewrites.push_back(std::move(rewrite));
+  }
+  return rewrites;
+}
+
+// As RecordRewrites, for entities that one of their fields names (a service
+// by its name): an entity now is the record of the first loaded one that
+// same finds it the same as.
+template <class T, class Fields, class Same>
+std::vector<RecordFile::Rewrite> RecordRewritesBy(const std::vector<T>& loaded, const std::vector<T>& now, Fields fields,
+                                                  Same same) {
+  std::vector<bool> taken(loaded.size(), false);
+  std::vector<RecordFile::Rewrite> rewrites;
+  for (const T& entity : now) {
+    RecordFile::Rewrite rewrite{std::nullopt, {}, fields(entity)};
+    for (size_t i = 0; i < loaded.size() && !rewrite.origin; ++i) {
+      if (taken[i] || !same(loaded[i], entity)) continue;
+      taken[i] = true;
+      rewrite.origin = i;
+      rewrite.before = fields(loaded[i]);
+    }
     rewrites.push_back(std::move(rewrite));
   }
   return rewrites;

@@ -72,6 +72,8 @@ TEST(RegistryStore, AWriteChangesOnlyWhatItChanged) {
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n\"count\"=dword:0000001f\n\"Name\"=sz:kept\n"},
       {"a hive by its short name", "[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1",
        [] { return SetText(u"SOFTWARE\\K", u"b", u"2"); }, "[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1\n\"b\"=sz:2\n"},
+      {"a last line ended by a carriage return alone", "[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1\r",
+       [] { return SetText(u"SOFTWARE\\K", u"b", u"2"); }, "[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1\r\n\"b\"=sz:2\r\n"},
       {"a section with blanks after it", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]  \n\"a\"=sz:1\n",
        [] { return SetText(u"SOFTWARE\\K", u"b", u"2"); },
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]  \n\"a\"=sz:1\n\"b\"=sz:2\n"},

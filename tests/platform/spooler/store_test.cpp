@@ -83,6 +83,8 @@ TEST(SpoolerStore, AWriteChangesOnlyWhatItChanged) {
        [] { return SetShortDevMode(u"Office"); },
        "# my printers\r\n[Printer]\r\nName=Office\r\nLocation=hall\r\nDevMode=" + kShortDevModeHex +
            "\r\n\r\n[Printer]\r\nName=Lab\r\n"},
+      {"a last line ended by a carriage return alone", "printers.txt", "[Printer]\nName=Office\r",
+       [] { return SetShortDevMode(u"Office"); }, "[Printer]\nName=Office\r\nDevMode=" + kShortDevModeHex + "\r\n"},
       {"a Latin-1 name is written back as it was", "printers.txt", "[Printer]\nName=Caf\xe9 printer\nPort=LPT1:\n",
        [] { return SpoolerAddPrinter({u"New", u"D", u"USB002", 0, {}}); },
        "[Printer]\nName=Caf\xe9 printer\nPort=LPT1:\n\n[Printer]\nName=New\nDriver=D\nPort=USB002\nAttributes=0\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/process/sim/started_programs.h"
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/types.h"
 
 struct RunningProcess {
@@ -35,6 +36,26 @@ bool SetMachineProgramOutcome(std::u16string_view name, ModelOutcome outcome);
 // "work", "nothing", "fail" and back.
 std::optional<ModelOutcome> OutcomeFromText(std::string_view text);
 const char* OutcomeText(ModelOutcome outcome);
+
+// The programs' file ("[Process]" and "[Program]" records) read, or the
+// first line that does not read; and the file after a change from read to
+// now, in which only what changed is rewritten (a process is known by its
+// id, a setting by its program's name). The machine's own calls refuse a
+// file that does not read: the program ends, naming the line.
+struct ProgramSetting {
+  std::u16string name;
+  ModelOutcome outcome;
+};
+struct ProgramsState {
+  std::vector<RunningProcess> running;
+  std::vector<ProgramSetting> outcomes;
+};
+struct ProgramsRead {
+  ProgramsState state;
+  std::optional<UnreadableLine> unreadable;
+};
+ProgramsRead ReadProgramsText(std::string_view text);
+std::string ProgramsTextAfter(std::string_view text, const ProgramsState& read, const ProgramsState& now);
 
 // Every start on this machine, oldest first, each with its program and its
 // parameters as they were given.

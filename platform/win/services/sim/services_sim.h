@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win/services/services.h"
+#include "platform/win/sim/store_refusal.h"
 
 #include <functional>
 #include <optional>
@@ -36,11 +37,23 @@ struct ServiceRecord {
 // running.
 std::vector<ServiceRecord> LoadServices();
 // Runs change on the services under the machine's services lock and writes
-// them back when change answers TRUE.
+// them back when change answers TRUE, changing in the file only what changed
+// (record_file.h). A file with a value that does not read is refused: the
+// program ends, naming the line.
 BOOL UpdateServices(const std::function<BOOL(std::vector<ServiceRecord>&)>& change);
 
+// The services file ("[Service]" records) read, in its order, or the first
+// line that does not read; the file after a change of the services from
+// read to now (a service is known by its name); and the services alone in
+// the store's own form.
+struct ServicesRead {
+  std::vector<ServiceRecord> services;
+  std::optional<UnreadableLine> unreadable;
+};
+ServicesRead ReadServicesText(std::string_view text);
+std::string ServicesTextAfter(std::string_view text, const std::vector<ServiceRecord>& read,
+                              const std::vector<ServiceRecord>& now);
 std::string ServicesToText(const std::vector<ServiceRecord>& services);
-std::vector<ServiceRecord> ServicesFromText(std::string_view text);
 
 // How a stop of s ends: stopped, or running once when its script says so.
 DWORD StopOutcome(ServiceRecord& s);
