@@ -191,10 +191,8 @@ DWORD CPrintDriver::UninstallPrintDriver(int build) {
 
 bool CPrintDriver::DriversUnused(int build) {
   const WideList& names = build == kLocalBuild ? g_Profile.LocalDriverNames : g_Profile.NetDriverNames;
-  std::vector<InstalledPrinter> printers;
-  if (ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, printers) != 0) return false;
-  return std::none_of(printers.begin(), printers.end(),
-                      [&](const InstalledPrinter& p) { return ListedNoCase(names, p.driver); });
+  bool used = false;
+  return PrinterUses(names, used) == 0 && !used;
 }
 
 DWORD CPrintDriver::RollBackPrintDriver(int build) {

@@ -21,13 +21,6 @@ std::optional<std::string_view> KeyOf(std::string_view line) {
   return entry ? std::optional(entry->key) : std::nullopt;
 }
 
-// Whether the text's last line is blank: new records are set off by one.
-bool EndsWithBlankLine(std::string_view text) {
-  while (text.ends_with('\n') || text.ends_with('\r')) text.remove_suffix(1);
-  const size_t feed = text.rfind('\n');
-  return Blank(feed == std::string_view::npos ? text : text.substr(feed + 1));
-}
-
 const std::string* FieldIn(const TextRecord& record, std::string_view key) {
   for (const auto& [k, v] : record) {
     if (k == key) return &v;
@@ -38,15 +31,7 @@ const std::string* FieldIn(const TextRecord& record, std::string_view key) {
 }  // namespace
 
 RecordFile::RecordFile(std::string_view text) {
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t feed = text.find('\n', start);
-    const size_t next = feed == std::string_view::npos ? text.size() : feed + 1;
-    std::string_view content = text.substr(start, (feed == std::string_view::npos ? text.size() : feed) - start);
-    while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-    lines_.push_back({std::string(content), std::string(text.substr(start + content.size(), next - start - content.size()))});
-    start = next;
-  }
+  for (const EndedLine& line : LinesWithEnds(text)) lines_.push_back({std::string(line.content), std::string(line.end)});
   for (size_t i = 0; i < lines_.size(); ++i) {
     const std::optional<std::string_view> kind = HeaderKind(lines_[i].content);
     if (!kind) continue;
@@ -143,8 +128,7 @@ std::string RecordFile::Rewritten(std::string_view kind, const std::vector<Rewri
     out += lines_[i].content + lines_[i].end;
   }
   for (const Rewrite* rewrite : added) {
-    if (!out.empty() && !out.ends_with('\n')) out += '\n';
-    if (!out.empty() && !EndsWithBlankLine(out)) out += '\n';
+    StartNewSection(out);
     out += "[" + std::string(kind) + "]\n";
     for (const auto& [key, value] : rewrite->after) out += key + "=" + value + "\n";
     out += '\n';

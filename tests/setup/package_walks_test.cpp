@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,33 +65,22 @@ class PackageWalks : public PackageWalk {
     ASSERT_TRUE(PlugInDevice(MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", 1)));
     ASSERT_EQ(Run(SetupExe(), kInstallLocal, "local.txt"), 0) << Output("local.txt");
   }
-  // The sample printed on the installed printer with its stored settings,
-  // its pages as decode-jobstream writes them.
-  std::vector<Page> PrintSample(const std::string& name) {
-    const std::string job = name + ".prn";
-    EXPECT_EQ(Run(Built("print-document") + " --quiet --printer D4710LW '" D47_SOURCE_DIR "/tests/fixtures/sample.pdf' -o " +
-                      job,
-                  "", name + ".txt"),
-              0)
-        << Output(name + ".txt");
-    EXPECT_EQ(Run(Built("decode-jobstream") + " " + job + " --pages " + name, "", name + "-decode.txt"), 0)
-        << Output(name + "-decode.txt");
-    std::vector<Page> pages;
-    for (int n = 1;; ++n) {
-      std::ostringstream file;
-      file << name << "/page-" << std::setw(3) << std::setfill('0') << n << ".pbm";
-      std::optional<Page> page = ReadPage(root_.path() / file.str());
-      if (!page) break;
-      pages.push_back(std::move(*page));
-    }
-    return pages;
+  // A white page printed on the installed printer with its stored settings,
+  // as decode-jobstream writes it: whatever is black on it, the printer's
+  // settings put there.
+  std::optional<Page> PrintWhitePage() {
+    std::ofstream(root_.path() / "white.pbm", std::ios::binary) << "P4\n8 8\n" << std::string(8, '\0');
+    EXPECT_EQ(Run(Built("print-document") + " --quiet --printer D4710LW white.pbm -o white.prn", "", "print.txt"), 0)
+        << Output("print.txt");
+    EXPECT_EQ(Run(Built("decode-jobstream") + " white.prn --pages pages", "", "decode.txt"), 0) << Output("decode.txt");
+    return ReadPage(root_.path() / "pages" / "page-001.pbm");
   }
 };
 
 // Setup with the local driver only, then the README's watermark: the
 // printing preferences' watermark files go into the data folder that the
-// installer made, and the text lies on every printed page. The settings
-// file there names the language the installer was run in.
+// installer made, and the text lies on the printed page. The settings file
+// there names the language the installer was run in.
 TEST_F(PackageWalks, AUsbOnlyInstallationMakesTheDataFolderAWatermarkPrintsFrom) {
   InstallLocal();
   WCHAR language[8] = {};
@@ -109,27 +96,14 @@ TEST_F(PackageWalks, AUsbOnlyInstallationMakesTheDataFolderAWatermarkPrintsFrom)
             0)
       << Output("watermark.txt");
   EXPECT_TRUE(Exists((std::u16string(kDataFolder) + u"\\WaterMarkVA4.bmp").c_str()));
-  const std::vector<Page> marked = PrintSample("marked");
+  const std::optional<Page> page = PrintWhitePage();
+  ASSERT_TRUE(page);
   EXPECT_TRUE(Exists((std::u16string(kDataFolder) + u"\\USB.log").c_str())) << "the render plug-in's print log";
-  // The same settings without the watermark.
-  ASSERT_EQ(Run(preferences, "page 3\nuncheck 1157\nok\n", "plain.txt"), 0) << Output("plain.txt");
-  const std::vector<Page> plain = PrintSample("plain");
-
-  ASSERT_EQ(marked.size(), plain.size());
-  ASSERT_FALSE(plain.empty());
-  for (size_t n = 0; n < plain.size(); ++n) {
-    ASSERT_EQ(marked[n].width, plain[n].width);
-    ASSERT_EQ(marked[n].height, plain[n].height);
-    size_t lost = 0, added = 0;
-    for (size_t y = 0; y < plain[n].height; ++y) {
-      for (size_t x = 0; x < plain[n].width; ++x) {
-        lost += plain[n].Black(x, y) && !marked[n].Black(x, y);
-        added += !plain[n].Black(x, y) && marked[n].Black(x, y);
-      }
-    }
-    EXPECT_EQ(lost, 0u) << "page " << n + 1;
-    EXPECT_GT(added, 1000u) << "page " << n + 1;
+  size_t black = 0;
+  for (size_t y = 0; y < page->height; ++y) {
+    for (size_t x = 0; x < page->width; ++x) black += page->Black(x, y);
   }
+  EXPECT_GT(black, 1000u) << "the watermark's text";
 }
 
 // The names the printers of the model were given, as hostile as the

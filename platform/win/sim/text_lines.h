@@ -14,6 +14,19 @@
 // that ends with a line feed has no empty last line.
 std::vector<std::string_view> TextLines(std::string_view text);
 
+// The same lines each with its own line end ("\n", "\r\n", ..., or nothing
+// for a last line without one), so that a text can be written back as it was.
+struct EndedLine {
+  std::string_view content;
+  std::string_view end;
+};
+std::vector<EndedLine> LinesWithEnds(std::string_view text);
+
+// Ends a text that is being written with a line end and then a blank line,
+// unless it is empty or its last line is blank already: a new section set off
+// from what comes before it.
+void StartNewSection(std::string& text);
+
 struct KeyValue {
   std::string_view key;
   std::string_view value;

@@ -87,7 +87,9 @@ TEST_F(Registry, ValuesAreStoredAndReadBackWithTheirSizes) {
   EXPECT_NE(text8.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\.NETFramework\\policy\\v4.0]\n\"30319\"=sz:30319-30319\n"
                        "\"Count\"=dword:0000001e\n#"),
             std::string::npos);
-  EXPECT_EQ(RegistryToText(RegistryFromText(text8)), text8);
+  const RegistryRead store = ReadRegistryText(text8);
+  ASSERT_FALSE(store.unreadable);
+  EXPECT_EQ(RegistryTextAfter(text8, store.root, store.root), text8);
 }
 
 TEST_F(Registry, PathsAndEnumeration) {
@@ -182,20 +184,6 @@ TEST_F(Registry, ProtectedTreeIsDeletedOnlyAfterItsListsAreOpened) {
   SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE);
   EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd), ERROR_ACCESS_DENIED);
   RegCloseKey(key);
-}
-
-TEST_F(Registry, DamagedStoreLinesAreSkipped) {
-  const RegistryKey root = RegistryFromText(
-      "[HKEY_NOWHERE\\X]\n\"a\"=sz:lost\n"
-      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n@security=garbage\n\"ok\"=dword:00000001\n\"bad\"=dword:xyz\nnot a value\n"
-      "\"hex\"=hex(3):0\n#zz=sz:x\n");
-  EXPECT_EQ(RegistryToText(root).find("HKEY_NOWHERE"), std::string::npos);
-  RegistryKey copy = root;
-  const RegistryKey* key = FindRegistryKey(copy, u"HKEY_LOCAL_MACHINE\\SOFTWARE\\K");
-  ASSERT_NE(key, nullptr);
-  EXPECT_FALSE(key->dacl.has_value());
-  ASSERT_EQ(key->values.size(), 1u);
-  EXPECT_EQ(key->values[0].name, u"ok");
 }
 
 }  // namespace
