@@ -37,7 +37,7 @@ void BM_ReduceDenseA4(benchmark::State& state) {
   Reduce(state, surface);
 }
 
-void WriteFile(benchmark::State& state, int (*writer)(WPARAM, const OEMDEV*), const char16_t* text) {
+void WriteFile(benchmark::State& state, int (*writer)(WPARAM, const OEMDEV*, StagedFiles&), const char16_t* text) {
   ScopedMachineRoot root;
   CreateDirectoryW(u"C:\\Program Files (x86)\\VK", nullptr);
   CreateDirectoryW(u"C:\\Program Files (x86)\\VK\\D4710LW", nullptr);
@@ -45,7 +45,8 @@ void WriteFile(benchmark::State& state, int (*writer)(WPARAM, const OEMDEV*), co
   SetFactoryDefaults(dev);
   SetFieldText(dev.wm.text, text);
   for (auto _ : state) {
-    if (writer(0, &dev) != 1) state.SkipWithError("the file was not written");
+    StagedFiles files;
+    if (writer(0, &dev, files) != 1 || !files.PutInPlace()) state.SkipWithError("the file was not written");
   }
 }
 

@@ -42,6 +42,10 @@ constexpr Message kMessages[] = {
     {605, kWarnYesNo,
      {u"ERROR!", u"You did not select the text or the file for a watermark.", u"Do you cancel a watermark function?"},
      {u"错误!", u"你没有为水印选择文本.", u"要取消水印功能吗?"}},
+    {610, kWarnOk,
+     {u"ERROR!", u"The watermark files could not be written; the files of the previous watermark are kept.",
+      u"Please check the free disk space and try again, or cancel."},
+     {u"错误!", u"无法写入水印文件, 原有水印的文件已保留.", u"请检查磁盘剩余空间后重试, 或者取消."}},
 };
 
 constexpr int kTitleUnits = 32;

@@ -1,37 +1,37 @@
 #include "setup/command_line.h"
 
-std::optional<std::u16string> Quoted(std::u16string_view value) {
-  if (value.find(u'"') != std::u16string_view::npos) return std::nullopt;
-  return u"\"" + std::u16string(value) + u"\"";
+std::u16string Quoted(std::u16string_view value) {
+  std::u16string quoted = u"\"";
+  size_t backslashes = 0;
+  for (char16_t c : value) {
+    if (c == u'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes count only before a double quote: there each is doubled
+    // and one more escapes the quote itself.
+    quoted.append(c == u'"' ? 2 * backslashes + 1 : backslashes, u'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, u'\\');
+  return quoted + u"\"";
 }
 
-std::optional<std::u16string> PackageParameters(std::u16string_view infPath) {
-  const auto inf = Quoted(infPath);
-  if (!inf) return std::nullopt;
-  return u" -i -a " + *inf;
+std::u16string PackageParameters(std::u16string_view infPath) { return u" -i -a " + Quoted(infPath); }
+
+std::u16string DriverUpdateParameters(std::u16string_view infPath, std::u16string_view hardwareId) {
+  return u" update " + Quoted(infPath) + u" " + Quoted(hardwareId);
 }
 
-std::optional<std::u16string> DriverUpdateParameters(std::u16string_view infPath, std::u16string_view hardwareId) {
-  const auto inf = Quoted(infPath);
-  const auto id = Quoted(hardwareId);
-  if (!inf || !id) return std::nullopt;
-  return u" update " + *inf + u" " + *id;
+std::u16string PrinterParameters(std::u16string_view printer, std::u16string_view infPath, std::u16string_view port,
+                                 std::u16string_view driver) {
+  return u" printui.dll,PrintUIEntry /if /b " + Quoted(printer) + u"\t/f " + Quoted(infPath) + u" /r " +
+         Quoted(port) + u" /m " + Quoted(driver);
 }
 
-std::optional<std::u16string> PrinterParameters(std::u16string_view printer, std::u16string_view infPath,
-                                                std::u16string_view port, std::u16string_view driver) {
-  const auto name = Quoted(printer);
-  const auto inf = Quoted(infPath);
-  const auto portText = Quoted(port);
-  const auto driverText = Quoted(driver);
-  if (!name || !inf || !portText || !driverText) return std::nullopt;
-  return u" printui.dll,PrintUIEntry /if /b " + *name + u"\t/f " + *inf + u" /r " + *portText + u" /m " + *driverText;
-}
-
-std::optional<std::u16string> DeletePrinterCommand(std::u16string_view printer) {
-  const auto name = Quoted(printer);
-  if (!name) return std::nullopt;
-  return u"rundll32 printui.dll,PrintUIEntry /dl /n " + *name;
+std::u16string DeletePrinterCommand(std::u16string_view printer) {
+  return u"rundll32 printui.dll,PrintUIEntry /dl /n " + Quoted(printer);
 }
 
 std::u16string TaskkillParameters(std::u16string_view program) { return u" /f /im " + std::u16string(program); }

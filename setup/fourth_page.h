@@ -38,6 +38,9 @@ class C4thPage : public CInstallPage {
 
   // The device entries chosen in the address dialog, in order.
   std::vector<std::u16string> ChosenDevices;
+  // A step of the job failed: an installation that was rolled back (any
+  // one of the network entries) or a removal.
+  bool JobFailed = false;
 
  private:
   void RunJob();

@@ -19,6 +19,7 @@ constexpr DWORD kCleanUpPauseMs = 1000;
 
 // An installation result that the outcome names as a failure.
 bool InstallFailed(DWORD result) { return result != 0 && result != kVersionNotSupported && result != kStepNotRun; }
+bool RemovalFailed(DWORD result) { return result != 0 && result != kStepNotRun; }
 
 }  // namespace
 
@@ -45,6 +46,7 @@ void C4thPage::RunJob() {
   // that a failure without a verdict of its own (an unsupported Windows)
   // still shows.
   auto cleanUp = [&](int failureText, auto&& rollBack) {
+    JobFailed = true;
     SetLine(IDC_STATUS_LINE, g_InstallTexts[failureText]);
     SetLine(IDC_TOP_LINE, g_InstallTexts[IT_clring]);
     CDriver::PumpWait(kCleanUpPauseMs);
@@ -119,13 +121,14 @@ void C4thPage::ShowOutcome(const JobResults& results, CPrintDriver& local) {
   if (InstallFailed(localInstall)) ShowFailure(IT_localpfail, IT_errcode, localInstall);
   if (networkInstall == 0) SetLine(IDC_DETAIL_LINE1, g_InstallTexts[IT_netpsus]);
   if (InstallFailed(networkInstall)) ShowFailure(-1, IT_netpfail, networkInstall);
-  if (localRemoval != 0 && localRemoval != kStepNotRun) ShowFailure(IT_localuninsfail, IT_errcode, localRemoval);
+  if (RemovalFailed(localRemoval)) ShowFailure(IT_localuninsfail, IT_errcode, localRemoval);
   if (networkRemoval == 0) {
     SetLine(IDC_DETAIL_LINE1, g_InstallTexts[IT_netuninssus]);
     local.DeleteMonitorShortcuts();
     local.DeleteMonitorFiles();
     local.DeleteWlanToolShortcuts();
-  } else if (networkRemoval != kStepNotRun) {
+  } else if (RemovalFailed(networkRemoval)) {
     SetLine(IDC_DETAIL_LINE1, g_InstallTexts[IT_netuninsfail]);
   }
+  if (RemovalFailed(localRemoval) || RemovalFailed(networkRemoval)) JobFailed = true;
 }

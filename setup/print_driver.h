@@ -14,11 +14,14 @@
 class CPrintDriver : public CDriver {
  public:
   DWORD AddLocalDriver() override { return 0; }
-  // 0 or the error of the device removal.
+  // 0, the error of a driver that stays (the device then stays too), or
+  // the error of the device removal.
   DWORD RemoveLocalDriver() override;
   DWORD AddLocalPrinter() override { return 0; }
-  // 0, or the error when the printer list cannot be read.
+  // 0; the error when the printer list cannot be read; or
+  // ERROR_PRINTER_DRIVER_IN_USE when a printer of the model is still there.
   DWORD DeletePrinters() override;
+  // 0 or the error of a driver that stays.
   DWORD RemoveNetDriver() override;
   DWORD CopyDriverFiles(int) override { return 0; }
   // 1 after filling the build's file set, tool folder and environment; 0
@@ -98,13 +101,27 @@ class CPrintDriver : public CDriver {
   void StopProgram(const std::u16string& program);
   DWORD PrinterPresent(const std::u16string& driver, bool onPort);
   // Steps shared by both driver removals: the spooler's drivers (else their
-  // keys), the pause and the notification area.
-  void RemoveSpoolerDrivers(const WideList& names);
+  // keys), the pause and the notification area. 0, or the error of a driver
+  // that stays: ERROR_PRINTER_DRIVER_IN_USE while a printer uses it.
+  DWORD RemoveSpoolerDrivers(const WideList& names);
+  // Deletes the file when it is there and notes whether it went.
+  void DeleteNoted(const std::u16string& path);
   void DeployMonitor(const std::u16string& program, bool copyBeforeReadOnly);
   // The build's drivers are used by no printer.
   bool DriversUnused(int build);
   void RestartSpooler();
   // The driver, its files and package and the driver-manager check, with
-  // their status lines; 0 or the error of the first step that failed.
+  // their status lines; 0 or the error of the first step that failed. A
+  // file or package that stays is passed over when the removal took
+  // something away; a removal that took nothing away and left something
+  // failed.
   DWORD RemoveBuildDriver(int build);
+
+  // What the running removal took away, and the error of the first file it
+  // had to leave.
+  struct RemovalTally {
+    bool removed = false;
+    DWORD left = 0;
+  };
+  RemovalTally Removal;
 };

@@ -216,8 +216,8 @@ DWORD CPrintDriver::AddDriverPackage() {
   if (PlatformCode >= 7) {
     const std::u16string tool =
         std::u16string(source) + (IsWow64() ? u"\\print\\file\\pnputil_x64.exe" : u"\\print\\file\\pnputil_x32.exe");
-    const auto parameters = PackageParameters(std::u16string(source) + u"/print/" + g_Profile.InfName);
-    if (parameters) RunProgram(tool.c_str(), parameters->c_str(), INFINITE);
+    const std::u16string parameters = PackageParameters(std::u16string(source) + u"/print/" + g_Profile.InfName);
+    RunProgram(tool.c_str(), parameters.c_str(), INFINITE);
   }
   return 0;
 }
@@ -229,12 +229,11 @@ DWORD CPrintDriver::InstallLocalPrinterByPrintUi() {
   WCHAR source[MAX_PATH] = {}, target[MAX_PATH] = {};
   if (const DWORD error = GetInstallDirs(source, target)) return error;
   const std::u16string inf = std::u16string(source) + u"\\print\\" + g_Profile.InfName;
-  const auto printer = PrinterParameters(g_Profile.LocalPrinterName, inf, PortName, g_Profile.LocalDriverName);
+  const std::u16string printer =
+      PrinterParameters(g_Profile.LocalPrinterName, inf, PortName, g_Profile.LocalDriverName);
   const std::u16string devcon = OwnFolder() + (IsWow64() ? u"print\\file\\devcon.exe" : u"print\\file\\devcon_x86.exe");
-  if (const auto update = DriverUpdateParameters(inf, g_Profile.UsbHardwareId)) {
-    RunProgram(devcon.c_str(), update->c_str(), INFINITE);
-  }
-  if (IsLocalPrinterOnUsbPort() != 1 && printer) RunProgram(u"rundll32", printer->c_str(), INFINITE);
+  RunProgram(devcon.c_str(), DriverUpdateParameters(inf, g_Profile.UsbHardwareId).c_str(), INFINITE);
+  if (IsLocalPrinterOnUsbPort() != 1) RunProgram(u"rundll32", printer.c_str(), INFINITE);
   const DWORD result = IsLocalPrinterOnUsbPort() == 1 ? 0 : kPrinterStillMissing;
   ShowProgress(*this, 100);
   return result;
@@ -246,9 +245,8 @@ DWORD CPrintDriver::InstallNetPrinterByPrintUi() {
   WCHAR source[MAX_PATH] = {}, target[MAX_PATH] = {};
   if (const DWORD error = GetInstallDirs(source, target)) return error;
   const std::u16string inf = std::u16string(source) + u"//print//" + g_Profile.InfName;
-  if (const auto printer = PrinterParameters(g_Profile.NetPrinterName, inf, PortName, g_Profile.NetDriverName)) {
-    RunProgram(u"rundll32", printer->c_str(), INFINITE);
-  }
+  RunProgram(u"rundll32", PrinterParameters(g_Profile.NetPrinterName, inf, PortName, g_Profile.NetDriverName).c_str(),
+             INFINITE);
   const DWORD result = IsNetPrinterOnPort() == 1 ? 0 : kPrinterStillMissing;
   ShowProgress(*this, 100);
   return result;

@@ -41,6 +41,18 @@ bool ListedNoCase(const WideList& names, const std::u16string& name) {
   return std::any_of(names.begin(), names.end(), [&](const std::u16string& n) { return EqualsNoCase(n, name); });
 }
 
+// Whether a printer of the machine uses one of the drivers: 0 and the
+// answer, or the error of the printer list.
+DWORD PrinterUses(const WideList& drivers, bool& used) {
+  std::vector<InstalledPrinter> printers;
+  const DWORD error = ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, printers);
+  used = std::any_of(printers.begin(), printers.end(),
+                     [&](const InstalledPrinter& p) { return ListedNoCase(drivers, p.driver); });
+  return error;
+}
+
+bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 // The longest beginning that every driver name of the model shares.
 std::u16string SharedPrefix(const WideList& names) {
   if (names.empty()) return {};
@@ -138,6 +150,7 @@ void CPrintDriver::RestartSpooler() {
 }
 
 DWORD CPrintDriver::RemoveBuildDriver(int build) {
+  Removal = {};
   const BuildTexts& texts = build == kLocalBuild ? kLocalTexts : kNetTexts;
   ShowProgress(*this, 66);
   ShowStatus(*this, texts.driver);
@@ -147,6 +160,7 @@ DWORD CPrintDriver::RemoveBuildDriver(int build) {
     result = DeleteDriverFiles(build);
     RemoveDriverManager();
   }
+  if (result == 0 && !Removal.removed) result = Removal.left;
   return result;
 }
 
@@ -177,10 +191,8 @@ DWORD CPrintDriver::UninstallPrintDriver(int build) {
 
 bool CPrintDriver::DriversUnused(int build) {
   const WideList& names = build == kLocalBuild ? g_Profile.LocalDriverNames : g_Profile.NetDriverNames;
-  std::vector<InstalledPrinter> printers;
-  if (ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, printers) != 0) return false;
-  return std::none_of(printers.begin(), printers.end(),
-                      [&](const InstalledPrinter& p) { return ListedNoCase(names, p.driver); });
+  bool used = false;
+  return PrinterUses(names, used) == 0 && !used;
 }
 
 DWORD CPrintDriver::RollBackPrintDriver(int build) {
@@ -216,18 +228,21 @@ DWORD CPrintDriver::DeletePrinters() {
     DeletePrinterByPrintUi(printer.name);
     PumpWait(1000);
   }
-  return 0;
+  // A printer that could not be deleted keeps its driver: the removal
+  // stops here.
+  bool left = false;
+  if (const DWORD error = PrinterUses(g_Profile.AllDriverNames, left)) return error;
+  return left ? ERROR_PRINTER_DRIVER_IN_USE : 0;
 }
 
 void CPrintDriver::DeletePrinterByPrintUi(const std::u16string& name) {
-  std::optional<std::u16string> command = DeletePrinterCommand(name);
-  if (!command) return;
+  std::u16string command = DeletePrinterCommand(name);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command->data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                       &process)) {
     return;
   }
@@ -236,24 +251,54 @@ void CPrintDriver::DeletePrinterByPrintUi(const std::u16string& name) {
   CloseHandle(process.hThread);
 }
 
-void CPrintDriver::RemoveSpoolerDrivers(const WideList& names) {
+DWORD CPrintDriver::RemoveSpoolerDrivers(const WideList& names) {
+  DWORD result = 0;
   for (const std::u16string& name : names) {
     // An empty name would make the key the one that holds every driver.
     if (name.empty()) continue;
     std::u16string driver(name);
-    if (DeletePrinterDriverW(nullptr, DriverEnvironment, driver.data())) continue;
+    if (DeletePrinterDriverW(nullptr, DriverEnvironment, driver.data())) {
+      Removal.removed = true;
+      continue;
+    }
+    // The key goes in the spooler's place only when no printer uses the
+    // driver, or could be using it for all the printer list tells.
+    bool used = false;
+    if (const DWORD error = PrinterUses({name}, used)) {
+      result = error;
+      continue;
+    }
+    if (used) {
+      result = ERROR_PRINTER_DRIVER_IN_USE;
+      continue;
+    }
     WCHAR key[MAX_PATH] = {};
     StringCchPrintfW(key, MAX_PATH, kVersion3Key, Is64BitCode(PlatformCode) ? u"Windows x64" : u"Windows NT x86");
     const std::u16string keyPath = std::u16string(key) + name;
     SetRegistryTreeSecurity(keyPath);
-    SHDeleteKeyW(HKEY_LOCAL_MACHINE, keyPath.c_str());
+    const LSTATUS deleted = SHDeleteKeyW(HKEY_LOCAL_MACHINE, keyPath.c_str());
+    // No key: the driver was not installed, nothing is left of it.
+    if (deleted == ERROR_SUCCESS) Removal.removed = true;
+    if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) result = static_cast<DWORD>(deleted);
   }
   PumpWait(3000);
   RepaintNotificationArea();
+  return result;
+}
+
+void CPrintDriver::DeleteNoted(const std::u16string& path) {
+  if (!Exists(path)) return;
+  ForceDeleteFile(path.c_str());
+  const DWORD error = GetLastError();
+  if (!Exists(path)) {
+    Removal.removed = true;
+  } else if (Removal.left == 0) {
+    Removal.left = error != 0 ? error : static_cast<DWORD>(ERROR_ACCESS_DENIED);
+  }
 }
 
 DWORD CPrintDriver::RemoveLocalDriver() {
-  RemoveSpoolerDrivers(g_Profile.LocalDriverNames);
+  if (const DWORD error = RemoveSpoolerDrivers(g_Profile.LocalDriverNames)) return error;
   WCHAR source[MAX_PATH] = {}, target[MAX_PATH] = {};
   if (GetInstallDirs(source, target) != 0) return 0;
   const std::u16string inf = std::u16string(source) + u"\\print\\" + g_Profile.InfName;
@@ -275,17 +320,14 @@ DWORD CPrintDriver::RemoveLocalDriver() {
   return result;
 }
 
-DWORD CPrintDriver::RemoveNetDriver() {
-  RemoveSpoolerDrivers(g_Profile.NetDriverNames);
-  return 0;
-}
+DWORD CPrintDriver::RemoveNetDriver() { return RemoveSpoolerDrivers(g_Profile.NetDriverNames); }
 
 DWORD CPrintDriver::DeleteDriverFiles(int build) {
   PrepareDriverInfo(build);
   WCHAR system[MAX_PATH] = {};
   if (GetSystemDirectoryW(system, MAX_PATH) == 0) return GetLastError();
-  auto remove = [](const std::u16string& folder, const std::u16string& file) {
-    if (!file.empty()) ForceDeleteFile((folder + u"\\" + file).c_str());
+  auto remove = [this](const std::u16string& folder, const std::u16string& file) {
+    if (!file.empty()) DeleteNoted(folder + u"\\" + file);
   };
   remove(system, BuildFiles.Plm);
   WCHAR driverFolder[MAX_PATH] = {};
@@ -318,7 +360,7 @@ DWORD CPrintDriver::DeleteDriverFiles(int build) {
     const HANDLE find = FindFirstFileW(path.c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) continue;
     FindClose(find);
-    ForceDeleteFile(path.c_str());
+    DeleteNoted(path);
   }
   WCHAR windows[MAX_PATH] = {};
   if (GetWindowsDirectoryW(windows, MAX_PATH) == 0) return GetLastError();
@@ -339,7 +381,9 @@ DWORD CPrintDriver::DeleteDriverFiles(int build) {
           std::u16string(ToolFolder) + (Is64BitCode(PlatformCode) ? u"\\pnputil_x64.exe" : u"\\pnputil_x32.exe");
       RunProgram(tool.c_str(), (u" -f -d " + name + u".INF").c_str(), INFINITE);
     }
-    ForceDeleteFile((infFolder + u"\\" + name + u".PNF").c_str());
+    // The package tool's outcome is not read: a package that went counts.
+    if (!Exists(inf)) Removal.removed = true;
+    DeleteNoted(infFolder + u"\\" + name + u".PNF");
   }
   return 0;
 }

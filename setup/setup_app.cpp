@@ -43,8 +43,11 @@ BOOL CpkgSetupApp::InitInstance() {
   m_pMainWnd = &sheet;
   sheet.DoModal();
   m_pMainWnd = nullptr;
+  m_exitCode = sheet.Page4.JobFailed ? 1 : 0;
   return FALSE;
 }
+
+int CpkgSetupApp::ExitInstance() { return m_exitCode; }
 
 bool CpkgSetupApp::EnterProgramFolder() {
   const auto folder = ProgramFolder();

@@ -9,6 +9,8 @@ class CpkgSetupApp : public CWinApp {
  public:
   CpkgSetupApp();
   BOOL InitInstance() override;
+  // 1 when a step of the wizard's job failed, else 0.
+  int ExitInstance() override;
 
   // The key "Software\Microsoft\.NETFramework\policy\v4.0" with its value
   // "30319", whatever the value holds.
@@ -22,4 +24,5 @@ class CpkgSetupApp : public CWinApp {
 
  private:
   HandleHolder m_instanceMutex;
+  int m_exitCode = 0;
 };

@@ -168,7 +168,12 @@ void OnFontSettings(HWND hDlg) {
 
 void OnOk(HWND hDlg, WPARAM wParam) {
   const OEMDEV record = ReadPrivatePart(g_wmOemDM);
-  if (record.wm.type == 0) SaveWaterMarkFiles(wParam, &record, g_UiBuild.watermarks);
+  if (record.wm.type == 0 && SaveWaterMarkFiles(wParam, &record, g_UiBuild.watermarks) == 0) {
+    // Every file is as the last confirmed watermark left it: the dialog
+    // stays open, and Cancel puts that watermark's settings back.
+    ShowDlgMessage(610);
+    return;
+  }
   if (record.wm.text[0] == 0) {
     if (ShowDlgMessage(605) != IDYES) return;
     ChangeWatermark([](PRINTINGOPTIONS& wm) { wm.printing = 0; });

@@ -16,7 +16,7 @@ int Fail(const WaterMarkFile& file, const char16_t* step) {
   return 0;
 }
 
-using Writer = int (*)(WPARAM, const OEMDEV*);
+using Writer = int (*)(WPARAM, const OEMDEV*, StagedFiles&);
 
 // A file's writer and the progress lines of the USB build before and after
 // it, one text per line; unused places are null.
@@ -28,18 +28,20 @@ struct WriteStep {
 
 }  // namespace
 
-int SaveWaterMarkFile(const WaterMarkFile& file, const OEMDEV* oemDev) {
+int SaveWaterMarkFile(const WaterMarkFile& file, const OEMDEV* oemDev, StagedFiles& files) {
   if (oemDev == nullptr) return Fail(file, u"reading the settings");
   const std::u16string path = DataFolderFilePath(file.name);
   if (path.empty()) return Fail(file, u"finding the data folder");
   const auto image = DrawWaterMarkImage(file, oemDev->wm);
   if (!image) return Fail(file, u"drawing");
-  if (!WriteWaterMarkFile(path, file.width, file.height, *image)) return Fail(file, u"writing");
+  if (!WriteWaterMarkFile(path, file.width, file.height, *image, files)) return Fail(file, u"writing");
   return 1;
 }
 
-#define D47_WATERMARK_WRITER(part, row) \
-  int SaveWaterMark##part(WPARAM, const OEMDEV* oemDev) { return SaveWaterMarkFile(g_WaterMarkFiles[row], oemDev); }
+#define D47_WATERMARK_WRITER(part, row)                                          \
+  int SaveWaterMark##part(WPARAM, const OEMDEV* oemDev, StagedFiles& files) { \
+    return SaveWaterMarkFile(g_WaterMarkFiles[row], oemDev, files);              \
+  }
 
 D47_WATERMARK_WRITER(VA4, 0)
 D47_WATERMARK_WRITER(VB5, 1)
@@ -112,17 +114,25 @@ const WriteStep kSteps[WATERMARK_FILE_COUNT] = {
 
 int SaveWaterMarkFiles(WPARAM wParam, const OEMDEV* oemDev, WaterMarkBuild build) {
   const bool progress = build == WaterMarkBuild::Usb;
+  StagedFiles files;
   int written = 0;
   for (size_t i = 0; i < WATERMARK_FILE_COUNT; ++i) {
     if (!WrittenBy(g_WaterMarkFiles[i], build)) continue;
     const WriteStep& step = kSteps[i];
     if (progress && step.before != nullptr) DbgOutW(step.before);
-    written += step.write(wParam, oemDev);
+    // One file missing would leave the set drawn from two settings.
+    if (step.write(wParam, oemDev, files) == 0) return 0;
+    ++written;
     if (progress) {
       for (const char16_t* line : step.after) {
         if (line != nullptr) DbgOutW(line);
       }
     }
+  }
+  if (!files.PutInPlace()) {
+    DbgOutW(UIERRORTEXT("SaveWaterMarkFiles: putting the files in place failed (%u), every file is left as it was\r\n"),
+            GetLastError());
+    return 0;
   }
   return written;
 }

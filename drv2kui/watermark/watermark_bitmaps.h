@@ -4,45 +4,50 @@
 #pragma once
 
 #include "common/oemdev.h"
+#include "drv2kui/watermark/staged_files.h"
 #include "drv2kui/watermark/watermark_table.h"
 #include "platform/win/types.h"
 
 // Draws the text of oemDev's watermark for the file, reduces it to one bit
-// and puts the file in the data folder. 1 when the file was written; 0 when
-// anything failed, with an error line in the debug output and the file as
-// it was before.
-int SaveWaterMarkFile(const WaterMarkFile& file, const OEMDEV* oemDev);
+// and writes it into a new file of `files` beside the file of the data
+// folder that it is to replace. 1 when it was written; 0 when anything
+// failed, with an error line in the debug output: the set is then not to be
+// put in place.
+int SaveWaterMarkFile(const WaterMarkFile& file, const OEMDEV* oemDev, StagedFiles& files);
 
 // The writers of the files, by name; the command parameter is not used.
-int SaveWaterMarkVA4(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVB5(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkV16K(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVA5(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkV32K(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVA6(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVB6(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVLETTER(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkHA4(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkHB5(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkH16K(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkHA5(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkH32K(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkHA6(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkHB6(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkHLETTER(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVBank(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkHBank(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkA4_1200(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkB5_1200(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkC16K_1200(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVA5_1200(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkV32K_1200(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVA6_1200(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVB6_1200(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVLETTER_1200(WPARAM wParam, const OEMDEV* oemDev);
-int SaveWaterMarkVBank_1200(WPARAM wParam, const OEMDEV* oemDev);
+int SaveWaterMarkVA4(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVB5(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkV16K(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVA5(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkV32K(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVA6(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVB6(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVLETTER(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkHA4(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkHB5(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkH16K(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkHA5(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkH32K(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkHA6(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkHB6(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkHLETTER(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVBank(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkHBank(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkA4_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkB5_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkC16K_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVA5_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkV32K_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVA6_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVB6_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVLETTER_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
+int SaveWaterMarkVBank_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
 
-// Writes the build's files in the order of the table, going on after a
-// file that fails; the USB build reports its progress in the debug output.
-// The number of files written.
+// Writes the build's files in the order of the table, each beside the file
+// it replaces, and only when every one was written puts them all in place;
+// the USB build reports its progress in the debug output. The number of
+// files put in place: all of the build's, or 0 when a file could not be
+// written or put in place, and every file of the data folder is left as it
+// was.
 int SaveWaterMarkFiles(WPARAM wParam, const OEMDEV* oemDev, WaterMarkBuild build);

@@ -3,19 +3,12 @@
 #include "common/le_bytes.h"
 #include "platform/holders/file_io.h"
 #include "platform/holders/holder.h"
-#include "platform/win/errors.h"
 
 namespace {
 
 constexpr WORD kSignature = 0x4D42;  // "BM"
 constexpr DWORD kBlackPaletteEntry = 0x00000000;
 constexpr DWORD kWhitePaletteEntry = 0x00FFFFFF;  // blue, green, red, 0
-
-// The new file's folder: path up to its last separator.
-std::u16string FolderOf(const std::u16string& path) {
-  const size_t cut = path.find_last_of(u"\\/");
-  return cut == std::u16string::npos ? std::u16string(u".") : path.substr(0, cut);
-}
 
 bool WriteContents(const std::u16string& temp, std::span<const BYTE> header, std::span<const BYTE> image) {
   HandleHolder file(CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -43,13 +36,9 @@ std::array<BYTE, WATERMARK_HEADER_BYTES> WaterMarkHeader(LONG width, LONG height
   return h;
 }
 
-bool WriteWaterMarkFile(const std::u16string& path, LONG width, LONG height, std::span<const BYTE> image) {
+bool WriteWaterMarkFile(const std::u16string& path, LONG width, LONG height, std::span<const BYTE> image,
+                        StagedFiles& files) {
   const auto header = WaterMarkHeader(width, height, image.size());
-  WCHAR temp[MAX_PATH] = {};
-  if (GetTempFileNameW(FolderOf(path).c_str(), u"WMK", 0, temp) == 0) return false;
-  if (WriteContents(temp, header, image) && MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  const DWORD error = GetLastError();
-  DeleteFileW(temp);
-  SetLastError(error);
-  return false;
+  const std::u16string file = files.NewFileFor(path);
+  return !file.empty() && WriteContents(file, header, image);
 }

@@ -1,12 +1,13 @@
 // The watermark bitmap file: a one-bit bitmap with a two-colour palette
-// (0 white, 1 black), rows stored bottom-up, put in place whole or not at
-// all.
+// (0 white, 1 black), rows stored bottom-up, written beside the file it
+// replaces.
 #pragma once
 
 #include <array>
 #include <span>
 #include <string>
 
+#include "drv2kui/watermark/staged_files.h"
 #include "platform/win/types.h"
 
 constexpr size_t WATERMARK_FILE_HEADER_BYTES = 14;
@@ -19,7 +20,9 @@ constexpr size_t WATERMARK_HEADER_BYTES =
 // whose image takes imageBytes.
 std::array<BYTE, WATERMARK_HEADER_BYTES> WaterMarkHeader(LONG width, LONG height, size_t imageBytes);
 
-// Writes the header and the image into a new file beside path and, when
-// every byte is written, renames it over path. On failure path keeps what
-// it held, the new file is removed, and the last error tells why.
-bool WriteWaterMarkFile(const std::u16string& path, LONG width, LONG height, std::span<const BYTE> image);
+// Writes the header and the image into a new file of `files` beside path,
+// which replaces path when the set is put in place. False, with the last
+// error set, when it could not be written whole: the set is then not to be
+// put in place, and path keeps what it holds.
+bool WriteWaterMarkFile(const std::u16string& path, LONG width, LONG height, std::span<const BYTE> image,
+                        StagedFiles& files);

@@ -1,13 +1,23 @@
 #include "platform/clr/host.h"
 
 #include "platform/clr/runtime.h"
+#include "platform/clr/sim/hosted_calls.h"
 #include "platform/win/errors.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
+#include <mutex>
 #include <string>
 
 namespace {
+
+std::mutex g_callsMutex;
+std::vector<HostedCall> g_calls;
+
+void RecordCall(HostedCall call) {
+  std::lock_guard lock(g_callsMutex);
+  g_calls.push_back(std::move(call));
+}
 
 // Reference counting and interface queries of an object with one interface.
 template <typename Interface>
@@ -63,6 +73,8 @@ class RuntimeHost final : public ComObject<ICLRRuntimeHost> {
                                                       DWORD* pReturnValue) override {
     if (!started_) return HOST_E_CLRNOTAVAILABLE;
     if (pwzAssemblyPath == nullptr || pwzTypeName == nullptr || pwzMethodName == nullptr) return E_POINTER;
+    RecordCall({std::u16string(WideView(pwzAssemblyPath)), std::u16string(WideView(pwzTypeName)),
+                std::u16string(WideView(pwzMethodName)), std::u16string(WideView(pwzArgument))});
     const auto file = MapWindowsPath(WideView(pwzAssemblyPath));
     const clr::AssemblyInfo* assembly = file ? clr::LoadAssembly(*file) : nullptr;
     if (assembly == nullptr) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
@@ -121,4 +133,14 @@ HRESULT CLRCreateInstance(REFCLSID clsid, REFIID riid, LPVOID* ppInterface) {
   *ppInterface = nullptr;
   if (!IsEqualCLSID(clsid, CLSID_CLRMetaHost)) return CLASS_E_CLASSNOTAVAILABLE;
   return HandOut(new MetaHost(), riid, ppInterface);
+}
+
+std::vector<HostedCall> HostedCalls() {
+  std::lock_guard lock(g_callsMutex);
+  return g_calls;
+}
+
+void ResetHostedCallsForTesting() {
+  std::lock_guard lock(g_callsMutex);
+  g_calls.clear();
 }

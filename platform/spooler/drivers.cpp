@@ -119,7 +119,10 @@ BOOL SpoolerAddPort(const SpoolerPort& port) {
   });
 }
 
-std::vector<SpoolerPort> SpoolerListPorts() { return LoadSpoolerState().ports; }
+std::vector<SpoolerPort> SpoolerListPorts() {
+  const SpoolerState state = LoadSpoolerState();
+  return {state.ports.begin(), state.ports.end()};
+}
 
 BOOL DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName) {
   if (!WideView(pName).empty()) return FailWith(ERROR_INVALID_NAME);

@@ -81,7 +81,7 @@ BOOL EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD
   if (pcbNeeded == nullptr || pcReturned == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
   if (Level != 1) return FailWith(ERROR_INVALID_LEVEL);
-  std::vector<StoredForm> userForms = LoadSpoolerState().userForms;
+  const std::vector<Stored<StoredForm>> userForms = LoadSpoolerState().userForms;
   size_t count = std::size(kBuiltinForms) + userForms.size();
   BOOL packed = PackInfo(pForm, cbBuf, pcbNeeded, count, sizeof(FORM_INFO_1W), [&](InfoPacker& packer) {
     size_t i = 0;

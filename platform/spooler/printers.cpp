@@ -164,7 +164,10 @@ BOOL SpoolerDeletePrinter(const std::u16string& name) {
   });
 }
 
-std::vector<SpoolerPrinter> SpoolerListPrinters() { return LoadSpoolerState().printers; }
+std::vector<SpoolerPrinter> SpoolerListPrinters() {
+  const SpoolerState state = LoadSpoolerState();
+  return {state.printers.begin(), state.printers.end()};
+}
 
 std::optional<SpoolerPrinter> SpoolerFindPrinter(const std::u16string& name) {
   SpoolerState state = LoadSpoolerState();

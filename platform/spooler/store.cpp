@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
+#include "platform/win/sim/record_file.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/sim/state_lock.h"
 #include "platform/win/strings.h"
@@ -32,103 +32,161 @@ std::string Hex(const std::vector<BYTE>& bytes) {
   return text;
 }
 
-std::vector<BYTE> Unhex(std::string_view text) {
+std::optional<std::vector<BYTE>> Unhex(std::string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
   std::vector<BYTE> bytes;
   for (size_t i = 0; i + 1 < text.size(); i += 2) {
     BYTE b = 0;
     auto [end, error] = std::from_chars(text.data() + i, text.data() + i + 2, b, 16);
-    if (error != std::errc() || end != text.data() + i + 2) return {};
+    if (error != std::errc() || end != text.data() + i + 2) return std::nullopt;
     bytes.push_back(b);
   }
   return bytes;
 }
 
 // A 32-bit flag word, written unsigned; a person may also write it signed
-// ("-1"). Anything else reads as 0.
-DWORD FlagsValue(std::string_view text) {
+// ("-1").
+std::optional<DWORD> FlagsValue(std::string_view text) {
   long long value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || value < INT32_MIN || value > UINT32_MAX) return 0;
+  if (error != std::errc() || end != text.data() + text.size() || value < INT32_MIN || value > UINT32_MAX) {
+    return std::nullopt;
+  }
   return static_cast<DWORD>(value);
 }
 
-// Whitespace-separated signed numbers; missing ones read as 0.
-std::vector<LONG> Numbers(std::string_view text, size_t count) {
-  std::vector<LONG> values(count, 0);
-  std::istringstream in{std::string(text)};
-  for (LONG& v : values) {
-    if (!(in >> v)) break;
+// Exactly count signed numbers, each set off by blanks; no value at all
+// reads as zeros.
+std::optional<std::vector<LONG>> Numbers(std::string_view text, size_t count) {
+  if (text.empty()) return std::vector<LONG>(count, 0);
+  std::vector<LONG> values;
+  while (true) {
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    LONG value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || (end != text.data() + text.size() && *end != ' ' && *end != '\t')) return std::nullopt;
+    values.push_back(value);
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
   }
+  if (values.size() != count) return std::nullopt;
   return values;
 }
 
-SpoolerPrinter PrinterFrom(const TextRecord& record) {
+// Each reader answers the entity of a record, or the key whose value does not
+// read. A field that is not there, or empty, reads as nothing: no text, no
+// bytes, zeros.
+std::optional<SpoolerPrinter> PrinterFrom(const TextRecord& record, std::string& unreadable) {
   SpoolerPrinter printer;
   printer.name = Utf8ToUtf16(RecordField(record, "Name"));
   printer.driverName = Utf8ToUtf16(RecordField(record, "Driver"));
   printer.portName = Utf8ToUtf16(RecordField(record, "Port"));
-  printer.attributes = FlagsValue(RecordField(record, "Attributes"));
-  printer.devMode = Unhex(RecordField(record, "DevMode"));
-  return printer;
+  const std::string attributes = RecordField(record, "Attributes");
+  const std::optional<DWORD> flags = attributes.empty() ? DWORD{0} : FlagsValue(attributes);
+  const std::optional<std::vector<BYTE>> devMode = Unhex(RecordField(record, "DevMode"));
+  if (!flags) unreadable = "Attributes";
+  else if (!devMode) unreadable = "DevMode";
+  else {
+    printer.attributes = *flags;
+    printer.devMode = *devMode;
+    return printer;
+  }
+  return std::nullopt;
 }
 
-StoredForm FormFrom(const TextRecord& record) {
+TextRecord PrinterFields(const SpoolerPrinter& p) {
+  return {{"Name", Utf16ToUtf8(p.name)},
+          {"Driver", Utf16ToUtf8(p.driverName)},
+          {"Port", Utf16ToUtf8(p.portName)},
+          {"Attributes", std::to_string(p.attributes)},
+          {"DevMode", Hex(p.devMode)}};
+}
+
+std::optional<StoredForm> FormFrom(const TextRecord& record, std::string& unreadable) {
   StoredForm form;
   form.name = Utf8ToUtf16(RecordField(record, "Name"));
-  auto size = Numbers(RecordField(record, "Size"), 2);
-  form.size = {size[0], size[1]};
-  auto area = Numbers(RecordField(record, "ImageableArea"), 4);
-  form.imageableArea = {area[0], area[1], area[2], area[3]};
-  return form;
-}
-
-std::string PrintersText(const std::vector<SpoolerPrinter>& printers) {
-  std::ostringstream out;
-  for (const auto& p : printers) {
-    out << "[Printer]\nName=" << Utf16ToUtf8(p.name) << "\nDriver=" << Utf16ToUtf8(p.driverName)
-        << "\nPort=" << Utf16ToUtf8(p.portName) << "\nAttributes=" << p.attributes << "\nDevMode=" << Hex(p.devMode)
-        << "\n\n";
+  const auto size = Numbers(RecordField(record, "Size"), 2);
+  const auto area = Numbers(RecordField(record, "ImageableArea"), 4);
+  if (!size) unreadable = "Size";
+  else if (!area) unreadable = "ImageableArea";
+  else {
+    form.size = {(*size)[0], (*size)[1]};
+    form.imageableArea = {(*area)[0], (*area)[1], (*area)[2], (*area)[3]};
+    return form;
   }
-  return out.str();
+  return std::nullopt;
 }
 
-SpoolerPort PortFrom(const TextRecord& record) {
-  return {Utf8ToUtf16(RecordField(record, "Name")), Utf8ToUtf16(RecordField(record, "Kind")),
-          Utf8ToUtf16(RecordField(record, "Host"))};
+TextRecord FormFields(const StoredForm& f) {
+  const RECTL& a = f.imageableArea;
+  return {{"Name", Utf16ToUtf8(f.name)},
+          {"Size", std::to_string(f.size.cx) + ' ' + std::to_string(f.size.cy)},
+          {"ImageableArea", std::to_string(a.left) + ' ' + std::to_string(a.top) + ' ' + std::to_string(a.right) + ' ' +
+                                std::to_string(a.bottom)}};
 }
 
-std::string PortsText(const std::vector<SpoolerPort>& ports) {
-  std::ostringstream out;
-  for (const auto& p : ports) {
-    out << "[Port]\nName=" << Utf16ToUtf8(p.name) << "\nKind=" << Utf16ToUtf8(p.kind) << "\nHost=" << Utf16ToUtf8(p.host)
-        << "\n\n";
+std::optional<SpoolerPort> PortFrom(const TextRecord& record, std::string&) {
+  return SpoolerPort{Utf8ToUtf16(RecordField(record, "Name")), Utf8ToUtf16(RecordField(record, "Kind")),
+                     Utf8ToUtf16(RecordField(record, "Host"))};
+}
+
+TextRecord PortFields(const SpoolerPort& p) {
+  return {{"Name", Utf16ToUtf8(p.name)}, {"Kind", Utf16ToUtf8(p.kind)}, {"Host", Utf16ToUtf8(p.host)}};
+}
+
+constexpr char kPrinters[] = "printers.txt";
+constexpr char kForms[] = "forms.txt";
+constexpr char kPorts[] = "ports.txt";
+
+// The records of kind in file, each the entity of its index; false, with
+// the line named, at the first that does not read.
+template <class T, class From>
+bool ReadRecords(const RecordFile& file, const char* kind, const char* fileName, From from,
+                 std::vector<Stored<T>>& entities, std::optional<SpoolerUnreadable>& unreadable) {
+  const std::vector<TextRecord> records = file.Records(kind);
+  for (size_t i = 0; i < records.size(); ++i) {
+    std::string key;
+    std::optional<T> entity = from(records[i], key);
+    if (!entity) {
+      unreadable = SpoolerUnreadable{fileName, file.LineOf(kind, i, key)};
+      return false;
+    }
+    entities.emplace_back(std::move(*entity), i);
   }
-  return out.str();
+  return true;
 }
 
-std::string FormsText(const std::vector<StoredForm>& forms) {
-  std::ostringstream out;
-  for (const auto& f : forms) {
-    const RECTL& a = f.imageableArea;
-    out << "[Form]\nName=" << Utf16ToUtf8(f.name) << "\nSize=" << f.size.cx << ' ' << f.size.cy
-        << "\nImageableArea=" << a.left << ' ' << a.top << ' ' << a.right << ' ' << a.bottom << "\n\n";
-  }
-  return out.str();
+SpoolerFiles FilesIn(const fs::path& folder) {
+  return {ReadHostFile(folder / kPrinters).value_or(std::string()), ReadHostFile(folder / kForms).value_or(std::string()),
+          ReadHostFile(folder / kPorts).value_or(std::string())};
 }
 
-SpoolerState LoadFrom(const fs::path& folder) {
-  SpoolerState state;
-  for (const auto& r : TextRecords(ReadHostFile(folder / "printers.txt").value_or(std::string()), "Printer")) state.printers.push_back(PrinterFrom(r));
-  for (const auto& r : TextRecords(ReadHostFile(folder / "forms.txt").value_or(std::string()), "Form")) state.userForms.push_back(FormFrom(r));
-  for (const auto& r : TextRecords(ReadHostFile(folder / "ports.txt").value_or(std::string()), "Port")) state.ports.push_back(PortFrom(r));
-  return state;
+SpoolerState LoadFrom(const fs::path& folder, const SpoolerFiles& files) {
+  SpoolerRead read = ReadSpoolerState(files);
+  if (read.unreadable) RefuseUnreadableStore(folder / read.unreadable->file, read.unreadable->line);
+  return std::move(read.state);
 }
 
 }  // namespace
 
+SpoolerRead ReadSpoolerState(const SpoolerFiles& files) {
+  SpoolerRead read;
+  ReadRecords(RecordFile(files.printers), "Printer", kPrinters, PrinterFrom, read.state.printers, read.unreadable) &&
+      ReadRecords(RecordFile(files.forms), "Form", kForms, FormFrom, read.state.userForms, read.unreadable) &&
+      ReadRecords(RecordFile(files.ports), "Port", kPorts, PortFrom, read.state.ports, read.unreadable);
+  return read;
+}
+
+SpoolerFiles SpoolerFilesAfter(const SpoolerFiles& files, const SpoolerState& read, const SpoolerState& now) {
+  return {RecordFile(files.printers).Rewritten("Printer", RecordRewrites(read.printers, now.printers, PrinterFields)),
+          RecordFile(files.forms).Rewritten("Form", RecordRewrites(read.userForms, now.userForms, FormFields)),
+          RecordFile(files.ports).Rewritten("Port", RecordRewrites(read.ports, now.ports, PortFields))};
+}
+
 SpoolerState LoadSpoolerState() {
   auto folder = StateFolder();
-  return folder ? LoadFrom(*folder) : SpoolerState{};
+  return folder ? LoadFrom(*folder, FilesIn(*folder)) : SpoolerState{};
 }
 
 BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change) {
@@ -136,13 +194,18 @@ BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change) {
   if (!folder) return FailWith(ERROR_PATH_NOT_FOUND);
   StateLock lock(*folder, "spooler");
   if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
-  SpoolerState state = LoadFrom(*folder);
+  const SpoolerFiles files = FilesIn(*folder);
+  const SpoolerState read = LoadFrom(*folder, files);
+  SpoolerState state = read;
   if (!change(state)) return FALSE;
-  if (!WriteFileAtomically(*folder / "printers.txt", PrintersText(state.printers)) ||
-      !WriteFileAtomically(*folder / "forms.txt", FormsText(state.userForms)) ||
-      !WriteFileAtomically(*folder / "ports.txt", PortsText(state.ports))) {
-    SetLastError(ERROR_WRITE_FAULT);
-    return FALSE;
+  const SpoolerFiles after = SpoolerFilesAfter(files, read, state);
+  // A file the change left as it was is not written again.
+  const std::pair<const char*, const std::string*> writes[] = {
+      {kPrinters, after.printers != files.printers ? &after.printers : nullptr},
+      {kForms, after.forms != files.forms ? &after.forms : nullptr},
+      {kPorts, after.ports != files.ports ? &after.ports : nullptr}};
+  for (const auto& [name, text] : writes) {
+    if (text != nullptr && !WriteFileAtomically(*folder / name, *text)) return FailWith(ERROR_WRITE_FAULT);
   }
   return TRUE;
 }

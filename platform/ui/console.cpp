@@ -136,6 +136,12 @@ const std::map<std::string, int>& AnswerWords() {
   return words;
 }
 
+// What a person types for yes and no as often as the words.
+const std::map<std::string, std::string>& ShortAnswers() {
+  static const std::map<std::string, std::string> words = {{"y", "yes"}, {"n", "no"}};
+  return words;
+}
+
 std::string AnswerWord(int answer) {
   for (const auto& [word, id] : AnswerWords()) {
     if (id == answer) return word;
@@ -396,10 +402,14 @@ int ConsoleHost::ShowMessageBox(const MessageBoxCall& call) {
   std::string line;
   for (;;) {
     out_ << "? " << std::flush;
-    if (!reader_(line)) return fallback;
+    if (!reader_(line)) {
+      const int safe = SafeMessageBoxAnswer(call.type);
+      out_ << "(end of input: " << AnswerWord(safe) << ")\n" << std::flush;
+      return safe;
+    }
     if (echo_) out_ << line << "\n";
     if (line.empty()) return fallback;
-    auto word = AnswerWords().find(line);
+    auto word = AnswerWords().find(ShortAnswers().contains(line) ? ShortAnswers().at(line) : line);
     if (word != AnswerWords().end() && std::find(buttons.begin(), buttons.end(), word->second) != buttons.end()) {
       return word->second;
     }

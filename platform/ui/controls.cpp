@@ -50,9 +50,12 @@ void CEdit::SetWindowTextW(std::u16string_view text) {
   NotifyParent(EN_CHANGE);
 }
 
+void CEdit::TakeFocus() {
+  if (SetFocus() != this) NotifyParent(EN_SETFOCUS);
+}
+
 InputResult CEdit::OnUserClick() {
-  SetFocus();
-  NotifyParent(EN_SETFOCUS);
+  TakeFocus();
   return InputResult::Done;
 }
 
@@ -69,7 +72,7 @@ BOOL CEdit::SetReadOnly(BOOL readOnly) {
 
 InputResult CEdit::OnUserType(std::u16string_view text) {
   if (readOnly_) return InputResult::ReadOnly;
-  SetFocus();
+  TakeFocus();
   if (!GetWindowTextW().empty()) SetWindowTextW(u"");
   for (char16_t ch : text) {
     std::u16string now = GetWindowTextW();
@@ -81,7 +84,7 @@ InputResult CEdit::OnUserType(std::u16string_view text) {
 
 InputResult CEdit::OnUserPaste(std::u16string_view text) {
   if (readOnly_) return InputResult::ReadOnly;
-  SetFocus();
+  TakeFocus();
   SetWindowTextW(text.substr(0, limit_));
   return InputResult::Done;
 }

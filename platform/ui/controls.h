@@ -43,7 +43,9 @@ class CButton : public CWnd {
 class CEdit : public CWnd {
  public:
   CEdit(CWnd* parent, const ControlTemplate& t);
-  // A click puts the caret into the edit: EN_SETFOCUS.
+  // A click puts the caret into the edit, and so does typing or pasting
+  // into it, before the text changes: EN_SETFOCUS when the focus was
+  // elsewhere.
   InputResult OnUserClick() override;
   // Setting the text notifies EN_CHANGE, as the platform's edit does.
   void SetWindowTextW(std::u16string_view text) override;
@@ -62,6 +64,8 @@ class CEdit : public CWnd {
   InputResult OnUserPaste(std::u16string_view text) override;
 
  private:
+  void TakeFocus();
+
   UINT limit_ = 30000;
   WCHAR passwordChar_ = 0;
   bool readOnly_ = false;

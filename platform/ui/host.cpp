@@ -1,5 +1,7 @@
 #include "platform/ui/sim/host.h"
 
+#include <algorithm>
+
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -36,6 +38,14 @@ std::vector<int> MessageBoxButtons(UINT type) {
     case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
     default: return {IDOK};
   }
+}
+
+int SafeMessageBoxAnswer(UINT type) {
+  const std::vector<int> buttons = MessageBoxButtons(type);
+  for (int safe : {IDCANCEL, IDNO, IDABORT}) {
+    if (std::find(buttons.begin(), buttons.end(), safe) != buttons.end()) return safe;
+  }
+  return buttons.front();
 }
 
 int DefaultMessageBoxAnswer(UINT type) {

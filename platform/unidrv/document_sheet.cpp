@@ -46,7 +46,7 @@ std::unique_ptr<DocumentSheet> DocumentSheet::Open(IPrintOemUI* plugin, const st
     *error = "no heap for the property sheet";
     return nullptr;
   }
-  if (!sheet->BuildTree(plugin, error)) return nullptr;
+  if (!sheet->BuildTree(plugin, stored ? stored->driverSelections : std::vector<LONG>(), error)) return nullptr;
   // The person is on the page of the items from the start.
   sheet->Callback(CPSUICB_REASON_SETACTIVE, nullptr, 0);
   sheet->OpenPages(plugin);
@@ -68,9 +68,9 @@ void DocumentSheet::OpenPages(IPrintOemUI* plugin) {
       &pageParam_, &ignored);
 }
 
-bool DocumentSheet::BuildTree(IPrintOemUI* plugin, std::string* error) {
+bool DocumentSheet::BuildTree(IPrintOemUI* plugin, const std::vector<LONG>& driverSelections, std::string* error) {
   papers_ = ModelPapers(printer_);
-  driverItems_ = MakeDriverItems(publicDM_, papers_);
+  driverItems_ = MakeDriverItems(publicDM_, driverSelections, papers_);
   param_.cbSize = sizeof param_;
   param_.hPrinter = printer_;
   param_.pPrinterName = printerName_.data();
@@ -94,9 +94,13 @@ bool DocumentSheet::BuildTree(IPrintOemUI* plugin, std::string* error) {
   return true;
 }
 
+std::span<const OPTITEM> DocumentSheet::DriverTree() const {
+  return std::span<const OPTITEM>(tree_).first(driverItems_.size());
+}
+
 LONG DocumentSheet::Callback(WORD reason, POPTITEM current, LONG oldSel) {
   // The public DEVMODE follows Unidrv's items before the plug-in looks.
-  WriteDriverItems(tree_, papers_, publicDM_);
+  WriteDriverItems(DriverTree(), papers_, publicDM_);
   if (param_.OEMCUIPCallback == nullptr) return CPSUICB_ACTION_NONE;
   CPSUICBPARAM cb{};
   cb.cbSize = sizeof cb;
@@ -137,7 +141,7 @@ bool DocumentSheet::Apply() {
   if (closed_) return false;
   Callback(CPSUICB_REASON_APPLYNOW, nullptr, 0);
   for (size_t i = 0; pages_ && i < pages_->PageCount(); ++i) pages_->Notify(i, PSN_APPLY);
-  std::vector<BYTE> settings = JoinStoredDevmode(publicDM_, privateDM_);
+  std::vector<BYTE> settings = JoinStoredDevmode(publicDM_, DriverSelections(DriverTree()), privateDM_);
   PRINTER_INFO_9W info{reinterpret_cast<LPDEVMODEW>(settings.data())};
   return SetPrinterW(printer_, 9, reinterpret_cast<LPBYTE>(&info), 0) != FALSE;
 }

@@ -83,6 +83,22 @@ LONG PaperPosition(const std::vector<ModelPaper>& papers, SHORT code) {
   return 0;
 }
 
+// The items whose selection the public DEVMODE holds; Unidrv keeps the
+// others in its own part of the settings.
+bool HasPublicField(BYTE dmPubId) {
+  switch (dmPubId) {
+    case DMPUB_ORIENTATION:
+    case DMPUB_COPIES_COLLATE:
+    case DMPUB_DEFSOURCE:
+    case DMPUB_PRINTQUALITY:
+    case DMPUB_FORMNAME:
+    case DMPUB_NUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The list position of a selection, kept within the list.
 size_t Within(const OPTITEM& item, size_t count) {
   return item.Sel >= 0 && static_cast<size_t>(item.Sel) < count ? static_cast<size_t>(item.Sel) : 0;
@@ -111,7 +127,8 @@ std::vector<ModelPaper> ModelPapers(HANDLE hPrinter) {
   return papers;
 }
 
-std::deque<DriverItem> MakeDriverItems(const DEVMODEW& dm, const std::vector<ModelPaper>& papers) {
+std::deque<DriverItem> MakeDriverItems(const DEVMODEW& dm, const std::vector<LONG>& driverSelections,
+                                       const std::vector<ModelPaper>& papers) {
   std::deque<DriverItem> items;
   AddItem(items, u"Orientation", DMPUB_ORIENTATION, TVOT_2STATES, {u"Portrait", u"Landscape"},
           dm.dmOrientation == DMORIENT_LANDSCAPE ? 1 : 0);
@@ -133,10 +150,23 @@ std::deque<DriverItem> MakeDriverItems(const DEVMODEW& dm, const std::vector<Mod
   AddItem(items, u"Halftoning", DMPUB_NONE, TVOT_LISTBOX,
           {u"Auto Select", u"Super Cell", u"Dither 6x6", u"Dither 8x8"}, 0);
   AddItem(items, u"Page Order", DMPUB_PAGEORDER, TVOT_2STATES, {u"Front to Back", u"Back to Front"}, 0);
+  size_t kept = 0;
+  for (DriverItem& d : items) {
+    if (HasPublicField(d.item.DMPubID) || kept >= driverSelections.size()) continue;
+    const LONG stored = driverSelections[kept++];
+    if (stored >= 0 && stored < static_cast<LONG>(d.values.size())) d.item.Sel = stored;
+  }
   return items;
 }
 
-void WriteDriverItems(const std::vector<OPTITEM>& items, const std::vector<ModelPaper>& papers, DEVMODEW& dm) {
+std::vector<LONG> DriverSelections(std::span<const OPTITEM> items) {
+  std::vector<LONG> selections;
+  for (const OPTITEM& item : items)
+    if (!HasPublicField(item.DMPubID)) selections.push_back(item.Sel);
+  return selections;
+}
+
+void WriteDriverItems(std::span<const OPTITEM> items, const std::vector<ModelPaper>& papers, DEVMODEW& dm) {
   for (const OPTITEM& item : items) {
     switch (item.DMPubID) {
       case DMPUB_ORIENTATION:

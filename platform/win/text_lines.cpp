@@ -1,17 +1,37 @@
 #include "platform/win/sim/text_lines.h"
 
-std::vector<std::string_view> TextLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+#include "platform/win/sim/record_file.h"
+#include "platform/win/strings.h"
+
+std::vector<EndedLine> LinesWithEnds(std::string_view text) {
+  std::vector<EndedLine> lines;
   size_t start = 0;
   while (start < text.size()) {
     const size_t feed = text.find('\n', start);
-    const size_t end = feed == std::string_view::npos ? text.size() : feed;
-    std::string_view line = text.substr(start, end - start);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
+    const size_t next = feed == std::string_view::npos ? text.size() : feed + 1;
+    std::string_view content = text.substr(start, (feed == std::string_view::npos ? text.size() : feed) - start);
+    while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+    lines.push_back({content, text.substr(start + content.size(), next - start - content.size())});
+    start = next;
   }
   return lines;
+}
+
+std::vector<std::string_view> TextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (const EndedLine& line : LinesWithEnds(text)) lines.push_back(line.content);
+  return lines;
+}
+
+void StartNewSection(std::string& text) {
+  if (text.empty()) return;
+  if (!text.ends_with('\n')) text += '\n';
+  std::string_view body(text);
+  body.remove_suffix(1);
+  while (body.ends_with('\r')) body.remove_suffix(1);
+  const size_t feed = body.rfind('\n');
+  const std::string_view last = feed == std::string_view::npos ? body : body.substr(feed + 1);
+  if (last.find_first_not_of(" \t") != std::string_view::npos) text += '\n';
 }
 
 std::optional<KeyValue> SplitKeyValue(std::string_view line) {
@@ -21,23 +41,12 @@ std::optional<KeyValue> SplitKeyValue(std::string_view line) {
 }
 
 std::vector<TextRecord> TextRecords(std::string_view text, std::string_view kind) {
-  std::vector<TextRecord> records;
-  bool inKind = false;
-  for (std::string_view line : TextLines(text)) {
-    if (!line.empty() && line.front() == '[') {
-      inKind = line.size() == kind.size() + 2 && line.substr(1, kind.size()) == kind && line.back() == ']';
-      if (inKind) records.emplace_back();
-      continue;
-    }
-    const std::optional<KeyValue> entry = SplitKeyValue(line);
-    if (inKind && entry) records.back().emplace_back(entry->key, entry->value);
-  }
-  return records;
+  return RecordFile(text).Records(kind);
 }
 
 std::string RecordField(const TextRecord& record, std::string_view key) {
   for (const auto& [k, v] : record) {
-    if (k == key) return v;
+    if (EqualsNoCase(k, key)) return v;
   }
   return {};
 }

@@ -39,6 +39,9 @@ TEST_F(Messages, EachMessageShowsItsBoxWithoutAnOwnerAndAnswersTheUsersButton) {
       {590, 0x30, IDOK, u"ERROR!", u"Please enter file name to be saved.\n"},
       {605, 0x34, IDYES, u"ERROR!",
        u"You did not select the text or the file for a watermark.\nDo you cancel a watermark function?\n"},
+      {610, 0x30, IDOK, u"ERROR!",
+       u"The watermark files could not be written; the files of the previous watermark are kept.\n"
+       u"Please check the free disk space and try again, or cancel.\n"},
   };
   InitDatFilePaths(kUsbSharedBuild);
   for (const Case& c : cases) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -299,10 +298,11 @@ TEST_F(EnablePdev, SettingsFileSwitchesSteerTheSetUp) {
   // Only the USB build dumps the pattern it chose.
   EXPECT_EQ(std::filesystem::exists(root.path() / "D" / "halftone100.txt"), !kTestedBuild.network);
   if (kTestedBuild.network) {
-    // Not read: level 3 keeps its curve (1.4) and the plain device gamma.
+    // Not read: level 3 keeps its curve (1.4) and the plain device gamma;
+    // the base matrix's first 67 becomes 0.5 + 255 x (67 / 255)^1.4 = 39.75.
     ASSERT_NE(g_BaseThresholdArray, gdi.pHTPatA);
     EXPECT_EQ(static_cast<POEMPDEV>(devobj.pdevOEM)->pHTPattern, gdi.pHTPatA);
-    EXPECT_EQ(gdi.pHTPatA[0], static_cast<BYTE>(0.5f + 255.0f * std::pow(67.0f / 255.0f, 1.4f)));
+    EXPECT_EQ(gdi.pHTPatA[0], 39);
     EXPECT_EQ(5000, gdi.ciDevice.GreenGamma);
   } else {
     EXPECT_EQ(g_BaseThresholdArray, gdi.pHTPatA);

@@ -3,7 +3,6 @@
 // quarter turn, and one-bit bands.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "drv2k/band/halftone_band.h"
@@ -187,12 +186,11 @@ TEST(Halftone, RowsTheSurfaceDoesNotHoldStayWhite) {
 // The curve of a level at 1200 dpi is one step darker; [HalfTone] Debug
 // replaces a curve's exponent with Value / 100 (200 when Value is absent),
 // never the fixed matrix, and only in the USB build: the network build does
-// not read it.
+// not read it. A curve's first cell is the base matrix's 67 through it,
+// 0.5 + 255 x (67 / 255)^g: 5 at 3.0, 18 at 2.0, 34 at 1.5; the fixed
+// matrix starts with 19.
 TEST(Halftone, MatrixChoiceByLevelResolutionAndTestSwitch) {
   FakePageHost host;  // a machine with the settings file's folder
-  const auto curveCell = [](int base, float exponent) {
-    return static_cast<BYTE>(0.5f + 255.0f * std::pow(static_cast<float>(base) / 255.0f, exponent));
-  };
   struct Case {
     SHORT brightness, resolution;
     bool debug;
@@ -201,13 +199,13 @@ TEST(Halftone, MatrixChoiceByLevelResolutionAndTestSwitch) {
     BYTE firstCell;
   } cases[] = {
       {0, 600, false, u"150", 16, 19},
-      {0, 1200, false, u"150", 128, curveCell(67, 3.0f)},
-      {1, 600, false, u"150", 128, curveCell(67, 3.0f)},
-      {5, 1200, false, u"150", 128, curveCell(67, 1.5f)},
-      {4, 1200, false, u"150", 128, curveCell(67, 1.5f)},
-      {3, 600, false, u"150", 128, curveCell(67, 2.0f)},
-      {1, 600, true, u"150", 128, ForBuild(curveCell(67, 1.5f), curveCell(67, 3.0f))},
-      {1, 600, true, nullptr, 128, ForBuild(curveCell(67, 2.0f), curveCell(67, 3.0f))},
+      {0, 1200, false, u"150", 128, 5},
+      {1, 600, false, u"150", 128, 5},
+      {5, 1200, false, u"150", 128, 34},
+      {4, 1200, false, u"150", 128, 34},
+      {3, 600, false, u"150", 128, 18},
+      {1, 600, true, u"150", 128, ForBuild<BYTE>(34, 5)},
+      {1, 600, true, nullptr, 128, ForBuild<BYTE>(18, 5)},
       {0, 600, true, u"150", 16, 19},
   };
   for (const Case& c : cases) {

@@ -83,10 +83,13 @@ TEST(ZoomPlacement, PictureLandsWhereItsPagePathPutsIt) {
       {"banded reduced, wide page", true, 4960, 1, 70, 3472, 1, 4960, 2, FALSE, 1488, 4960, 0, 1},
       {"banded centred", true, 4960, 1, 70, 3472, 1, 4960, 3, TRUE, 744, 744 + 3472, 1, 2},
       {"banded centred, byte offset", true, 16, 4, 50, 8, 2, 40, 6, TRUE, 16, 24, 2, 4},
+      // (48 - 8) / 2 = 20 pixels, two and a half bytes: moved by two.
+      {"banded centred, half-byte offset", true, 16, 4, 50, 8, 2, 48, 6, TRUE, 16, 24, 2, 4},
       {"banded enlarged: top left, zoomed width cut to whole bytes", true, 8, 2, 150, 12, 3, 20, 5, FALSE, 0, 8, 0,
        3},
       {"unbanded: at the top of the page, the end of the buffer", false, 16, 4, 50, 8, 2, 20, 6, FALSE, 0, 8, 4, 6},
       {"unbanded centred", false, 16, 4, 50, 8, 2, 40, 6, TRUE, 16, 24, 2, 4},
+      {"unbanded centred, half-byte offset", false, 16, 4, 50, 8, 2, 48, 6, TRUE, 16, 24, 2, 4},
       {"unbanded enlarged to the full page", false, 10, 2, 150, 15, 3, 15, 3, FALSE, 0, 15, 0, 3},
   };
   for (const PlacementCase& c : cases) {

@@ -17,6 +17,7 @@
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "tests/drv2k/support/page_host.h"
+#include "tests/drv2k/support/replacement_blocks.h"
 #include "tests/drv2k/support/watermark_files.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
@@ -473,6 +474,32 @@ TEST_F(UnbandedPageTest, WatermarkLiesUprightOnThePage) {
   EXPECT_EQ(Differing(OnePage(), 64, kWidth, [](LONG c, LONG r) { return c == kHeight - 1 && r == 0; }), 0u);
 }
 
+// A surface large enough for the pattern replacement (4704 x 6500, rows of
+// 588 bytes) that holds the ten blocks as the unbanded surface does, bit 1
+// white: every block comes out thinned, in the same convention.
+TEST_F(UnbandedPageTest, TheSurfacesPatternBlocksAreThinned) {
+  host.device.SetPrivateDevmode(oem);
+  host.SetBand(4704, 6500, BMF_1BPP, 0xFF);
+  host.surface.iType = STYPE_BITMAP;
+  const std::vector<replacement::Block> blocks = replacement::Blocks();
+  for (const replacement::Block& block : blocks) {
+    for (size_t row : replacement::Rows(block)) {
+      replacement::Put(host.bits.data(), block, row, replacement::Complement(block.expected, true));
+    }
+  }
+  PageHeaders headers;
+  const BYTE* bits = Save_Bitmap2(&host.surface, headers);
+  ASSERT_EQ(bits, host.bits.data());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    std::vector<replacement::Bytes> found, thinned;
+    for (size_t row : replacement::Rows(blocks[i])) {
+      found.push_back(replacement::At(bits, blocks[i], row));
+      thinned.push_back(replacement::Complement(blocks[i].replacement, true));
+    }
+    EXPECT_TRUE(found == thinned) << "block " << i + 1;
+  }
+}
+
 bool Exists(const std::u16string& path) { return std::filesystem::exists(*MapWindowsPath(path)); }
 
 std::vector<BYTE> HostFile(const std::u16string& path) {
@@ -481,8 +508,9 @@ std::vector<BYTE> HostFile(const std::u16string& path) {
 }
 
 // With the job's files kept, the page's JBIG file stays and the surface is
-// written out as it goes on (after the pattern replacement), and once more
-// flipped top to bottom; a landscape page also leaves its turned picture.
+// written out as the pattern replacement leaves it (a page this small it
+// never touches), and once more flipped top to bottom; a landscape page
+// also leaves its turned picture.
 // Without, the JBIG file goes.
 TEST_F(UnbandedPageTest, KeptFilesStayInTheTempFolder) {
   ASSERT_TRUE(Send(kWidth, kHeight, Asymmetric));

@@ -61,9 +61,14 @@ TEST_F(PropertyPages, ReasonsOtherThanInitAnswerInTheResult) {
 // INIT takes the public DEVMODE's own codes and the printer's forms into the
 // private part, writes the name and port, and adds 117 before 113.
 TEST_F(PropertyPages, DocumentSheetStartsWithTheUserSizesPageThenOtherSettings) {
+  // Seven fields, each with a value no other one has.
   publicDM_.dmDefaultSource = 15;
   publicDM_.dmCopies = 3;
   publicDM_.dmOrientation = DMORIENT_LANDSCAPE;
+  publicDM_.dmPrintQuality = 1200;
+  publicDM_.dmYResolution = 300;
+  publicDM_.dmPaperSize = DMPAPER_B5;
+  publicDM_.dmCollate = DMCOLLATE_TRUE;
   FORM_INFO_1W form{FORM_USER, const_cast<LPWSTR>(u"Card"), {100000, 150000}, {0, 0, 100000, 150000}};
   ASSERT_TRUE(AddFormW(printer_, 1, reinterpret_cast<LPBYTE>(&form)));
   OpenDocumentSheet();
@@ -76,6 +81,10 @@ TEST_F(PropertyPages, DocumentSheetStartsWithTheUserSizesPageThenOtherSettings) 
   EXPECT_EQ(r.PaperSource, 15);
   EXPECT_EQ(r.Copies, 3);
   EXPECT_EQ(r.Orientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(r.xResolution, 1200);
+  EXPECT_EQ(r.yResolution, 300);
+  EXPECT_EQ(r.PaperSize, DMPAPER_B5);
+  EXPECT_EQ(r.Collate, DMCOLLATE_TRUE);
   EXPECT_EQ(r.user.last, 1);
   EXPECT_EQ(Setting(u"DRVDRV", u"MDL"), kPagesPrinter);
   EXPECT_EQ(Setting(u"DRVSPA", u"zPort"), u"USB002");
@@ -135,8 +144,18 @@ TEST_F(PropertyPages, HelpOnEveryPageOpensContext1003) {
     EXPECT_EQ(WinHelpCalls()[0].command, HELP_CONTEXT);
     EXPECT_EQ(WinHelpCalls()[0].data, 1003u);
     EXPECT_TRUE(WinHelpCalls()[0].file.ends_with(u"\\K4ZZR2HL.HLP"));
-    EXPECT_EQ(sheet_->Notify(1, PSN_APPLY), 0);
   }
+}
+
+// The sheet's notices, Apply among them, are answered with no error on both
+// pages and change nothing: the values went into the private part already.
+TEST_F(PropertyPages, SheetNoticesAreAcceptedAndChangeNothing) {
+  OpenDocumentSheet();
+  const auto before = Private().Encode();
+  for (const int code : {PSN_SETACTIVE, PSN_KILLACTIVE, PSN_APPLY, PSN_RESET}) {
+    for (const size_t page : {0u, 1u}) EXPECT_EQ(sheet_->Notify(page, code), 0) << "page " << page << ", " << code;
+  }
+  EXPECT_EQ(Private().Encode(), before);
 }
 
 // ---- "Other Settings" ----
@@ -187,6 +206,7 @@ TEST_F(PropertyPages, RatioScrollsByTenWithin50To150) {
 
 TEST_F(PropertyPages, HighPrecisionAndZoomFollowTheirControls) {
   OpenDocumentSheet();
+  const int opened = sheet_->ChangedCount();
   EXPECT_EQ(Checked(OtherPage(), IDC_HIGH_PRECISION_OFF), 1u);
   ASSERT_EQ(ClickControl(OtherPage(), IDC_HIGH_PRECISION_ON), InputResult::Done);
   EXPECT_EQ(Private().HighPrecision, 1);
@@ -202,7 +222,10 @@ TEST_F(PropertyPages, HighPrecisionAndZoomFollowTheirControls) {
   EXPECT_EQ(Private().ZoomOptions, 0);
   EXPECT_EQ(Private().ZoomRatio, 110);
   EXPECT_FALSE(Enabled(OtherPage(), IDC_ZOOM_SCROLL));
-  EXPECT_GE(sheet_->ChangedCount(), 5);
+  // Each of the four clicks ends with one change notice; the scroll that
+  // moved the ratio sends one and, showing the ratio, raises the edit's
+  // change command, which ends with one more.
+  EXPECT_EQ(sheet_->ChangedCount() - opened, 6);
 }
 
 TEST_F(PropertyPages, DefaultResetsZoomAndWatermarkButKeepsHighPrecision) {
@@ -281,6 +304,30 @@ TEST_F(PropertyPages, HiddenControlsActWhenShown) {
 
   ASSERT_EQ(ClickControl(OtherPage(), IDC_LOCATION_CENTRE), InputResult::Done);
   EXPECT_EQ(Private().ZoomLocation, 1);
+}
+
+// The hidden watermark type radios, shown: 1161 takes placement 1 and the
+// text type; 1160 takes placement 0 and leaves the type.
+TEST_F(PropertyPages, WatermarkTypeRadiosSetThePlacement) {
+  SetPrivate([](OEMDEV& r) {
+    r.wm.printing = 1;
+    r.wm.placement = 0;
+    r.wm.type = 2;
+  });
+  OpenDocumentSheet();
+  for (int id : {IDC_WM_PLACEMENT_0, IDC_WM_PLACEMENT_1}) Show(OtherPage(), id);
+  EXPECT_EQ(Checked(OtherPage(), IDC_WM_PLACEMENT_0), 1u);
+  ASSERT_EQ(ClickControl(OtherPage(), IDC_WM_PLACEMENT_1), InputResult::Done);
+  EXPECT_EQ(Private().wm.placement, 1);
+  EXPECT_EQ(Private().wm.type, 0);
+  EXPECT_EQ(Checked(OtherPage(), IDC_WM_PLACEMENT_1), 1u);
+  EXPECT_EQ(Checked(OtherPage(), IDC_WM_PLACEMENT_0), 0u);
+  SetPrivate([](OEMDEV& r) { r.wm.type = 2; });
+  ASSERT_EQ(ClickControl(OtherPage(), IDC_WM_PLACEMENT_0), InputResult::Done);
+  EXPECT_EQ(Private().wm.placement, 0);
+  EXPECT_EQ(Private().wm.type, 2);
+  EXPECT_EQ(Checked(OtherPage(), IDC_WM_PLACEMENT_0), 1u);
+  EXPECT_EQ(Checked(OtherPage(), IDC_WM_PLACEMENT_1), 0u);
 }
 
 // A page that started without a private part leaves every command alone.

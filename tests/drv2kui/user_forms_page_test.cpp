@@ -134,6 +134,38 @@ TEST_F(FormsPage, SwitchingUnitsShowsTheSameSize) {
   EXPECT_EQ(Text(Page(), IDC_FORM_NAME), u"x");
 }
 
+// The template's hidden scroll bars, shown: a line is a step of the unit's
+// last digit, a page ten of them, and the size stays in its range.
+TEST_F(FormsPage, HiddenScrollBarsStepTheSizeWhenShown) {
+  struct Case {
+    bool inch;
+    const char16_t* width;  // typed, in millimetres
+    int bar, code;
+    const char16_t* shown;  // the bar's edit afterwards
+  } cases[] = {
+      {false, u"210", IDC_FORM_WIDTH_SCROLL, SB_LINEUP, u"210.1"},
+      {false, u"210", IDC_FORM_WIDTH_SCROLL, SB_PAGEDOWN, u"209.0"},
+      {false, u"210", IDC_FORM_LENGTH_SCROLL, SB_PAGEUP, u"298.0"},
+      {false, u"216", IDC_FORM_WIDTH_SCROLL, SB_PAGEUP, u"216.0"},  // 217.0 is past the widest
+      {false, u"210", IDC_FORM_WIDTH_SCROLL, SB_ENDSCROLL, u"210"},  // left as typed
+      {true, u"210", IDC_FORM_WIDTH_SCROLL, SB_LINEDOWN, u" 8.26"},   // 8.27 in
+      {true, u"210", IDC_FORM_LENGTH_SCROLL, SB_PAGEDOWN, u"11.59"},  // 11.69 in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bar) + " " + std::to_string(c.code) + (c.inch ? " inch" : " mm"));
+    OpenDocumentSheet();
+    EXPECT_EQ(ScrollControl(Page(), c.bar, c.code), InputResult::Hidden);
+    Enter(u"x", c.width, u"297");
+    if (c.inch) {
+      ASSERT_EQ(ClickControl(Page(), IDC_UNIT_INCH), InputResult::Done);
+    }
+    Show(Page(), c.bar);
+    ASSERT_EQ(ScrollControl(Page(), c.bar, c.code), InputResult::Done);
+    const bool width = c.bar == IDC_FORM_WIDTH_SCROLL;
+    EXPECT_EQ(Text(Page(), width ? IDC_FORM_WIDTH : IDC_FORM_LENGTH), c.shown);
+  }
+}
+
 TEST_F(FormsPage, ReservedNamesAndTheFiveSizeLimitRefuse) {
   OpenDocumentSheet();
   host_.answers = {IDOK};
@@ -150,6 +182,20 @@ TEST_F(FormsPage, ReservedNamesAndTheFiveSizeLimitRefuse) {
   ASSERT_EQ(host_.messageBoxes.size(), 2u);
   EXPECT_EQ(host_.messageBoxes[1].text, u"The maximum number is 5.\nPlease remove one.\n");
   EXPECT_EQ(ServerForms().size(), 5u);
+}
+
+// Typing a name puts the caret into the name box as a click does, so Add
+// is there to press, again after each Add.
+TEST_F(FormsPage, TypingTheNameEnablesAdd) {
+  OpenDocumentSheet();
+  EXPECT_FALSE(Enabled(Page(), IDC_FORM_ADD));
+  Enter(u"Typed", u"100", u"200");
+  EXPECT_TRUE(Enabled(Page(), IDC_FORM_ADD));
+  ASSERT_EQ(ClickControl(Page(), IDC_FORM_ADD), InputResult::Done);
+  EXPECT_FALSE(Enabled(Page(), IDC_FORM_ADD));
+  ASSERT_EQ(TypeText(Page(), IDC_FORM_NAME, u"Next"), InputResult::Done);
+  EXPECT_TRUE(Enabled(Page(), IDC_FORM_ADD));
+  EXPECT_EQ(ServerForms(), std::vector<std::u16string>{u"Typed"});
 }
 
 TEST_F(FormsPage, AStoredNameIsReplacedInItsPlaceOnlyOnYes) {
@@ -193,6 +239,23 @@ TEST_F(FormsPage, DeleteMovesTheLaterSizesUp) {
   ASSERT_EQ(SelectItem(Page(), IDC_FORM_LIST, 1), InputResult::Done);
   ASSERT_EQ(ClickControl(Page(), IDC_FORM_DELETE), InputResult::Done);
   EXPECT_EQ(ServerForms().size(), 4u);
+}
+
+// Delete sent while the built-in row is selected (the button is disabled
+// then, but the command can still come) asks nothing and deletes nothing.
+TEST_F(FormsPage, DeleteOnTheBuiltInRowChangesNothing) {
+  OpenDocumentSheet();
+  Add(u"s1", u"100", u"200");
+  ASSERT_EQ(SelectItem(Page(), IDC_FORM_LIST, 0), InputResult::Done);
+  EXPECT_FALSE(Enabled(Page(), IDC_FORM_DELETE));
+  const OEMDEV before = UserFormsRecord();
+  host_.answers = {IDYES};
+  host_.messageBoxes.clear();
+  Page().OnChildNotify(IDC_FORM_DELETE, BN_CLICKED);
+  EXPECT_TRUE(host_.messageBoxes.empty());
+  EXPECT_EQ(ServerForms(), std::vector<std::u16string>{u"s1"});
+  EXPECT_EQ(Listed(), (std::vector<std::u16string>{u"User Defined Size", u"s1"}));
+  EXPECT_EQ(UserFormsRecord().Encode(), before.Encode());
 }
 
 // A name the server refuses is not listed as if it were stored.

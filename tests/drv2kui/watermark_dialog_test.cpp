@@ -191,6 +191,22 @@ TEST_F(WaterMarkDialog, DefaultSetsTheFactoryWatermarkAndKeepsPrinting) {
   });
 }
 
+// The first-page box shows the setting and each click turns it over.
+TEST_F(WaterMarkDialog, TheFirstPageBoxTogglesFirstPageOnly) {
+  for (const BYTE stored : {BYTE{0}, BYTE{1}}) {
+    SetPrivate([&](OEMDEV& r) { r.wm.firstonly = stored; });
+    Run([&](CDialog& d) {
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_WM_FIRST_ONLY), static_cast<UINT>(stored));
+      for (const BYTE after : {static_cast<BYTE>(1 - stored), stored}) {
+        ASSERT_EQ(ClickControl(d, IDC_WM_FIRST_ONLY), InputResult::Done);
+        EXPECT_EQ(Wm().firstonly, after);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_WM_FIRST_ONLY), static_cast<UINT>(after));
+      }
+      PressEscape(d);
+    });
+  }
+}
+
 TEST_F(WaterMarkDialog, CancelAndClosePutTheWatermarkBackAndWriteNothing) {
   for (auto end : {PressEscape, +[](CDialog& d) { return ChooseSystemCommand(d, SC_CLOSE); }}) {
     WaterMarkMachine machine;
@@ -240,6 +256,31 @@ TEST_F(WaterMarkDialog, OkWritesTheBuildsFiles) {
   const auto va4 = WaterMarkBytes(u"WaterMarkVA4.bmp");
   ASSERT_TRUE(va4.has_value());
   EXPECT_EQ(va4->size(), 4345022u);
+}
+
+// Files that could not all be written leave every file and the settings as
+// the last confirmed watermark left them: the person is told, the dialog
+// stays open, and Cancel puts the old watermark back.
+TEST_F(WaterMarkDialog, OkThatCannotWriteTheFilesSaysSoAndKeepsTheOldWatermark) {
+  WaterMarkMachine machine;
+  ASSERT_TRUE(WriteFileAtomically(*MapWindowsPath(WaterMarkPath(u"WaterMarkVA4.bmp")), "old"));
+  const PRINTINGOPTIONS before = Wm();
+  const INT_PTR result = Run([&](CDialog& d) {
+    ASSERT_EQ(PasteText(d, IDC_WM_TEXT, u"NEW TEXT"), InputResult::Done);
+    {
+      FileSizeLimit limit(1000);
+      PressEnter(d);
+    }
+    EXPECT_FALSE(d.IsEnded());
+    PressEscape(d);
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(host_.messageBoxes.size(), 1u);
+  EXPECT_EQ(host_.messageBoxes[0].type, 0x30u);
+  EXPECT_EQ(host_.messageBoxes[0].text.rfind(u"The watermark files could not be written", 0), 0u);
+  EXPECT_EQ(std::u16string(Wm().text.data()), std::u16string(before.text.data()));
+  EXPECT_EQ(WaterMarkBytes(u"WaterMarkVA4.bmp"), "old");
+  EXPECT_EQ(DataFolderNames(), (std::vector<std::string>{"D4710LW_SMD.DAT", "WaterMarkVA4.bmp"}));
 }
 
 // The preview: white inside a black frame, the text in the toned colour

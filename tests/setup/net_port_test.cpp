@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/clr/sim/hosted_calls.h"
 #include "platform/holders/holder.h"
 #include "platform/win/profile.h"
 #include "platform/win/services/sim/services_sim.h"
@@ -161,6 +162,7 @@ class Discovery : public DriverMachine {
 
 TEST_F(Discovery, TheComponentWritesTheDevicesItFindsIntoTheFreshCopy) {
   InstallRuntime();
+  ResetHostedCallsForTesting();
   WriteMachineFile(u"C:\\Program Files (x86)\\VK\\D4710LW\\SharpPcap.DLL", "old copy");
   WriteMachineFile(kParamFile, "[mdns]\r\nnet_devices=stale(1.1.1.1)\r\n[D4710LW_NET]\r\ndomain=old\r\n");
   CPrintDriver driver;
@@ -171,6 +173,11 @@ TEST_F(Discovery, TheComponentWritesTheDevicesItFindsIntoTheFreshCopy) {
   EXPECT_EQ(DataFileBytes("SnmpSharpNet.DLL"), "package SnmpSharpNet.DLL");
   EXPECT_EQ(DataFileBytes("D4710LW_STATUS.DLL"), "package D4710LW_STATUS.DLL");
   EXPECT_NE(DataFileBytes("D4710LW_SNMP_STATUS.dll"), "<none>");
+  // The component is run from the data folder's copy and told the local
+  // printer's name after "1_".
+  const HostedCall discovery{u"C:\\Program Files (x86)\\VK\\D4710LW\\D4710LW_SNMP_STATUS.dll",
+                             u"NARV_SNMP_STATUS.SNMP_status", u"clr_narv", u"1_D4710LW"};
+  EXPECT_EQ(HostedCalls(), std::vector<HostedCall>{discovery});
 }
 
 TEST_F(Discovery, WithoutTheRuntimeTheShippedListStands) {

@@ -129,14 +129,25 @@ TEST_F(PrintInstall, NetworkPrintersOfOneModelAndTheirRemovalAsModeTwoDoes) {
   ASSERT_EQ(InstallNetPrinter(again, u"192.168.1.20"), 0u);
   EXPECT_EQ(SpoolerListPrinters().size(), 2u);
 
-  // The network removal deletes no printer: the spooler refuses the driver
-  // in use, so its key goes after its security was opened.
+  // The network removal deletes no printer, and the driver that they use
+  // stays with them, its key too: the removal fails and changes nothing.
   CPrintDriver removal;
-  ASSERT_EQ(removal.UninstallPrintDriver(kNetworkBuild), 0u);
+  EXPECT_EQ(removal.UninstallPrintDriver(kNetworkBuild), ERROR_PRINTER_DRIVER_IN_USE);
   EXPECT_EQ(SpoolerListPrinters().size(), 2u);
+  EXPECT_EQ(SpoolerListDrivers(u"Windows x64"), std::vector<std::u16string>{u"D4710LW_NET"});
+  EXPECT_EQ(StagedPackages().size(), 1u);
+  EXPECT_TRUE(KeyExists(kUninstallKey));
+
+  // Mode 2 runs the local removal first, which deletes the printers of both
+  // builds; then the network driver goes.
+  CPrintDriver local;
+  ASSERT_EQ(local.UninstallPrintDriver(kLocalBuild), 0u);
+  EXPECT_TRUE(SpoolerListPrinters().empty());
+  CPrintDriver network;
+  ASSERT_EQ(network.UninstallPrintDriver(kNetworkBuild), 0u);
   EXPECT_TRUE(SpoolerListDrivers(u"Windows x64").empty());
   EXPECT_TRUE(StagedPackages().empty());
-  EXPECT_TRUE(KeyExists(kUninstallKey));  // printers of the model are left
+  EXPECT_FALSE(KeyExists(kUninstallKey));
 }
 
 TEST_F(PrintInstall, EachOutsideProgramWorkingDoingNothingOrFailing) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/spooler/sim/spooler_admin.h"
+#include "platform/win/registry/registry.h"
 #include "platform/win/sim/testing.h"
 
 namespace {
@@ -86,6 +88,45 @@ TEST(DriverSetup, PrintsWhatEachResultMeans) {
     EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.what;
   }
+}
+
+// The scan driver installed and removed on its own, and remove-manager,
+// which takes the uninstall entry only once no printer of the model is left.
+TEST(DriverSetup, ScanDriverAndDriverManagerOnTheirOwn) {
+  ScopedMachineRoot root;
+  const std::string machine = root.path().string();
+  const std::string bin = D47_BUILD_BIN_DIR;
+  const std::string front = bin + "/../package/driver-setup";
+  int status = -1;
+  RunProgram(machine, bin + "/sim-printer", "plug D471 004D 0001 P1", status);
+  ASSERT_EQ(status, 0);
+  std::string out = RunProgram(machine, front, "scan install", status);
+  EXPECT_EQ(status, 0) << out;
+  out = RunProgram(machine, front, "show", status);
+  EXPECT_NE(out.find("&MI_01\\7&0001&0&0001 | HQ HQ-5160dn SCAN"), std::string::npos) << out;
+  out = RunProgram(machine, front, "scan uninstall", status);
+  EXPECT_EQ(status, 0) << out;
+  out = RunProgram(machine, front, "show", status);
+  EXPECT_EQ(out.find("&MI_01"), std::string::npos) << out;
+
+  const char16_t* entry = u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\D4710LW Driver Manager";
+  auto entryExists = [&] {
+    HKEY key = nullptr;
+    const bool exists = RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry, 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (exists) RegCloseKey(key);
+    return exists;
+  };
+  out = RunProgram(machine, front, "install net 192.168.1.20", status);
+  ASSERT_EQ(status, 0) << out;
+  ASSERT_TRUE(entryExists());
+  out = RunProgram(machine, front, "remove-manager", status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_TRUE(entryExists()) << "printers of the model are left";
+  // The staged package gave the plugged printer its queue as well.
+  for (const SpoolerPrinter& printer : SpoolerListPrinters()) ASSERT_TRUE(SpoolerDeletePrinter(printer.name));
+  out = RunProgram(machine, front, "remove-manager", status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_FALSE(entryExists());
 }
 
 }  // namespace

@@ -689,9 +689,31 @@ TEST_F(PrintDocument, TwoJobsAtOnceOnOneMachineKeepTheirOwnPages) {
 // stops at the page that cannot be written, the run fails naming that page
 // (the manual-duplex blank page too) and the folder, leaves no job stream,
 // and leaves the Temp folder's entries as they were.
-TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
-  const fs::path machine = File("machine");
-  const fs::path temp = machine / "C" / "Windows" / "Temp";
+class UnwritablePageFiles : public PrintDocument {
+ protected:
+  void ExpectFailureAt(const std::string& failingPage, const std::string& input,
+                       const std::function<void()>& prepare, std::vector<std::string> args = {}) {
+    fs::create_directories(temp_.parent_path());
+    prepare();
+    const std::string before = Snapshot(temp_);
+    args.insert(args.end(), {"--root", machine_.string(), input, "-o", Output()});
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_EQ(err_.str(), "print-document: the plug-in failed " + failingPage +
+                              "; it needs to write its page files in " + temp_.string() +
+                              ", a folder it can write to\n");
+    EXPECT_FALSE(fs::exists(Output()));
+    EXPECT_EQ(Snapshot(temp_), before);
+    fs::permissions(machine_, fs::perms::owner_all, fs::perm_options::add);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(machine_))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(machine_);
+  }
+
+  const fs::path machine_ = File("machine");
+  const fs::path temp_ = machine_ / "C" / "Windows" / "Temp";
+};
+
+TEST_F(UnwritablePageFiles, TheJobFailsAtThePageThatCannotBeWritten) {
   const std::string pnm = WritePnm('4', 64, 64, Marks).string();
   const std::string twoPages = SourceFile("tests/fixtures/sample.pdf");
   struct Case {
@@ -699,50 +721,33 @@ TEST_F(PrintDocument, PageFilesThatCannotBeWrittenFailTheJobAtThatPage) {
     std::string input;
     std::function<void()> prepare;
     std::string failingPage;
-    bool needsPermissions;
     std::vector<std::string> options;
   } cases[] = {
-      {"Temp is a file", pnm, [&] { std::ofstream(temp) << "a file"; }, "page 1", false, {}},
-      {"a folder named as the blank page's file", pnm, [&] { fs::create_directories(temp / "blankJbig-0.jbg"); },
-       "the manual-duplex blank page at the end of the document", false, {"--manual-duplex"}},
+      {"Temp is a file", pnm, [&] { std::ofstream(temp_) << "a file"; }, "page 1", {}},
+      {"a folder named as the blank page's file", pnm, [&] { fs::create_directories(temp_ / "blankJbig-0.jbg"); },
+       "the manual-duplex blank page at the end of the document", {"--manual-duplex"}},
       {"a read-only page file of the second page left in Temp", twoPages,
        [&] {
-         fs::create_directories(temp);
-         std::ofstream(temp / "TempRedelseFile-1.bmp") << "older";
-         fs::permissions(temp / "TempRedelseFile-1.bmp", fs::perms::owner_read);
+         fs::create_directories(temp_);
+         std::ofstream(temp_ / "TempRedelseFile-1.bmp") << "older";
+         fs::permissions(temp_ / "TempRedelseFile-1.bmp", fs::perms::owner_read);
        },
-       "page 2", false, {}},
-      {"a read-only machine root", pnm,
-       [&] {
-         fs::create_directories(temp);
-         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(machine))
-           fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
-         fs::permissions(machine, fs::perms::owner_write, fs::perm_options::remove);
-       },
-       "page 1", true, {}},
+       "page 2", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.needsPermissions && !PermissionsBind(File("probe"))) {
-      std::cout << "[ SKIPPED  ] the superuser, whom permissions do not stop, cannot try: " << c.name << '\n';
-      continue;
-    }
-    fs::create_directories(temp.parent_path());
-    c.prepare();
-    const std::string before = Snapshot(temp);
-    std::vector<std::string> args = c.options;
-    args.insert(args.end(), {"--root", machine.string(), c.input, "-o", Output()});
-    EXPECT_EQ(Run(args), 1);
-    EXPECT_EQ(err_.str(), "print-document: the plug-in failed " + c.failingPage +
-                              "; it needs to write its page files in " + temp.string() +
-                              ", a folder it can write to\n");
-    EXPECT_FALSE(fs::exists(Output()));
-    EXPECT_EQ(Snapshot(temp), before);
-    fs::permissions(machine, fs::perms::owner_all, fs::perm_options::add);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(machine))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(machine);
+    ExpectFailureAt(c.failingPage, c.input, c.prepare, c.options);
   }
+}
+
+TEST_F(UnwritablePageFiles, AReadOnlyMachineRootFailsTheFirstPage) {
+  if (!PermissionsBind(File("probe"))) GTEST_SKIP() << "the superuser, whom permissions do not stop, cannot try it";
+  ExpectFailureAt("page 1", WritePnm('4', 64, 64, Marks).string(), [&] {
+    fs::create_directories(temp_);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(machine_))
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(machine_, fs::perms::owner_write, fs::perm_options::remove);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/oemdev.h"
+#include "platform/holders/printer_holder.h"
+#include "platform/spooler/winspool.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/unidrv/sim/stored_devmode.h"
 #include "platform/win/profile.h"
@@ -95,6 +100,69 @@ TEST_P(PrintingPreferences, CancelAndTheEndOfInputStoreNothing) {
   // Apply stores at once; a later Cancel keeps what was applied.
   ASSERT_EQ(Run("set 11 On\napply\nset 11 Off\ncancel\n"), 0);
   EXPECT_EQ(OEMDEV::Decode(SplitStoredDevmode(Stored())->privateDM).Rotate180, 1);
+}
+
+// Opening the preferences and pressing OK stores the same bytes again:
+// every item of the model, Unidrv's and the plug-in's, and the plug-in's
+// pages open at the stored values.
+TEST_P(PrintingPreferences, OpeningAndOkChangeNothingStored) {
+  // The plug-in's pages copy the paper's code from the public DEVMODE into
+  // the private part when they open, so a paper chosen in one session
+  // reaches the private part at the next opening: it is chosen first.
+  ASSERT_EQ(Run("set 0 Landscape\nset 1 3\ncollate on\nset 2 Tray\nset 3 1200 dpi\nset 4 Letter\nset 7 2\nok\n"), 0);
+  ASSERT_EQ(Run("set 5 Disabled\nset 6 Light Paper\nset 8 Dither 6x6\nset 9 Back to Front\nset 10 Dark\nset 11 On\n"
+                "page 3\nclick 1540\ncheck 1133\nscroll 1138 pageup\nok\n"),
+            0)
+      << err_.str();
+  const std::vector<BYTE> stored = Stored();
+  const OEMDEV r = OEMDEV::Decode(SplitStoredDevmode(stored)->privateDM);
+  EXPECT_EQ(r.Advanced, 0);     // "Disabled"
+  EXPECT_EQ(r.PaperType, 359);  // "Light Paper"
+  EXPECT_EQ(r.Dither, 1);       // "Dither 6x6"
+  EXPECT_EQ(r.Dithering, 1);
+  EXPECT_EQ(r.PageOrder, 1);  // "Back to Front"
+  EXPECT_EQ(r.ZoomOptions, 1);
+  EXPECT_EQ(r.HighPrecision, 1);
+
+  ASSERT_EQ(Run("show\nok\n"), 0);
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_NE(out_.str().find("6. Media Type: Light Paper"), std::string::npos) << out_.str();
+}
+
+// The width of the printer's user form `name` in 0.001 mm; 0 when there is
+// none.
+LONG UserFormWidth(const std::u16string& name) {
+  PrinterHolder printer;
+  EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"D4710LW"), printer.put(), nullptr));
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EnumFormsW(printer.get(), 1, nullptr, 0, &needed, &returned);
+  std::vector<BYTE> buffer(needed);
+  EXPECT_TRUE(EnumFormsW(printer.get(), 1, buffer.data(), needed, &needed, &returned));
+  for (DWORD i = 0; i < returned; ++i) {
+    FORM_INFO_1W form;
+    std::memcpy(&form, buffer.data() + i * sizeof form, sizeof form);
+    if (form.Flags == FORM_USER && form.pName == name) return form.Size.cx;
+  }
+  return 0;
+}
+
+// A script that ends at a question of the user-size page (whose changes
+// reach the print server at once) leaves the stored forms alone; "y" is a
+// yes.
+TEST_P(PrintingPreferences, TheEndOfTheInputAnswersAQuestionWithItsSafeChoice) {
+  const std::string keepMe = "page 2\nclick 1174\ntype 1174 Keep Me\n";
+  ASSERT_EQ(Run(keepMe + "type 1176 100\ntype 1180 200\nclick 1186\nok\n"), 0) << out_.str();
+  ASSERT_EQ(UserFormWidth(u"Keep Me"), 100000);
+
+  ASSERT_EQ(Run(keepMe + "type 1176 210\ntype 1180 297\nclick 1186\n"), 0);
+  EXPECT_NE(out_.str().find("(end of input: no)"), std::string::npos) << out_.str();
+  EXPECT_EQ(UserFormWidth(u"Keep Me"), 100000);
+  ASSERT_EQ(Run("page 2\nselect 1172 1\nclick 1187\n"), 0);
+  EXPECT_EQ(UserFormWidth(u"Keep Me"), 100000);
+
+  ASSERT_EQ(Run("page 2\nselect 1172 1\nclick 1187\ny\ncancel\n"), 0);
+  EXPECT_EQ(UserFormWidth(u"Keep Me"), 0);
 }
 
 TEST_P(PrintingPreferences, WrongItemsValuesAndPrintersAreSaid) {
@@ -181,6 +249,28 @@ TEST(PrintingPreferencesPrint, TheRotationReachesThePrintedPage) {
   }
 }
 
+// Where the pixels of a set lie: their middle, and the slope of their long
+// axis in degrees, rising to the right (the page's rows count downward).
+struct InkSpread {
+  size_t count = 0;
+  double x = 0, y = 0, xx = 0, yy = 0, xy = 0;
+  void Add(double px, double py) {
+    ++count;
+    x += px;
+    y += py;
+    xx += px * px;
+    yy += py * py;
+    xy += px * py;
+  }
+  double MeanX() const { return x / count; }
+  double MeanY() const { return y / count; }
+  double RiseDegrees() const {
+    const double vxx = xx / count - MeanX() * MeanX(), vyy = yy / count - MeanY() * MeanY();
+    const double vxy = xy / count - MeanX() * MeanY();
+    return -0.5 * std::atan2(2 * vxy, vxx - vyy) * 180 / std::numbers::pi;
+  }
+};
+
 // The README's watermark: set on the shown watermark group of "Other
 // Settings", written by the dialog's OK, stored with the preferences, and
 // laid over every printed page without taking any of the page's ink away.
@@ -202,9 +292,7 @@ TEST(PrintingPreferencesPrint, AWatermarkSetOnThePagesLiesOverThePrintedPages) {
             0)
       << err.str();
   EXPECT_TRUE(fs::exists(preview)) << out.str();
-  const std::vector<BYTE> stored = SpoolerFindPrinter(u"D4710LW")->devMode;
-  const auto* dm = reinterpret_cast<const DEVMODEW*>(stored.data());
-  const OEMDEV record = OEMDEV::Decode(std::span(stored).subspan(dm->dmSize));
+  const OEMDEV record = OEMDEV::Decode(SplitStoredDevmode(SpoolerFindPrinter(u"D4710LW")->devMode)->privateDM);
   EXPECT_EQ(record.wm.printing, 1);
   EXPECT_EQ(std::u16string(record.wm.text.data()), u"Draft");
 
@@ -217,14 +305,23 @@ TEST(PrintingPreferencesPrint, AWatermarkSetOnThePagesLiesOverThePrintedPages) {
     const BilevelImage& b = marked[n].image;
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
-    size_t lost = 0, added = 0;
+    size_t lost = 0;
+    InkSpread added;
     for (unsigned long y = 0; y < a.height; ++y)
       for (unsigned long x = 0; x < a.width; ++x) {
         lost += a.Black(x, y) && !b.Black(x, y);
-        added += !a.Black(x, y) && b.Black(x, y);
+        if (!a.Black(x, y) && b.Black(x, y)) added.Add(x, y);
       }
     EXPECT_EQ(lost, 0u) << "page " << n + 1;
-    EXPECT_GT(added, 1000u) << "page " << n + 1;
+    // "Draft" at the default 55 degrees, its box's top centre at the A4
+    // file's origin (2386, 3436): the ink's middle lies half the font's
+    // height of 390 below that, along the text's downward side,
+    // (2386 + 195 sin 55, 3436 + 195 cos 55) = (2546, 3548), and its long
+    // axis rises to the right at 55 degrees.
+    EXPECT_GT(added.count, 1000u) << "page " << n + 1;
+    EXPECT_NEAR(added.MeanX(), 2546, 60) << "page " << n + 1;
+    EXPECT_NEAR(added.MeanY(), 3548, 60) << "page " << n + 1;
+    EXPECT_NEAR(added.RiseDegrees(), 55, 5) << "page " << n + 1;
   }
 }
 

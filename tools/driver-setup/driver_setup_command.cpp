@@ -25,7 +25,7 @@ constexpr char kUsage[] =
     "  install net ADDRESS      network print driver and printer on the TCP/IP port of ADDRESS\n"
     "  uninstall local|net      remove the local (and every network printer) or the network driver\n"
     "  scan present|install|uninstall\n"
-    "  present                  the four presence tests and the USB port\n"
+    "  present                  the local and the network printer, the local one on its USB port, the USB port\n"
     "  remove-manager           remove the driver manager unless printers of the model are left\n"
     "  show                     printers, drivers, ports, driver store and devices of the machine\n"
     "results: 0 done; 61166 (0xEEEE) the device is not attached; 65535 (0xFFFF) this Windows version\n"

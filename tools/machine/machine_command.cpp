@@ -17,27 +17,6 @@ constexpr char kUsage[] =
     "usage: machine commands | registry KEY | services | processes | program NAME work|nothing|fail\n"
     "       machine snapshot | diff BEFORE AFTER | uninstall NAME\n";
 
-struct HiveAlias {
-  const char* shortName;
-  const char* fullName;
-};
-constexpr HiveAlias kHives[] = {{"HKLM", "HKEY_LOCAL_MACHINE"},
-                                {"HKCU", "HKEY_CURRENT_USER"},
-                                {"HKCR", "HKEY_CLASSES_ROOT"},
-                                {"HKU", "HKEY_USERS"}};
-
-// "HKLM\SOFTWARE\X" or the full hive name.
-std::u16string FullKeyPath(std::string path) {
-  for (const HiveAlias& hive : kHives) {
-    const std::string prefix = hive.shortName;
-    if (EqualsNoCase(std::string_view(path).substr(0, prefix.size()), prefix) &&
-        (path.size() == prefix.size() || path[prefix.size()] == '\\')) {
-      path = hive.fullName + path.substr(prefix.size());
-    }
-  }
-  return Utf8ToUtf16(path);
-}
-
 const char* StateName(DWORD state) {
   switch (state) {
     case SERVICE_START_PENDING:
@@ -58,7 +37,7 @@ const char* StartTypeName(DWORD type) {
 
 int ShowRegistry(const std::string& key, std::ostream& out, std::ostream& err) {
   RegistryKey root = LoadRegistry();
-  const std::u16string path = FullKeyPath(key);
+  const std::u16string path = FullRegistryPath(Utf8ToUtf16(key));
   RegistryKey* found = FindRegistryKey(root, path);
   if (found == nullptr) {
     err << "machine: no registry key " << Utf16ToUtf8(path) << "\n";

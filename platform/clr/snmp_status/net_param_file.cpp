@@ -6,6 +6,9 @@
 #include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 namespace NARV_SNMP_STATUS {
 
 namespace {
@@ -13,9 +16,33 @@ namespace {
 // The domain mDNS answers from.
 constexpr char16_t kNetDomain[] = u"local";
 
+// A name as the list can carry it: ";" would end its entry there and "("
+// or ")" would move where the installer reads its address, so each becomes
+// the nearest character that does neither.
+std::string ListedName(std::string name) {
+  for (char& c : name) {
+    if (c == ';') c = ',';
+    if (c == '(') c = '[';
+    if (c == ')') c = ']';
+  }
+  return name;
+}
+
+// The unspecified and the broadcast address name no printer to make a port
+// for.
+bool NamesOnePrinter(const std::string& address) {
+  in_addr parsed{};
+  return inet_pton(AF_INET, address.c_str(), &parsed) == 1 && parsed.s_addr != htonl(INADDR_ANY) &&
+         parsed.s_addr != htonl(INADDR_BROADCAST);
+}
+
 std::u16string DeviceEntries(const std::vector<NetworkPrinter>& printers) {
+  std::vector<NetworkPrinter> listed;
+  for (const NetworkPrinter& printer : printers) {
+    if (NamesOnePrinter(printer.address)) listed.push_back({printer.address, ListedName(printer.name)});
+  }
   return Utf8ToUtf16(JoinPrinters(
-      printers, [](const NetworkPrinter& printer) { return printer.name + "(" + printer.address + ")"; }));
+      listed, [](const NetworkPrinter& printer) { return printer.name + "(" + printer.address + ")"; }));
 }
 
 void WriteMdnsKey(const std::u16string& file, LPCWSTR key, const std::u16string& value) {

@@ -9,7 +9,9 @@
 namespace NARV_SNMP_STATUS {
 
 // Writes [mdns] net_devices ("name(address)" entries separated by ";") and
-// netdomain; other sections and keys of the file stay as they are.
+// netdomain; other sections and keys of the file stay as they are. A name
+// carries "," "[" "]" for ";" "(" ")", and a printer at 0.0.0.0 or
+// 255.255.255.255 is left out.
 void WriteDiscoveredDevices(const std::vector<NetworkPrinter>& printers);
 
 }  // namespace NARV_SNMP_STATUS

@@ -8,8 +8,10 @@
 //   scroll <id> lineup|linedown|pageup|pagedown|thumb|end
 //   draw <id> <file.ppm>  (an owner-drawn control's picture)
 //   sysmenu <command>     wait <milliseconds>   show     help
-// A message box shows its text and reads the answer (ok, cancel, yes, no,
-// abort, retry, ignore; an empty line takes the default button).
+// A message box shows its text and reads the answer (ok, cancel, yes or y,
+// no or n, abort, retry, ignore; an empty line takes the default button).
+// At the end of the input nobody is there to answer: the box takes its safe
+// answer, never its default button.
 #pragma once
 
 #include <functional>

@@ -48,6 +48,9 @@ UiHost* GetUiHost();
 
 // The button a box of `type` answers when the user just presses Enter.
 int DefaultMessageBoxAnswer(UINT type);
+// The answer that does nothing a person did not ask for: Cancel where the
+// box has it, else No, else Abort, else its only button.
+int SafeMessageBoxAnswer(UINT type);
 // The buttons of a box of `type`, as IDOK, IDCANCEL, ... in their order.
 std::vector<int> MessageBoxButtons(UINT type);
 

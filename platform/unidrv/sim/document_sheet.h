@@ -5,11 +5,13 @@
 // callback as a person changes items, enters and leaves the page, applies,
 // and closes the sheet. The pages the plug-in adds (DocumentPropertySheets)
 // follow the option tree and edit the same DEVMODE. Apply and OK store the public DEVMODE followed by
-// the private part as the printer's settings; Cancel stores nothing.
+// Unidrv's own part and the private part as the printer's settings, so that
+// the sheet opens again at every stored selection; Cancel stores nothing.
 #pragma once
 
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,11 @@ class DocumentSheet {
 
  private:
   DocumentSheet() = default;
-  bool BuildTree(IPrintOemUI* plugin, std::string* error);
+  bool BuildTree(IPrintOemUI* plugin, const std::vector<LONG>& driverSelections, std::string* error);
   void OpenPages(IPrintOemUI* plugin);
   LONG Callback(WORD reason, POPTITEM current, LONG oldSel);
+  // Unidrv's own items of the tree.
+  std::span<const OPTITEM> DriverTree() const;
 
   std::u16string printerName_;
   HANDLE printer_ = nullptr;

@@ -1,11 +1,12 @@
 // Unidrv's own items of the document property sheet for this model: what
 // the model's data describes (orientation, copies with the collate box,
 // paper source, quality, paper size, media type, pages per sheet, page
-// order, and two items without a DMPubID), built from a public DEVMODE and
-// written back into one.
+// order, and two items without a DMPubID), built from the stored settings
+// and written back into them.
 #pragma once
 
 #include <deque>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,17 @@ std::vector<ModelPaper> ModelPapers(HANDLE hPrinter);
 constexpr LONG kMinCopies = 1;
 constexpr LONG kMaxCopies = 9999;
 
-// The items in tree order, their selections taken from the public DEVMODE.
-// Items are kept where they are made: their OPTITEMs point into them.
-std::deque<DriverItem> MakeDriverItems(const DEVMODEW& publicDM, const std::vector<ModelPaper>& papers);
+// The items in tree order, their selections taken from the public DEVMODE
+// and, for the items it has no field for, from the selections Unidrv
+// stored in its own part (in tree order; a missing or unknown one leaves
+// the item at its first value). Items are kept where they are made: their
+// OPTITEMs point into them.
+std::deque<DriverItem> MakeDriverItems(const DEVMODEW& publicDM, const std::vector<LONG>& driverSelections,
+                                       const std::vector<ModelPaper>& papers);
 // Writes the items' selections into the public DEVMODE.
-void WriteDriverItems(const std::vector<OPTITEM>& items, const std::vector<ModelPaper>& papers, DEVMODEW& publicDM);
+void WriteDriverItems(std::span<const OPTITEM> items, const std::vector<ModelPaper>& papers, DEVMODEW& publicDM);
+// The selections of the items that the public DEVMODE has no field for, as
+// Unidrv stores them.
+std::vector<LONG> DriverSelections(std::span<const OPTITEM> items);
 // The text a person reads for an item's selection.
 std::u16string SelectionText(const OPTITEM& item);

@@ -99,8 +99,25 @@ std::vector<std::u16string> SplitParameters(std::u16string_view text) {
   std::u16string word;
   bool quoted = false;
   bool any = false;
-  for (char16_t c : text) {
-    if (c == u'"') {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\\') {
+      const size_t run = text.find_first_not_of(u'\\', i);
+      const size_t count = (run == std::u16string_view::npos ? text.size() : run) - i;
+      i += count - 1;
+      any = true;
+      if (run == std::u16string_view::npos || text[run] != u'"') {
+        word.append(count, u'\\');
+        continue;
+      }
+      // Before a double quote, each pair is one backslash, and an odd one
+      // out makes the quote a character of the word.
+      word.append(count / 2, u'\\');
+      if (count % 2 == 1) {
+        word += u'"';
+        ++i;
+      }
+    } else if (c == u'"') {
       quoted = !quoted;
       any = true;
     } else if ((c == u' ' || c == u'\t') && !quoted) {

@@ -69,12 +69,6 @@ LONG WithKey(HKEY key, REGSAM needed, Body body) {
   return body(*open);
 }
 
-RegistryValue* FindValue(RegistryKey& key, std::u16string_view name) {
-  const auto it = std::find_if(key.values.begin(), key.values.end(),
-                               [&](const RegistryValue& v) { return EqualsNoCase(v.name, name); });
-  return it == key.values.end() ? nullptr : &*it;
-}
-
 // Every key of the tree grants deleting it and, when it has subkeys,
 // listing them.
 bool TreeDeletable(const RegistryKey& root, const RegistryKey& key, const std::u16string& path) {
@@ -165,7 +159,7 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPB
     RegistryKey root = LoadRegistry();
     RegistryKey* found = FindRegistryKey(root, open.path);
     if (found == nullptr) return ERROR_KEY_DELETED;
-    const RegistryValue* value = FindValue(*found, WideView(valueName));
+    const RegistryValue* value = FindRegistryValue(*found, WideView(valueName));
     if (value == nullptr) return ERROR_FILE_NOT_FOUND;
     if (type) *type = value->type;
     const auto needed = static_cast<DWORD>(value->data.size());
@@ -186,7 +180,7 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
       RegistryKey* found = FindRegistryKey(root, open.path);
       if (found == nullptr) return ERROR_KEY_DELETED;
       RegistryValue value{std::u16string(WideView(valueName)), type, std::vector<BYTE>(data, data + size)};
-      if (RegistryValue* old = FindValue(*found, value.name)) {
+      if (RegistryValue* old = FindRegistryValue(*found, value.name)) {
         *old = value;
       } else {
         found->values.push_back(value);

@@ -14,6 +14,19 @@
 // that ends with a line feed has no empty last line.
 std::vector<std::string_view> TextLines(std::string_view text);
 
+// The same lines each with its own line end ("\n", "\r\n", ..., or nothing
+// for a last line without one), so that a text can be written back as it was.
+struct EndedLine {
+  std::string_view content;
+  std::string_view end;
+};
+std::vector<EndedLine> LinesWithEnds(std::string_view text);
+
+// Ends a text that is being written with a line end and then a blank line,
+// unless it is empty or its last line is blank already: a new section set off
+// from what comes before it.
+void StartNewSection(std::string& text);
+
 struct KeyValue {
   std::string_view key;
   std::string_view value;
@@ -22,11 +35,13 @@ struct KeyValue {
 // A line split at its first '='; nothing for a line without one.
 std::optional<KeyValue> SplitKeyValue(std::string_view line);
 
-// One record per "[Kind]" line of a state file, with the "Key=Value" lines
-// below it; lines under other headers are not part of any record.
+// One record per "[Kind]" line of a state file (the kind matched without
+// regard to case), with the "Key=Value" lines below it; lines under other
+// headers are not part of any record (see record_file.h).
 using TextRecord = std::vector<std::pair<std::string, std::string>>;
 std::vector<TextRecord> TextRecords(std::string_view text, std::string_view kind);
-// The value of key in record; empty when it has none.
+// The value of the first key of record that is key without regard to case;
+// empty when it has none.
 std::string RecordField(const TextRecord& record, std::string_view key);
 
 // Every name is one line of the state files: a text with a line break

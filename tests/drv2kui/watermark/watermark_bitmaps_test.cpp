@@ -12,7 +12,7 @@
 #include "common/text_units.h"
 #include "drv2kui/watermark/watermark_bitmaps.h"
 #include "drv2kui/watermark/watermark_draw.h"
-#include "platform/holders/holder.h"
+#include "platform/win/files.h"
 #include "platform/win/sim/debug_capture.h"
 #include "tests/drv2kui/watermark/support/watermark_folder.h"
 
@@ -35,6 +35,12 @@ OEMDEV UprightI(SHORT fontsize = 72) {
 
 constexpr WaterMarkFile kSmallTurned = {u"WaterMarkSmall.bmp", 800, 640, 400, 100, WaterMarkOrder::Turned, false};
 constexpr WaterMarkFile kSmallMirrored = {u"WaterMarkSmall.bmp", 800, 640, 400, 100, WaterMarkOrder::Mirrored, false};
+
+// The file written as a set of its own and put in place.
+int SaveAlone(const WaterMarkFile& file, const OEMDEV* dev) {
+  StagedFiles files;
+  return SaveWaterMarkFile(file, dev, files) != 0 && files.PutInPlace() ? 1 : 0;
+}
 
 size_t FileSize(const WaterMarkFile& file) { return 62 + static_cast<size_t>(file.width) * file.height / 8; }
 
@@ -103,7 +109,7 @@ TEST(WaterMarkFont, TheStandInDrawsTheCellHeightOfTheSize) {
   for (const Case c : {Case{72, 390}, Case{5, 222}, Case{150, 585}}) {
     WaterMarkMachine machine;
     const OEMDEV dev = UprightI(c.fontsize);
-    ASSERT_EQ(SaveWaterMarkFile(kSmallTurned, &dev), 1);
+    ASSERT_EQ(SaveAlone(kSmallTurned, &dev), 1);
     ExpectCapitalAtOrigin(kSmallTurned, c.cell);
   }
 }
@@ -112,7 +118,7 @@ TEST(WaterMarkBitmaps, TheTextHangsFromTheOriginInBothOrders) {
   for (const WaterMarkFile& file : {kSmallTurned, kSmallMirrored}) {
     WaterMarkMachine machine;
     const OEMDEV dev = UprightI();
-    ASSERT_EQ(SaveWaterMarkFile(file, &dev), 1);
+    ASSERT_EQ(SaveAlone(file, &dev), 1);
     EXPECT_EQ(WaterMarkBytes(file.name)->size(), FileSize(file));
     ExpectCapitalAtOrigin(file, 390);
   }
@@ -139,7 +145,7 @@ TEST(WaterMarkBitmaps, TheToneOfTheColourSetsTheBlackPixelsOfEveryCell) {
     dev.wm.fontcolor = c.color;
     dev.wm.intensity = c.intensity;
     DebugCapture debug;
-    ASSERT_EQ(SaveWaterMarkFile(kSmallTurned, &dev), 1);
+    ASSERT_EQ(SaveAlone(kSmallTurned, &dev), 1);
     const DrawnPicture picture = ReadPicture(kSmallTurned);
     const RECT ink = picture.InkBox();
     EXPECT_EQ(picture.BlackIn((ink.left + ink.right) / 2 - 4, (ink.top + ink.bottom) / 2 - 4, 8), c.black)
@@ -161,7 +167,7 @@ TEST(WaterMarkBitmaps, WhiteOrEmptyTextStillWritesAWhiteFile) {
   SetFieldText(empty.wm.text, u"");
   for (const OEMDEV& dev : {white, empty}) {
     WaterMarkMachine machine;
-    ASSERT_EQ(SaveWaterMarkFile(kSmallMirrored, &dev), 1);
+    ASSERT_EQ(SaveAlone(kSmallMirrored, &dev), 1);
     EXPECT_EQ(WaterMarkBytes(kSmallMirrored.name)->size(), FileSize(kSmallMirrored));
     const RECT ink = ReadPicture(kSmallMirrored).InkBox();
     EXPECT_EQ(ink.right, 0);
@@ -171,16 +177,17 @@ TEST(WaterMarkBitmaps, WhiteOrEmptyTextStillWritesAWhiteFile) {
 TEST(WaterMarkBitmaps, AWriterThatFailsSaysSoAndKeepsTheOldFile) {
   WaterMarkMachine machine;
   const OEMDEV dev = UprightI();
-  ASSERT_EQ(SaveWaterMarkFile(kSmallTurned, &dev), 1);
+  ASSERT_EQ(SaveAlone(kSmallTurned, &dev), 1);
   const std::optional<std::string> before = WaterMarkBytes(kSmallTurned.name);
-  OEMDEV changed = DefaultSettings();
+  const OEMDEV changed = DefaultSettings();
   {
-    // The render plug-in reads the file meanwhile.
-    HandleHolder held(CreateFileW(WaterMarkPath(kSmallTurned.name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(held.Valid());
+    // The disk fills in the middle of the image.
     DebugCapture debug;
-    EXPECT_EQ(SaveWaterMarkFile(kSmallTurned, &changed), 0);
+    StagedFiles files;
+    {
+      FileSizeLimit limit(1000);
+      EXPECT_EQ(SaveWaterMarkFile(kSmallTurned, &changed, files), 0);
+    }
     ASSERT_EQ(debug.Lines().size(), 2u);  // the colour, then the error
     EXPECT_EQ(debug.Lines()[1].rfind("ERROR UI:  SaveWaterMark WaterMarkSmall.bmp: writing failed", 0), 0u)
         << debug.Lines()[1];
@@ -188,7 +195,8 @@ TEST(WaterMarkBitmaps, AWriterThatFailsSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(WaterMarkBytes(kSmallTurned.name), before);
   {
     DebugCapture debug;
-    EXPECT_EQ(SaveWaterMarkFile(kSmallTurned, nullptr), 0);
+    StagedFiles files;
+    EXPECT_EQ(SaveWaterMarkFile(kSmallTurned, nullptr, files), 0);
     ASSERT_EQ(debug.Lines().size(), 1u);
     EXPECT_EQ(debug.Lines()[0].rfind("ERROR UI:  ", 0), 0u);
   }
@@ -275,22 +283,70 @@ TEST(WaterMarkBuilds, TheUsbBuildWritesAllTwentySevenFilesWithItsProgressLines) 
   EXPECT_EQ(progress, expected);
 }
 
+// The files of an earlier confirmed watermark are replaced, the USB
+// build's own ones kept.
 TEST(WaterMarkBuilds, TheNetworkBuildWritesTheSixteen600DpiFilesAndLeavesTheOthers) {
   WaterMarkMachine machine;
-  const std::string usbBuildFile = "written by the USB build";
-  const std::vector<const char16_t*> usbOnly = {u"WaterMarkVBank.bmp", u"WaterMarkHBank.bmp", u"WaterMarkA4_1200.bmp"};
-  for (const char16_t* name : usbOnly)
-    ASSERT_TRUE(WriteFileAtomically(*MapWindowsPath(WaterMarkPath(name)), usbBuildFile));
+  const std::string earlier = "written by an earlier watermark";
+  for (const WaterMarkFile& file : kFiles) {
+    ASSERT_TRUE(WriteFileAtomically(*MapWindowsPath(WaterMarkPath(file.name)), earlier));
+  }
   const OEMDEV dev = UprightI();
   DebugCapture debug;
   EXPECT_EQ(SaveWaterMarkFiles(0, &dev, WaterMarkBuild::Network), 16);
-  std::vector<std::string> expectedNames = NamesOf(WaterMarkBuild::Network);
-  for (const char16_t* name : usbOnly) expectedNames.push_back(Utf8(name));
-  std::sort(expectedNames.begin(), expectedNames.end());
-  EXPECT_EQ(DataFolderNames(), expectedNames);
-  for (const char16_t* name : usbOnly) EXPECT_EQ(WaterMarkBytes(name), usbBuildFile) << Utf8(name);
+  EXPECT_EQ(DataFolderNames(), NamesOf(WaterMarkBuild::Usb));
+  for (const WaterMarkFile& file : kFiles) {
+    if (file.usbOnly) {
+      EXPECT_EQ(WaterMarkBytes(file.name), earlier) << Utf8(file.name);
+    }
+  }
   ExpectWrittenFiles(WaterMarkBuild::Network);
   for (const std::string& line : debug.Lines()) EXPECT_NE(line.rfind("Watermark ", 0), 0u) << line;
+}
+
+// The build's files are put in place together or not at all: when one
+// cannot be written, or cannot replace the file it is for, every file stays
+// as the last confirmed watermark left it and no new file is left behind.
+TEST(WaterMarkBuilds, AFileThatCannotBeWrittenOrPutInPlaceLeavesEveryFileAsItWas) {
+  struct Case {
+    const char* what;
+    WaterMarkBuild build;
+    const char16_t* folder;  // a target that is a folder
+    rlim_t sizeLimit;        // the largest file this process may write
+  };
+  const Case cases[] = {
+      // Found when the files are put in place, after all 16 were written.
+      {"the last target is a folder", WaterMarkBuild::Network, u"WaterMarkHLETTER.bmp", RLIM_INFINITY},
+      // Every 600-dpi file fits, the first 1200-dpi file does not.
+      {"the disk fills at the first 1200-dpi file", WaterMarkBuild::Usb, nullptr, 5'000'000},
+  };
+  for (const Case& c : cases) {
+    WaterMarkMachine machine;
+    for (const WaterMarkFile& file : kFiles) {
+      if (file.name == std::u16string_view(c.folder == nullptr ? u"" : c.folder)) {
+        ASSERT_TRUE(CreateDirectoryW(WaterMarkPath(file.name).c_str(), nullptr));
+      } else {
+        ASSERT_TRUE(WriteFileAtomically(*MapWindowsPath(WaterMarkPath(file.name)), "old " + Utf8(file.name)));
+      }
+    }
+    const std::vector<std::string> names = DataFolderNames();
+    const OEMDEV dev = UprightI();
+    DebugCapture debug;
+    int written = -1;
+    {
+      FileSizeLimit limit(c.sizeLimit);
+      written = SaveWaterMarkFiles(0, &dev, c.build);
+    }
+    EXPECT_EQ(written, 0) << c.what;
+    EXPECT_EQ(DataFolderNames(), names) << c.what;
+    for (const WaterMarkFile& file : kFiles) {
+      if (c.folder != nullptr && file.name == std::u16string_view(c.folder)) continue;
+      EXPECT_EQ(WaterMarkBytes(file.name), "old " + Utf8(file.name)) << c.what;
+    }
+    bool said = false;
+    for (const std::string& line : debug.Lines()) said = said || line.rfind("ERROR UI:  ", 0) == 0;
+    EXPECT_TRUE(said) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 // written, and the old file kept whole when the new one cannot be finished.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +14,12 @@
 namespace {
 
 std::string AsString(std::span<const BYTE> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The file written as a set of its own and put in place.
+bool WriteAlone(const std::u16string& path, LONG width, LONG height, std::span<const BYTE> image) {
+  StagedFiles files;
+  return WriteWaterMarkFile(path, width, height, image, files) && files.PutInPlace();
+}
 
 TEST(WaterMarkFile, HeaderOfThePortraitA4File) {
   const std::vector<BYTE> expected = {
@@ -44,30 +47,10 @@ TEST(WaterMarkFile, HeaderOfThePortraitA4File) {
 TEST(WaterMarkFile, HoldsTheHeaderAndTheImageAndNothingElse) {
   WaterMarkMachine machine;
   const std::vector<BYTE> image = {0x80, 0, 0, 0x01, 0xFF, 0xFE, 0x7F, 0x00};
-  ASSERT_TRUE(WriteWaterMarkFile(WaterMarkPath(u"WaterMarkTest.bmp"), 32, 2, image));
+  ASSERT_TRUE(WriteAlone(WaterMarkPath(u"WaterMarkTest.bmp"), 32, 2, image));
   EXPECT_EQ(WaterMarkBytes(u"WaterMarkTest.bmp"), AsString(WaterMarkHeader(32, 2, 8)) + AsString(image));
   EXPECT_EQ(DataFolderNames(), std::vector<std::string>{"WaterMarkTest.bmp"});
 }
-
-// Lets file writes of this process stop at `limit` bytes while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit reduced = saved_;
-    reduced.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &reduced);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_;
-};
 
 TEST(WaterMarkFile, AFileThatCannotBeFinishedLeavesTheOldOneWhole) {
   const std::string old = "the file of the last confirmed dialog";
@@ -91,7 +74,7 @@ TEST(WaterMarkFile, AFileThatCannotBeFinishedLeavesTheOldOneWhole) {
     WaterMarkMachine machine;
     ASSERT_TRUE(WriteFileAtomically(*MapWindowsPath(WaterMarkPath(u"WaterMarkTest.bmp")), old));
     c.hinder();
-    EXPECT_FALSE(WriteWaterMarkFile(WaterMarkPath(u"WaterMarkTest.bmp"), 512, 256, image)) << c.what;
+    EXPECT_FALSE(WriteAlone(WaterMarkPath(u"WaterMarkTest.bmp"), 512, 256, image)) << c.what;
     held.reset();
     EXPECT_EQ(WaterMarkBytes(u"WaterMarkTest.bmp"), old) << c.what;
     EXPECT_EQ(DataFolderNames(), std::vector<std::string>{"WaterMarkTest.bmp"}) << c.what;
@@ -103,7 +86,7 @@ TEST(WaterMarkFile, AFileThatCannotBeFinishedLeavesTheOldOneWhole) {
     bool written = true;
     {
       FileSizeLimit limit(1000);
-      written = WriteWaterMarkFile(WaterMarkPath(u"WaterMarkTest.bmp"), 512, 256, image);
+      written = WriteAlone(WaterMarkPath(u"WaterMarkTest.bmp"), 512, 256, image);
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(WaterMarkBytes(u"WaterMarkTest.bmp"), old);
@@ -113,7 +96,7 @@ TEST(WaterMarkFile, AFileThatCannotBeFinishedLeavesTheOldOneWhole) {
 
 TEST(WaterMarkFile, NoFolderNoFile) {
   ScopedMachineRoot root;
-  EXPECT_FALSE(WriteWaterMarkFile(WaterMarkPath(u"WaterMarkTest.bmp"), 32, 2, std::vector<BYTE>(8)));
+  EXPECT_FALSE(WriteAlone(WaterMarkPath(u"WaterMarkTest.bmp"), 32, 2, std::vector<BYTE>(8)));
   EXPECT_FALSE(WaterMarkBytes(u"WaterMarkTest.bmp").has_value());
 }
 

@@ -37,7 +37,9 @@ TEST(WaterMarkPrint, TheFirstPageIsTheA4FileUprightAndTheSecondStaysWhite) {
   SetFactoryDefaults(record);
   record.wm.printing = 1;
   record.wm.firstonly = 1;
-  ASSERT_EQ(SaveWaterMarkVA4(0, &record), 1);
+  StagedFiles files;
+  ASSERT_EQ(SaveWaterMarkVA4(0, &record, files), 1);
+  ASSERT_TRUE(files.PutInPlace());
   ASSERT_TRUE(
       SpoolerAddPrinter({u"Office", u"D4710LW", u"USB001", 0, StoredDevmodeBytes(DefaultDevmode(u"Office"), record)}));
 

@@ -1,5 +1,7 @@
 #include "platform/clr/host.h"
 
+#include "platform/clr/sim/hosted_calls.h"
+
 #include "platform/win/errors.h"
 #include "tests/platform/clr/support/installed_component.h"
 
@@ -39,7 +41,13 @@ TEST_F(RuntimeHosting, RunsTheComponentsHostingMethod) {
   ASSERT_NE(host, nullptr);
 
   DWORD result = 0;
+  ResetHostedCallsForTesting();
   EXPECT_EQ(host->ExecuteInDefaultAppDomain(kComponentPath, kStatusType, u"clr_narv", u"1_VK D4710LW", &result), S_OK);
+  // A method the class lacks is recorded as asked all the same.
+  EXPECT_EQ(host->ExecuteInDefaultAppDomain(kComponentPath, kStatusType, u"missing", nullptr, &result),
+            COR_E_MISSINGMETHOD);
+  EXPECT_EQ(HostedCalls(), (std::vector<HostedCall>{{kComponentPath, kStatusType, u"clr_narv", u"1_VK D4710LW"},
+                                                    {kComponentPath, kStatusType, u"missing", u""}}));
 
   EXPECT_EQ(result, 2u);
   EXPECT_EQ(ParamFileBytes(), "[mdns]\r\nnet_devices=a(10.0.0.5);b(10.0.0.6)\r\nnetdomain=local\r\n");

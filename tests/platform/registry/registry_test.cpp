@@ -10,6 +10,7 @@
 #include "platform/win/registry/registry.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/sim/testing.h"
+#include "platform/win/strings.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ TEST_F(Registry, ValuesAreStoredAndReadBackWithTheirSizes) {
   EXPECT_NE(text8.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\.NETFramework\\policy\\v4.0]\n\"30319\"=sz:30319-30319\n"
                        "\"Count\"=dword:0000001e\n#"),
             std::string::npos);
-  EXPECT_EQ(RegistryToText(RegistryFromText(text8)), text8);
+  const RegistryRead store = ReadRegistryText(text8);
+  ASSERT_FALSE(store.unreadable);
+  EXPECT_EQ(RegistryTextAfter(text8, store.root, store.root), text8);
 }
 
 TEST_F(Registry, PathsAndEnumeration) {
@@ -109,6 +112,13 @@ TEST_F(Registry, PathsAndEnumeration) {
             0);
   EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
   RegCloseKey(key);
+  // A key made on the way, its parent existing or not, is a new key.
+  for (const char16_t* fresh : {u"SOFTWARE\\T\\delta", u"SOFTWARE\\U\\epsilon"}) {
+    disposition = 0;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, fresh, 0, nullptr, 0, KEY_READ, nullptr, &key, &disposition), 0);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY) << Utf16ToUtf8(fresh);
+    RegCloseKey(key);
+  }
   EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
 }
 
@@ -174,20 +184,6 @@ TEST_F(Registry, ProtectedTreeIsDeletedOnlyAfterItsListsAreOpened) {
   SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE);
   EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd), ERROR_ACCESS_DENIED);
   RegCloseKey(key);
-}
-
-TEST_F(Registry, DamagedStoreLinesAreSkipped) {
-  const RegistryKey root = RegistryFromText(
-      "[HKEY_NOWHERE\\X]\n\"a\"=sz:lost\n"
-      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n@security=garbage\n\"ok\"=dword:00000001\n\"bad\"=dword:xyz\nnot a value\n"
-      "\"hex\"=hex(3):0\n#zz=sz:x\n");
-  EXPECT_EQ(RegistryToText(root).find("HKEY_NOWHERE"), std::string::npos);
-  RegistryKey copy = root;
-  const RegistryKey* key = FindRegistryKey(copy, u"HKEY_LOCAL_MACHINE\\SOFTWARE\\K");
-  ASSERT_NE(key, nullptr);
-  EXPECT_FALSE(key->dacl.has_value());
-  ASSERT_EQ(key->values.size(), 1u);
-  EXPECT_EQ(key->values[0].name, u"ok");
 }
 
 }  // namespace

@@ -100,7 +100,9 @@ TEST_F(Forms, RefusedAdditionsAndDeletions) {
     EXPECT_EQ(GetLastError(), c.error) << Utf16ToUtf8(c.name);
   }
   std::u16string a4 = u"A4";
+  SetLastError(0);
   EXPECT_FALSE(DeleteFormW(server_, a4.data()));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);  // a built-in form stays
   std::u16string unknown = u"Unknown";
   EXPECT_FALSE(DeleteFormW(server_, unknown.data()));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_FORM_NAME);

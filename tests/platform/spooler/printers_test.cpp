@@ -174,13 +174,13 @@ TEST_F(Printers, AHandEditedStateFileReadsTheSameOnceWrittenBack) {
   ASSERT_TRUE(WriteFileAtomically(*folder / "printers.txt",
                                   "[Printer]\r\nName=Signed\r\r\nAttributes=-1\r\n"
                                   "[Printer]\nName=Unsigned\nAttributes=4294967295\n"
-                                  "[Printer]\nName=Garbage\nAttributes=many\n"));
+                                  "[Printer]\nName=Plain\n"));
   ASSERT_TRUE(WriteFileAtomically(*folder / "forms.txt", "[Form]\nName=F\r\r\nSize=1000 2000\n"));
   struct Expected {
     const char16_t* name;
     DWORD attributes;
   };
-  const Expected expected[] = {{u"Signed", 0xFFFFFFFF}, {u"Unsigned", 0xFFFFFFFF}, {u"Garbage", 0}};
+  const Expected expected[] = {{u"Signed", 0xFFFFFFFF}, {u"Unsigned", 0xFFFFFFFF}, {u"Plain", 0}};
   auto check = [&](const char* when) {
     const std::vector<SpoolerPrinter> printers = SpoolerListPrinters();
     ASSERT_GE(printers.size(), 3u) << when;

@@ -130,7 +130,33 @@ TEST_F(ConsoleTest, MessageBoxesShowTheirTextAndReadTheAnswer) {
             "+-- message: Warning\n| Line one\n| Line two\n+-- [yes] no cancel\n? "
             "answer one of the buttons shown\n? ");
   EXPECT_EQ(console.ShowMessageBox(call), IDYES) << "an empty line takes the default";
-  EXPECT_EQ(console.ShowMessageBox(call), IDYES) << "so does the end of the input";
+}
+
+// Nobody answers at the end of the input: a box takes the choice that does
+// nothing asked, whatever its default button. "y" and "n" answer yes and no.
+TEST_F(ConsoleTest, AtTheEndOfTheInputABoxTakesItsSafeAnswer) {
+  struct Case {
+    UINT type;
+    int safe;
+  };
+  const Case cases[] = {
+      {MB_YESNOCANCEL, IDCANCEL}, {MB_YESNO, IDNO},         {MB_OKCANCEL, IDCANCEL},
+      {MB_RETRYCANCEL, IDCANCEL}, {MB_ABORTRETRYIGNORE, IDABORT}, {MB_OK, IDOK},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in("");
+    ConsoleHost console([&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); }, out, false);
+    for (UINT defaultButton : {0u, static_cast<UINT>(MB_DEFBUTTON2), static_cast<UINT>(MB_DEFBUTTON3)}) {
+      MessageBoxCall call{nullptr, u"Proceed?", u"Question", c.type | defaultButton};
+      EXPECT_EQ(console.ShowMessageBox(call), c.safe) << c.type << " " << defaultButton;
+    }
+  }
+  std::istringstream in("y\nn\nyes\n");
+  ConsoleHost console([&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); }, out, false);
+  MessageBoxCall call{nullptr, u"Proceed?", u"Question", MB_YESNO | MB_DEFBUTTON2};
+  EXPECT_EQ(console.ShowMessageBox(call), IDYES);
+  EXPECT_EQ(console.ShowMessageBox(call), IDNO);
+  EXPECT_EQ(console.ShowMessageBox(call), IDYES);
 }
 
 TEST_F(ConsoleTest, TheEndOfTheInputCancelsEveryOpenDialog) {

@@ -82,18 +82,19 @@ TEST_F(DialogProcTest, DialogBoxRunsTheProcedureUntilEndDialog) {
     EXPECT_EQ(ClickControl(d, 10), InputResult::Done);
     EXPECT_EQ(ScrollControl(d, 11, SB_PAGEDOWN), InputResult::Done);
     EXPECT_EQ(ScrollControl(d, 10, SB_PAGEDOWN), InputResult::NotApplicable);
+    EXPECT_EQ(ClickControl(d, 10), InputResult::Done);
     PressEnter(d);
   });
   EXPECT_EQ(DialogBoxParamW(module_, MAKEINTRESOURCEW(7u), nullptr, RecordingProc, 99), 5);
   ASSERT_FALSE(g_seen.empty());
   EXPECT_EQ(g_seen[0].message, WM_INITDIALOG);
   EXPECT_EQ(g_seen[0].lParam, 99);
-  // Typing notifies EN_CHANGE, a click into the edit EN_SETFOCUS.
-  const std::vector<UINT> commands = Messages(WM_COMMAND);
-  ASSERT_EQ(commands.size(), 3u);
-  EXPECT_EQ(commands[0], (static_cast<UINT>(EN_CHANGE) << 16) | 10u);
-  EXPECT_EQ(commands[1], (static_cast<UINT>(EN_SETFOCUS) << 16) | 10u);
-  EXPECT_EQ(commands[2], 1u);
+  // Typing puts the caret into the edit first (EN_SETFOCUS), then changes
+  // its text (EN_CHANGE); a click into the edit that has the focus notifies
+  // nothing, a click after the scroll bar took it EN_SETFOCUS again.
+  const UINT setFocus = (static_cast<UINT>(EN_SETFOCUS) << 16) | 10u;
+  EXPECT_EQ(Messages(WM_COMMAND),
+            (std::vector<UINT>{setFocus, (static_cast<UINT>(EN_CHANGE) << 16) | 10u, setFocus, 1u}));
   EXPECT_EQ(Messages(WM_VSCROLL), std::vector<UINT>{SB_PAGEDOWN});
   EXPECT_EQ(DialogBoxParamW(module_, MAKEINTRESOURCEW(8u), nullptr, RecordingProc, 0), -1);
 }

@@ -13,6 +13,7 @@
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/unidrv/sim/stored_devmode.h"
 #include "platform/win/errors.h"
+#include "platform/win/strings.h"
 #include "platform/win/sim/testing.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST_F(DocumentSheetHost, OpensInUnidrvsOrderAndStoresOnOk) {
   // The public DEVMODE followed by the private part as the plug-in left it.
   std::optional<StoredDevmode> stored = SplitStoredDevmode(Stored());
   ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(Stored().size(), sizeof(DEVMODEW) + kPrivateSize);
+  EXPECT_EQ(stored->driverSelections.size(), 4u);  // advanced, media type, halftoning, page order
   EXPECT_EQ(stored->publicDM.dmCopies, 4);
   EXPECT_EQ(stored->privateDM[0], 0xD0);
   EXPECT_EQ(stored->privateDM[1], 0xA7);
@@ -168,6 +169,52 @@ TEST_F(DocumentSheetHost, ReopeningMergesTheStoredPartAndCancelStoresNothing) {
   sheet->Cancel();
   EXPECT_FALSE(sheet->Apply());
   EXPECT_EQ(Stored(), afterApply);
+}
+
+// Every one of Unidrv's items opens at what was stored: from the public
+// DEVMODE's fields, and for the items it has none for (the advanced switch,
+// media type, halftoning, page order) from Unidrv's own part. Opening and
+// OK then store the same bytes again.
+TEST_F(DocumentSheetHost, EveryItemOpensAtItsStoredSelectionAndOkStoresTheSameBytes) {
+  std::vector<LONG> chosen;
+  {
+    auto sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    for (size_t i = 0; i < sheet->DriverItemCount(); ++i) {
+      const OPTTYPE& type = *sheet->Items()[i].pOptType;
+      // The last value of each list, never its first; 7 copies.
+      const LONG last = type.Type == TVOT_UDARROW ? 7 : type.Count - 1;
+      ASSERT_TRUE(sheet->Select(i, last)) << i;
+      chosen.push_back(last);
+    }
+    ASSERT_TRUE(sheet->SetCollate(true));
+    ASSERT_TRUE(sheet->Ok());
+  }
+  const std::vector<BYTE> stored = Stored();
+  auto sheet = Open();
+  ASSERT_NE(sheet, nullptr);
+  for (size_t i = 0; i < chosen.size(); ++i)
+    EXPECT_EQ(sheet->Items()[i].Sel, chosen[i]) << Utf16ToUtf8(WideView(sheet->Items()[i].pName));
+  ASSERT_TRUE(sheet->Ok());
+  EXPECT_EQ(Stored(), stored);
+}
+
+// Settings stored before Unidrv kept its own part: the plug-in's part
+// follows the public DEVMODE, and Unidrv's items without a public field
+// open at their first value.
+TEST_F(DocumentSheetHost, SettingsStoredWithoutUnidrvsPartStillGiveThePlugInItsPart) {
+  DEVMODEW dm = DefaultDevmode(u"P1");
+  dm.dmCopies = 5;
+  dm.dmDriverExtra = kPrivateSize;
+  std::vector<BYTE> bytes(sizeof dm + kPrivateSize, 0x5C);
+  std::memcpy(bytes.data(), &dm, sizeof dm);
+  PRINTER_INFO_9W info{reinterpret_cast<LPDEVMODEW>(bytes.data())};
+  ASSERT_TRUE(SetPrinterW(printer_.get(), 9, reinterpret_cast<LPBYTE>(&info), 0));
+  auto sheet = Open();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(plugin_.calls[2], "DevMode 4 stored 92");
+  EXPECT_EQ(sheet->Items()[1].Sel, 5);
+  for (size_t i = 5; i < sheet->DriverItemCount(); ++i) EXPECT_EQ(sheet->Items()[i].Sel, 0) << i;
 }
 
 }  // namespace

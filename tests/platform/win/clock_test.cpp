@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 TEST(Clock, AVirtualClockRunsTimeForwardAndRecordsPauses) {
   VirtualClock clock;
   const ULONGLONG start = GetTickCount64();
@@ -33,10 +38,72 @@ TEST(Clock, AVirtualClockRunsTimeForwardAndRecordsPauses) {
   EXPECT_TRUE(clock.Sleeps().size() == 3);  // a wait is not a Sleep
 }
 
+// Seconds since 1970 of a time's fields, read as UTC.
+std::time_t Seconds(const SYSTEMTIME& t) {
+  std::tm fields{};
+  fields.tm_year = t.wYear - 1900;
+  fields.tm_mon = t.wMonth - 1;
+  fields.tm_mday = t.wDay;
+  fields.tm_hour = t.wHour;
+  fields.tm_min = t.wMinute;
+  fields.tm_sec = t.wSecond;
+  return timegm(&fields);
+}
+
+std::time_t LocalSeconds(std::time_t at) {
+  std::tm local{};
+  localtime_r(&at, &local);
+  return timegm(&local);
+}
+
+uint64_t HostTickMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
+}
+
+// The process's time zone, nine hours east of UTC (a POSIX rule, no zone
+// files needed), while it lives: local time then differs from UTC.
+class EastOfUtc {
+ public:
+  EastOfUtc() : before_(std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt) {
+    setenv("TZ", "XST-9", 1);
+    tzset();
+  }
+  ~EastOfUtc() {
+    if (before_) {
+      setenv("TZ", before_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
+
+// Once a virtual clock (set far from now) ends, the time functions read
+// the host's clocks again: each lies between two readings of the host's.
 TEST(Clock, TheRealClockIsBackWhenTheVirtualOneEnds) {
-  { VirtualClock clock; }
-  SYSTEMTIME t;
-  GetSystemTime(&t);
-  EXPECT_GE(t.wYear, 2024);
-  EXPECT_GT(GetTickCount64(), 0u);
+  EastOfUtc zone;
+  {
+    VirtualClock clock;
+    clock.SetSystemTime(SYSTEMTIME{2031, 7, 0, 4, 12, 0, 0, 0});
+    clock.Advance(86400000);
+  }
+  const std::time_t before = std::time(nullptr);
+  const uint64_t ticksBefore = HostTickMilliseconds();
+  SYSTEMTIME utc, local;
+  GetSystemTime(&utc);
+  GetLocalTime(&local);
+  const ULONGLONG ticks = GetTickCount64();
+  const uint64_t ticksAfter = HostTickMilliseconds();
+  const std::time_t after = std::time(nullptr);
+  EXPECT_GE(Seconds(utc), before);
+  EXPECT_LE(Seconds(utc), after);
+  EXPECT_GE(Seconds(local), LocalSeconds(before));
+  EXPECT_LE(Seconds(local), LocalSeconds(after));
+  EXPECT_GE(ticks, ticksBefore);
+  EXPECT_LE(ticks, ticksAfter);
 }

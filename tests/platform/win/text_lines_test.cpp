@@ -32,3 +32,17 @@ TEST(TextLines, EntriesSplitAtTheFirstEqualsSign) {
   EXPECT_EQ(empty->value, "");
   EXPECT_FALSE(SplitKeyValue("no equals sign"));
 }
+
+TEST(TextLines, ANewSectionIsSetOffByOneBlankLine) {
+  const struct {
+    std::string text, started;
+  } cases[] = {
+      {"", ""},           {"a", "a\n\n"},         {"a\n", "a\n\n"},           {"a\n\n", "a\n\n"},
+      {"a\r\n\r\n", "a\r\n\r\n"}, {"a\n \n", "a\n \n"}, {"\n", "\n"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    StartNewSection(text);
+    EXPECT_EQ(text, c.started) << c.text;
+  }
+}

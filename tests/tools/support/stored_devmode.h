@@ -1,5 +1,6 @@
 // A printer's stored DEVMODE as the spooler keeps it: the public part with
-// the private part after it.
+// the private part right after it, as settings stored without Unidrv's own
+// part are (its items then open at their first values).
 #pragma once
 
 #include <algorithm>

@@ -23,8 +23,11 @@ struct StartedProcess {
   int show = 0;
 };
 
-// The words of a parameter text as a started program's argv holds them:
-// split at blanks and tabs outside double quotes, the quotes removed.
+// The words of a parameter text as a started program's argv holds them,
+// read as the platform's command-line parser reads them: split at blanks
+// and tabs outside double quotes, the quotes removed; 2n backslashes before
+// a double quote are n backslashes and the quote opens or closes, 2n+1 are
+// n backslashes and a double quote in the word; other backslashes stay.
 std::vector<std::u16string> SplitParameters(std::u16string_view text);
 
 enum class ProcessStartMode {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -88,4 +90,24 @@ inline DrawnPicture ReadPicture(const WaterMarkFile& file) {
 struct WaterMarkMachine {
   ScopedMachineRoot root;
   WaterMarkMachine() { CreateDataFolder(); }
+};
+
+// Lets file writes of this process stop at `limit` bytes while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit reduced = saved_;
+    reduced.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &reduced);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_;
 };

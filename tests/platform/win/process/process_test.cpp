@@ -110,6 +110,24 @@ TEST_F(ProcessStartTest, TheCommandLineNamesTheProgramAndItsParameters) {
   }
 }
 
+// The words a started program reads, by the rules of the platform's parser.
+TEST(ProcessParameters, AreSplitAsTheCommandLineParserReadsThem) {
+  using Words = std::vector<std::u16string>;
+  struct Case {
+    std::u16string text;
+    Words words;
+  } cases[] = {
+      {u"\"abc\" d e", {u"abc", u"d", u"e"}},
+      {u"a\\\\\\b d\"e f\"g h", {u"a\\\\\\b", u"de fg", u"h"}},
+      {u"a\\\\\\\"b c d", {u"a\\\"b", u"c", u"d"}},
+      {u"a\\\\\\\\\"b c\" d e", {u"a\\\\b c", u"d", u"e"}},
+      {u" \t\"\"  x\ty ", {u"", u"x", u"y"}},
+      {u"\"C:\\a b\\\\\" /r", {u"C:\\a b\\", u"/r"}},
+      {u"end\\", {u"end\\"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitParameters(c.text), c.words) << Utf16ToUtf8(c.text);
+}
+
 TEST_F(ProcessStartTest, AModelWorksDoesNothingOrFailsAsSwitched) {
   int applied = 0;
   SetProgramModel(u"pnputil.exe", {[&](const StartedProcess& start) {

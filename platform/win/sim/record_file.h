@@ -1,0 +1,85 @@
+// A state file of "[Kind]" records with "Key=Value" lines below each, as a
+// person may have left it. Section and key names are matched without regard
+// to case.
+//
+// Written back, the file changes only where its state changed: a record
+// whose fields are the same keeps its lines byte for byte, and in a changed
+// record only the lines of the changed fields are rewritten (with the key
+// spelt and the line ended as they were). What the store does not read stays
+// where it was: keys it does not know, notes, sections of other kinds, lines
+// before the first section. A removed record takes its own lines with it: its
+// header, the lines up to its last "Key=Value" line and the blank lines after
+// them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/win/sim/store_refusal.h"
+#include "platform/win/sim/text_lines.h"
+
+class RecordFile {
+ public:
+  explicit RecordFile(std::string_view text = {});
+
+  // The records whose header names kind, in the file's order.
+  std::vector<TextRecord> Records(std::string_view kind) const;
+  // The line that holds key in the index-th record of kind (its header when
+  // the record has no such key).
+  UnreadableLine LineOf(std::string_view kind, size_t index, std::string_view key) const;
+
+  // A record as the store writes it back: the index of the record of the
+  // file it was read from (none for a new one), and its fields in the
+  // store's own form as they were read and as they are now.
+  struct Rewrite {
+    std::optional<size_t> origin;
+    TextRecord before;
+    TextRecord after;
+  };
+  // The text with the records of kind replaced by these: records that no
+  // rewrite names are removed, and new ones are added at the end in the
+  // store's own form.
+  std::string Rewritten(std::string_view kind, const std::vector<Rewrite>& records) const;
+
+ private:
+  struct Line {
+    std::string content;  // without its line end
+    std::string end;      // "\n", "\r\n", ... or nothing at the end of the text
+  };
+  struct Section {
+    std::string kind;
+    size_t header = 0;  // the index of its header line
+    size_t last = 0;    // of its last line: the last entry, then blank lines
+  };
+  std::vector<const Section*> SectionsOf(std::string_view kind) const;
+  void AppendRecord(const Section& section, const Rewrite& rewrite, std::string& out) const;
+
+  std::vector<Line> lines_;
+  std::vector<Section> sections_;
+};
+
+// An entity of a state file with the index of the record it was read from
+// (none for one added since), so that a write finds the record's own lines.
+template <class T>
+struct Stored : T {
+  Stored(T value, std::optional<size_t> record = std::nullopt) : T(std::move(value)), record(record) {}
+  std::optional<size_t> record;
+};
+
+// The rewrites of one kind's entities: loaded as the store read them (each
+// the record of its index), now as a change left them; fields gives an
+// entity's fields in the store's own form.
+template <class T, class Fields>
+std::vector<RecordFile::Rewrite> RecordRewrites(const std::vector<Stored<T>>& loaded, const std::vector<Stored<T>>& now,
+                                                Fields fields) {
+  std::vector<RecordFile::Rewrite> rewrites;
+  for (const Stored<T>& entity : now) {
+    RecordFile::Rewrite rewrite{entity.record, {}, fields(entity)};
+    if (entity.record && *entity.record < loaded.size()) rewrite.before = fields(loaded[*entity.record]);
+    rewrites.push_back(std::move(rewrite));
+  }
+  return rewrites;
+}

@@ -1,0 +1,142 @@
+// The spooler's state files as a person may have edited them: one write by
+// a program changes only what it changed, and a file with a value that does
+// not read is refused rather than written back without it.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/spooler/sim/spooler_admin.h"
+#include "platform/spooler/winspool.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
+#include "platform/win/sim/testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path StateFile(const char* name) { return *MapOrCreateWindowsFolder(u"C:\\Windows\\System32\\spool\\state") / name; }
+
+BOOL OnServer(const std::function<BOOL(HANDLE)>& call) {
+  HANDLE server = nullptr;
+  if (!OpenPrinterW(nullptr, &server, nullptr)) return FALSE;
+  const BOOL result = call(server);
+  ClosePrinter(server);
+  return result;
+}
+
+BOOL AddForm(const char16_t* name) {
+  std::u16string text(name);
+  FORM_INFO_1W form{0, text.data(), {1000, 2000}, {0, 0, 1000, 2000}};
+  return OnServer([&](HANDLE server) { return AddFormW(server, 1, reinterpret_cast<LPBYTE>(&form)); });
+}
+
+BOOL DeleteForm(const char16_t* name) {
+  std::u16string text(name);
+  return OnServer([&](HANDLE server) { return DeleteFormW(server, text.data()); });
+}
+
+// The shortest DEVMODE the spooler takes: its sizes and nothing after them.
+BOOL SetShortDevMode(const char16_t* printer) {
+  DEVMODEW dm{};
+  dm.dmSize = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+  PRINTER_INFO_9W info{&dm};
+  std::u16string name(printer);
+  HANDLE handle = nullptr;
+  if (!OpenPrinterW(name.data(), &handle, nullptr)) return FALSE;
+  const BOOL result = SetPrinterW(handle, 9, reinterpret_cast<LPBYTE>(&info), 0);
+  ClosePrinter(handle);
+  return result;
+}
+
+BOOL ClearDevMode(const char16_t* printer) {
+  PRINTER_INFO_9W info{nullptr};
+  std::u16string name(printer);
+  HANDLE handle = nullptr;
+  if (!OpenPrinterW(name.data(), &handle, nullptr)) return FALSE;
+  const BOOL result = SetPrinterW(handle, 9, reinterpret_cast<LPBYTE>(&info), 0);
+  ClosePrinter(handle);
+  return result;
+}
+
+// The 72 bytes of that DEVMODE: its device name, the two versions, dmSize
+// (0x48) and dmDriverExtra.
+const std::string kShortDevModeHex = std::string(128, '0') + "00000000" + "4800" + "0000";
+
+TEST(SpoolerStore, AWriteChangesOnlyWhatItChanged) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string before;
+    std::function<BOOL()> change;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a section and keys in another case, fields the spooler does not know", "printers.txt",
+       "[printer]\nname=Office\ndriver=D\nPort=USB001\nComment=by the door\nLocation=2nd floor\nDevMode=0102\n\n",
+       [] { return ClearDevMode(u"OFFICE"); },
+       "[printer]\nname=Office\ndriver=D\nPort=USB001\nComment=by the door\nLocation=2nd floor\nDevMode=\n\n"},
+      {"a field the record did not have goes after its last entry", "printers.txt",
+       "# my printers\r\n[Printer]\r\nName=Office\r\nLocation=hall\r\n\r\n[Printer]\r\nName=Lab\r\n",
+       [] { return SetShortDevMode(u"Office"); },
+       "# my printers\r\n[Printer]\r\nName=Office\r\nLocation=hall\r\nDevMode=" + kShortDevModeHex +
+           "\r\n\r\n[Printer]\r\nName=Lab\r\n"},
+      {"a Latin-1 name is written back as it was", "printers.txt", "[Printer]\nName=Caf\xe9 printer\nPort=LPT1:\n",
+       [] { return SpoolerAddPrinter({u"New", u"D", u"USB002", 0, {}}); },
+       "[Printer]\nName=Caf\xe9 printer\nPort=LPT1:\n\n[Printer]\nName=New\nDriver=D\nPort=USB002\nAttributes=0\n"
+       "DevMode=\n\n"},
+      {"a removed record takes its own lines, not its neighbours'", "printers.txt",
+       "[Printer]\nName=Old\nNote=x\n\n# about Lab\n[Notes]\nowner=me\n[Printer]\nName=Lab\n",
+       [] { return SpoolerDeletePrinter(u"old"); }, "# about Lab\n[Notes]\nowner=me\n[Printer]\nName=Lab\n"},
+      {"a port's description", "ports.txt", "[Port]\nName=USB001\nKind=USB\nHost=\nDescription=desk printer",
+       [] { return SpoolerAddPort({u"10.0.0.7", u"TCP/IP", u"10.0.0.7"}); },
+       "[Port]\nName=USB001\nKind=USB\nHost=\nDescription=desk printer\n\n[Port]\nName=10.0.0.7\nKind=TCP/IP\n"
+       "Host=10.0.0.7\n\n"},
+      {"the first of two forms of one name is the one removed", "forms.txt",
+       "[Form]\nName=X\nSize=1 2\nImageableArea=0 0 1 2\nNote=first\n\n[FORM]\nName=X\nSize=1 2\nImageableArea=0 0 1 "
+       "2\nNote=second\n",
+       [] { return DeleteForm(u"x"); }, "[FORM]\nName=X\nSize=1 2\nImageableArea=0 0 1 2\nNote=second\n"},
+      {"an empty size reads as none and stays empty", "forms.txt", "[Form]\nName=Blank\nSize=\n",
+       [] { return AddForm(u"Card"); },
+       "[Form]\nName=Blank\nSize=\n\n[Form]\nName=Card\nSize=1000 2000\nImageableArea=0 0 1000 2000\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedMachineRoot root;
+    ASSERT_TRUE(WriteFileAtomically(StateFile(c.file), c.before));
+    ASSERT_TRUE(c.change());
+    EXPECT_EQ(ReadHostFile(StateFile(c.file)), c.after);
+  }
+}
+
+TEST(SpoolerStore, AValueThatDoesNotReadIsRefusedAndNothingIsWritten) {
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* line;  // as the refusal names it
+  };
+  const Case cases[] = {
+      {"forms.txt", "[Form]\nName=Big\nSize=1e9 5\n", "forms.txt line 3 cannot be read, so the machine's state was "
+                                                         "left as it is: Size=1e9 5\n"},
+      {"forms.txt", "[Form]\nName=A\nSize=1 2\nImageableArea=0 0 1\n", "line 4 cannot be read, so the machine's "
+                                                                        "state was left as it is: ImageableArea=0 0 1"},
+      {"forms.txt", "[Form]\nName=A\nSize=1 2 3\n", "line 3 cannot be read"},
+      {"forms.txt", "[Form]\nName=A\nSize=10-20\n", "line 3 cannot be read"},
+      {"printers.txt", "\n[Printer]\nName=P\nattributes=many\n", "line 4 cannot be read, so the machine's state was "
+                                                                   "left as it is: attributes=many"},
+      {"printers.txt", "[Printer]\nName=P\nDevMode=0g\n", "line 3 cannot be read"},
+      {"printers.txt", "[Printer]\nName=P\nDevMode=012\n", "line 3 cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ScopedMachineRoot root;
+    ASSERT_TRUE(WriteFileAtomically(StateFile(c.file), c.text));
+    EXPECT_EXIT(AddForm(u"Card"), ::testing::ExitedWithCode(2), c.line);
+    EXPECT_EQ(ReadHostFile(StateFile(c.file)), c.text);
+    EXPECT_FALSE(fs::exists(StateFile(c.file == std::string("forms.txt") ? "printers.txt" : "forms.txt")));
+  }
+}
+
+}  // namespace
