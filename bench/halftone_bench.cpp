@@ -1,12 +1,16 @@
 // Halftoning of a whole A4 page at 600 dpi (4960 x 7016 pixels) band by
 // band, as the band capture does it: a mostly white page with text-like
-// marks, and a page of full-colour pictures.
+// marks, and a page of full-colour pictures. The same pages halftoned row
+// by row by the host, as Unidrv does for an unbanded page, with the
+// plug-in's matrix as the device's pattern: the two cost the same per pixel.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "drv2k/band/halftone_band.h"
 #include "drv2k/band/threshold_matrix.h"
+#include "platform/unidrv/sim/halftone.h"
+#include "platform/unidrv/sim/surface.h"
 
 namespace {
 
@@ -43,7 +47,27 @@ void HalftonePage(benchmark::State& state, const std::vector<BYTE>& band, bool l
   }
 }
 
+void HostHalftonePage(benchmark::State& state, const std::vector<BYTE>& band, SHORT brightness) {
+  ThresholdMatrix matrix = BuildThresholdMatrix(brightness, 600);
+  GDIINFO gdi{};
+  gdi.ulHTPatternSize = HT_PATSIZE_USER;
+  gdi.pHTPatA = matrix.cells.data();
+  gdi.cxHTPat = static_cast<ULONG>(matrix.width);
+  gdi.cyHTPat = static_cast<ULONG>(matrix.height);
+  OneBitHalftone halftone(gdi);
+  std::vector<BYTE> bits(static_cast<size_t>(SurfaceStride(kWidth, 1)) * kBandRows);
+  for (auto _ : state) {
+    for (int b = 0; b < kBands; ++b)
+      for (int y = 0; y < kBandRows; ++y)
+        halftone.Row(band.data() + static_cast<size_t>(y) * kStride, kWidth, 0, b * kBandRows + y,
+                     bits.data() + static_cast<size_t>(y) * static_cast<size_t>(SurfaceStride(kWidth, 1)));
+    benchmark::DoNotOptimize(bits.data());
+  }
+}
+
 void BM_HalftoneTextPortrait(benchmark::State& state) { HalftonePage(state, TextBand(), false, 0); }
+void BM_HostHalftoneTextPortrait(benchmark::State& state) { HostHalftonePage(state, TextBand(), 0); }
+void BM_HostHalftonePicturePortrait(benchmark::State& state) { HostHalftonePage(state, PictureBand(), 3); }
 void BM_HalftoneTextLandscape(benchmark::State& state) { HalftonePage(state, TextBand(), true, 0); }
 void BM_HalftonePicturePortrait(benchmark::State& state) { HalftonePage(state, PictureBand(), false, 3); }
 void BM_HalftonePictureLandscape(benchmark::State& state) { HalftonePage(state, PictureBand(), true, 3); }
@@ -52,5 +76,7 @@ BENCHMARK(BM_HalftoneTextPortrait)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalftoneTextLandscape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalftonePicturePortrait)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalftonePictureLandscape)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostHalftoneTextPortrait)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostHalftonePicturePortrait)->Unit(benchmark::kMillisecond);
 
 }  // namespace

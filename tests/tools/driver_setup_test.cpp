@@ -26,38 +26,49 @@ std::string RunProgram(const std::string& root, const std::string& program, cons
   return output;
 }
 
-TEST(DriverSetup, InstallsAndRemovesBothPrintersAsTheReadmeShows) {
-  ScopedMachineRoot root;
-  const std::string machine = root.path().string();
-  const std::string bin = D47_BUILD_BIN_DIR;
-  const std::string front = bin + "/../package/driver-setup";
-  int status = -1;
-  RunProgram(machine, bin + "/sim-printer", "plug D471 004D 0001 P1", status);
-  ASSERT_EQ(status, 0);
-  std::string out = RunProgram(machine, front, "install local", status);
-  EXPECT_EQ(status, 0) << out;
+const std::string kBin = D47_BUILD_BIN_DIR;
+const std::string kFront = kBin + "/../package/driver-setup";
+
+// A fresh machine, driver-setup run on it with the last exit status kept.
+class DriverSetup : public ::testing::Test {
+ protected:
+  std::string Run(const std::string& arguments) { return RunProgram(machine_, kFront, arguments, status_); }
+  void Plug() {
+    RunProgram(machine_, kBin + "/sim-printer", "plug D471 004D 0001 P1", status_);
+    ASSERT_EQ(status_, 0);
+  }
+
+  ScopedMachineRoot root_;
+  const std::string machine_ = root_.path().string();
+  int status_ = -1;
+};
+
+TEST_F(DriverSetup, InstallsAndRemovesBothPrintersAsTheReadmeShows) {
+  Plug();
+  std::string out = Run("install local");
+  EXPECT_EQ(status_, 0) << out;
   EXPECT_NE(out.find("status: Installing the scan driver"), std::string::npos) << out;
   EXPECT_NE(out.find("pnputil_x64.exe -i -a"), std::string::npos) << out;
-  out = RunProgram(machine, front, "install net 192.168.1.20", status);
-  EXPECT_EQ(status, 0) << out;
-  out = RunProgram(machine, front, "show", status);
+  out = Run("install net 192.168.1.20");
+  EXPECT_EQ(status_, 0) << out;
+  out = Run("show");
   EXPECT_NE(out.find("printer: D4710LW | driver D4710LW | port USB001"), std::string::npos) << out;
   EXPECT_NE(out.find("printer: D4710LW_NET | driver D4710LW_NET | port 192.168.1.20"), std::string::npos) << out;
-  out = RunProgram(machine, front, "uninstall local", status);
-  EXPECT_EQ(status, 0) << out;
-  out = RunProgram(machine, front, "uninstall net", status);
-  EXPECT_EQ(status, 0) << out;
-  out = RunProgram(machine, front, "show", status);
+  out = Run("uninstall local");
+  EXPECT_EQ(status_, 0) << out;
+  out = Run("uninstall net");
+  EXPECT_EQ(status_, 0) << out;
+  out = Run("show");
   EXPECT_EQ(out.find("printer:"), std::string::npos) << out;
   EXPECT_EQ(out.find("driver:"), std::string::npos) << out;
   EXPECT_NE(out.find("HQ HQ-5160dn SCAN"), std::string::npos) << out;  // the scan driver stays
-  RunProgram(machine, front, "install net 'a\"b'", status);
-  EXPECT_NE(status, 0);
+  Run("install net 'a\"b'");
+  EXPECT_NE(status_, 0);
 }
 
 // Each result is printed with its meaning, so that a person need not look
 // the installer's own codes up.
-TEST(DriverSetup, PrintsWhatEachResultMeans) {
+TEST_F(DriverSetup, PrintsWhatEachResultMeans) {
   struct Case {
     const char* what;
     bool plugged;
@@ -77,14 +88,13 @@ TEST(DriverSetup, PrintsWhatEachResultMeans) {
       {"scanner not there", false, "", "scan present", "scanner interface: no\n", 1},
       {"no USB port", false, "", "present", "USB port: none, 61166 (0xEEEE: the device is not attached)\n", 0},
   };
-  const std::string bin = D47_BUILD_BIN_DIR;
   for (const Case& c : cases) {
     ScopedMachineRoot root;
     const std::string machine = root.path().string();
     int status = -1;
-    if (c.plugged) RunProgram(machine, bin + "/sim-printer", "plug D471 004D 0001 P1", status);
+    if (c.plugged) RunProgram(machine, kBin + "/sim-printer", "plug D471 004D 0001 P1", status);
     std::ofstream(root.path() / "system.ini") << c.systemIni;
-    const std::string out = RunProgram(machine, bin + "/../package/driver-setup", c.arguments, status);
+    const std::string out = RunProgram(machine, kFront, c.arguments, status);
     EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.what;
   }
@@ -92,21 +102,15 @@ TEST(DriverSetup, PrintsWhatEachResultMeans) {
 
 // The scan driver installed and removed on its own, and remove-manager,
 // which takes the uninstall entry only once no printer of the model is left.
-TEST(DriverSetup, ScanDriverAndDriverManagerOnTheirOwn) {
-  ScopedMachineRoot root;
-  const std::string machine = root.path().string();
-  const std::string bin = D47_BUILD_BIN_DIR;
-  const std::string front = bin + "/../package/driver-setup";
-  int status = -1;
-  RunProgram(machine, bin + "/sim-printer", "plug D471 004D 0001 P1", status);
-  ASSERT_EQ(status, 0);
-  std::string out = RunProgram(machine, front, "scan install", status);
-  EXPECT_EQ(status, 0) << out;
-  out = RunProgram(machine, front, "show", status);
+TEST_F(DriverSetup, ScanDriverAndDriverManagerOnTheirOwn) {
+  Plug();
+  std::string out = Run("scan install");
+  EXPECT_EQ(status_, 0) << out;
+  out = Run("show");
   EXPECT_NE(out.find("&MI_01\\7&0001&0&0001 | HQ HQ-5160dn SCAN"), std::string::npos) << out;
-  out = RunProgram(machine, front, "scan uninstall", status);
-  EXPECT_EQ(status, 0) << out;
-  out = RunProgram(machine, front, "show", status);
+  out = Run("scan uninstall");
+  EXPECT_EQ(status_, 0) << out;
+  out = Run("show");
   EXPECT_EQ(out.find("&MI_01"), std::string::npos) << out;
 
   const char16_t* entry = u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\D4710LW Driver Manager";
@@ -116,16 +120,16 @@ TEST(DriverSetup, ScanDriverAndDriverManagerOnTheirOwn) {
     if (exists) RegCloseKey(key);
     return exists;
   };
-  out = RunProgram(machine, front, "install net 192.168.1.20", status);
-  ASSERT_EQ(status, 0) << out;
+  out = Run("install net 192.168.1.20");
+  ASSERT_EQ(status_, 0) << out;
   ASSERT_TRUE(entryExists());
-  out = RunProgram(machine, front, "remove-manager", status);
-  EXPECT_EQ(status, 0) << out;
+  out = Run("remove-manager");
+  EXPECT_EQ(status_, 0) << out;
   EXPECT_TRUE(entryExists()) << "printers of the model are left";
   // The staged package gave the plugged printer its queue as well.
   for (const SpoolerPrinter& printer : SpoolerListPrinters()) ASSERT_TRUE(SpoolerDeletePrinter(printer.name));
-  out = RunProgram(machine, front, "remove-manager", status);
-  EXPECT_EQ(status, 0) << out;
+  out = Run("remove-manager");
+  EXPECT_EQ(status_, 0) << out;
   EXPECT_FALSE(entryExists());
 }
 

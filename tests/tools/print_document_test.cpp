@@ -350,15 +350,19 @@ constexpr bool kAddressSanitizer = false;
 #endif
 
 // A page that does not fit in the memory left fails the job with a clear
-// message; the older output stays. Run in a child process whose address
-// space is limited to what it already uses and a little more.
+// message of one line, and nothing else on the terminal; the older output
+// stays. Run in a child process whose address space is limited to what it
+// already uses and a little more.
 TEST_F(PrintDocument, PageWithoutMemoryFailsCleanly) {
   if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
   std::ofstream(Output(), std::ios::binary) << "older job";
   const fs::path message = File("message.txt");
+  const fs::path terminal = File("terminal.txt");
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    if (std::freopen(terminal.c_str(), "w", stderr) == nullptr) _exit(3);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (96 << 20);
@@ -376,6 +380,8 @@ TEST_F(PrintDocument, PageWithoutMemoryFailsCleanly) {
   std::vector<uint8_t> text = ReadAll(message);
   EXPECT_EQ(std::string(text.begin(), text.end()),
             "print-document: page 1 cannot be rendered: not enough memory\n");
+  const std::vector<uint8_t> other = ReadAll(terminal);
+  EXPECT_EQ(std::string(other.begin(), other.end()), "");
   EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
 }
 

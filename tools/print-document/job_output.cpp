@@ -1,6 +1,7 @@
 #include "tools/print-document/job_output.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,32 @@ extern "C" void RemoveTemporaryAndExit(int signal) {
   if (const char* path = g_heldTemporary.load()) unlink(path);
   _exit(128 + signal);
 }
+
+constexpr int kRemovingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+sigset_t RemovingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : kRemovingSignals) sigaddset(&signals, signal);
+  return signals;
+}
+
+// Keeps those signals waiting while the temporary file is made and named to
+// the handler: one arriving in between would end the program and leave the
+// file behind.
+class SignalsWaiting {
+ public:
+  SignalsWaiting() {
+    const sigset_t signals = RemovingSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, &before_);
+  }
+  ~SignalsWaiting() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsWaiting(const SignalsWaiting&) = delete;
+  SignalsWaiting& operator=(const SignalsWaiting&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 std::optional<struct stat> StatOf(const std::filesystem::path& path) {
   struct stat info{};
@@ -59,10 +86,8 @@ void RemoveTemporaryOnSignals() {
   static_assert(std::atomic<const char*>::is_always_lock_free);
   struct sigaction action{};
   action.sa_handler = RemoveTemporaryAndExit;
-  sigemptyset(&action.sa_mask);
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-  for (int signal : signals) sigaddset(&action.sa_mask, signal);
-  for (int signal : signals) sigaction(signal, &action, nullptr);
+  action.sa_mask = RemovingSignals();
+  for (int signal : kRemovingSignals) sigaction(signal, &action, nullptr);
 }
 
 JobOutput::JobOutput(std::filesystem::path output, std::filesystem::path written)
@@ -111,14 +136,17 @@ std::optional<JobOutput> JobOutput::Open(const std::filesystem::path& output, co
     return std::nullopt;
   }
   std::string pattern = output.string() + ".XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd < 0 || fchmod(fd, ModeFor(existing)) != 0) {
-    *error = CannotWrite(output, std::strerror(errno));
-    if (fd >= 0) unlink(pattern.c_str()), close(fd);
-    return std::nullopt;
+  {
+    SignalsWaiting waiting;
+    int fd = mkstemp(pattern.data());
+    if (fd < 0 || fchmod(fd, ModeFor(existing)) != 0) {
+      *error = CannotWrite(output, std::strerror(errno));
+      if (fd >= 0) unlink(pattern.c_str()), close(fd);
+      return std::nullopt;
+    }
+    HoldTemporary(pattern);
+    close(fd);
   }
-  HoldTemporary(pattern);
-  close(fd);
   JobOutput temporary(output, pattern);
   if (!temporary.stream_) {
     *error = CannotWrite(output, std::strerror(errno));

@@ -13,6 +13,9 @@
 #include <goo/GooString.h>
 #include <splash/SplashBitmap.h>
 
+#include <sys/mman.h>
+
+#include <climits>
 #include <mutex>
 
 #include "tools/print-document/document.h"
@@ -21,6 +24,23 @@ namespace {
 
 std::string CannotRender(int n, const std::string& why) {
   return "page " + std::to_string(n + 1) + " cannot be rendered" + why;
+}
+
+// Whether the memory can be had now, as one mapping.
+bool Available(size_t bytes) {
+  void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return false;
+  munmap(mapping, bytes);
+  return true;
+}
+
+// Whether the output device can have a bitmap of this size: its colour
+// rows, padded to 4 bytes, and its alpha plane, each at most 2 GB.
+bool BitmapAvailable(SIZEL size) {
+  const size_t rows = static_cast<size_t>(size.cy);
+  const size_t colour = (static_cast<size_t>(size.cx) * 3 + 3) / 4 * 4 * rows;
+  const size_t alpha = static_cast<size_t>(size.cx) * rows;
+  return colour <= INT_MAX && Available(colour) && Available(alpha);
 }
 
 class PdfRenderer final : public PageRenderer {
@@ -42,14 +62,21 @@ class PdfRenderer final : public PageRenderer {
       *error = CannotRender(n, "");
       return std::nullopt;
     }
+    // The device keeps its bitmap while the size stays; a new one is asked
+    // for first here, since the device would only say "Out of memory" on
+    // the terminal and draw into a bitmap of one pixel.
+    SplashBitmap* kept = device_.getBitmap();
+    if ((kept->getWidth() != printable.cx || kept->getHeight() != printable.cy) && !BitmapAvailable(printable)) {
+      *error = CannotRender(n, ": not enough memory");
+      return std::nullopt;
+    }
     try {
       document_->displayPageSlice(&device_, n + 1, dpi, dpi, 0, false, true, false, 0, 0, printable.cx, printable.cy);
     } catch (const std::bad_alloc&) {
       *error = CannotRender(n, ": not enough memory");
       return std::nullopt;
     }
-    // Without the memory for the page, the device draws into a bitmap of
-    // one pixel instead.
+    // Memory that another thread took meanwhile leaves the bitmap of one pixel.
     SplashBitmap* bitmap = device_.getBitmap();
     if (bitmap == nullptr || bitmap->getDataPtr() == nullptr || bitmap->getWidth() != printable.cx ||
         bitmap->getHeight() != printable.cy) {
