@@ -38,11 +38,9 @@ BOOL DeleteForm(const char16_t* name) {
   return OnServer([&](HANDLE server) { return DeleteFormW(server, text.data()); });
 }
 
-// The shortest DEVMODE the spooler takes: its sizes and nothing after them.
-BOOL SetShortDevMode(const char16_t* printer) {
-  DEVMODEW dm{};
-  dm.dmSize = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
-  PRINTER_INFO_9W info{&dm};
+// Stores a printer's DEVMODE through PRINTER_INFO_9, or clears it with null.
+BOOL SetUserDevMode(const char16_t* printer, DEVMODEW* dm) {
+  PRINTER_INFO_9W info{dm};
   std::u16string name(printer);
   HANDLE handle = nullptr;
   if (!OpenPrinterW(name.data(), &handle, nullptr)) return FALSE;
@@ -51,15 +49,14 @@ BOOL SetShortDevMode(const char16_t* printer) {
   return result;
 }
 
-BOOL ClearDevMode(const char16_t* printer) {
-  PRINTER_INFO_9W info{nullptr};
-  std::u16string name(printer);
-  HANDLE handle = nullptr;
-  if (!OpenPrinterW(name.data(), &handle, nullptr)) return FALSE;
-  const BOOL result = SetPrinterW(handle, 9, reinterpret_cast<LPBYTE>(&info), 0);
-  ClosePrinter(handle);
-  return result;
+// The shortest DEVMODE the spooler takes: its sizes and nothing after them.
+BOOL SetShortDevMode(const char16_t* printer) {
+  DEVMODEW dm{};
+  dm.dmSize = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+  return SetUserDevMode(printer, &dm);
 }
+
+BOOL ClearDevMode(const char16_t* printer) { return SetUserDevMode(printer, nullptr); }
 
 // The 72 bytes of that DEVMODE: its device name, the two versions, dmSize
 // (0x48) and dmDriverExtra.
