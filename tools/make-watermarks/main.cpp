@@ -11,6 +11,7 @@
 #include "common/oemdev_settings.h"
 #include "common/settings_file.h"
 #include "drv2kui/watermark/watermark_bitmaps.h"
+#include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
@@ -24,16 +25,6 @@ struct ShippedFile {
   int (*write)(WPARAM, const OEMDEV*, StagedFiles&);
 };
 constexpr ShippedFile kShipped[] = {{u"WaterMarkVA4.bmp", SaveWaterMarkVA4}, {u"WaterMarkVB5.bmp", SaveWaterMarkVB5}};
-
-// Written to a temporary file beside the target, then renamed over it.
-bool CopyInto(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  const fs::path temporary = to.string() + ".tmp";
-  fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::rename(temporary, to, error);
-  if (error) fs::remove(temporary);
-  return !error;
-}
 
 }  // namespace
 
@@ -54,7 +45,8 @@ int main(int argc, char** argv) {
   ok = ok && staged.PutInPlace();
   for (const ShippedFile& file : kShipped) {
     const auto written = MapWindowsPath(DataFolderFilePath(file.name));
-    ok = ok && written && CopyInto(*written, out / Utf16ToUtf8(file.name));
+    const auto bytes = ok && written ? ReadHostFile(*written) : std::nullopt;
+    ok = bytes && WriteFileAtomically(out / Utf16ToUtf8(file.name), *bytes);
   }
   if (!ok) std::cerr << "make-watermarks: could not write the watermark files into " << out << "\n";
   return ok ? 0 : 1;
