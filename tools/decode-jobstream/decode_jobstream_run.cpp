@@ -79,7 +79,8 @@ bool CheckPages(const std::vector<JobRecord>& records, const std::string& job,
     }
     if (!dir) return;
     const std::filesystem::path file = *dir / PageFileName(page.number);
-    const DecodedJbig decoded = DecodePage(page);
+    // Its size was checked above.
+    const DecodedJbig decoded = DecodeJbig(page.raster);
     if (!decoded.ok) {
       err << kProgram << ": page " << page.number << ": " << decoded.error << '\n';
       allWritten = false;
