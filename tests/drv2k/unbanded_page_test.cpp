@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -318,14 +317,12 @@ struct ZoomedPage {
 
 // The printed page's pixel is black when any surface pixel merged into it is.
 Drawing ZoomedDrawing(const ZoomedPage& z, const Drawing& drawn) {
-  const auto rows = std::make_shared<std::vector<std::pair<int, int>>>(ZoomAxis(z.ratio, z.sh - z.skip));
-  const auto columns = std::make_shared<std::vector<std::pair<int, int>>>(ZoomAxis(z.ratio, z.sw));
-  return [=](LONG c, LONG r) {
+  return [=, rows = ZoomAxis(z.ratio, z.sh - z.skip), columns = ZoomAxis(z.ratio, z.sw)](LONG c, LONG r) {
     const LONG y = z.dh - 1 - z.firstRow - r;  // the zoomed row, bottom first
-    if (c >= z.zw || c >= static_cast<LONG>(columns->size()) || y < 0 || y >= static_cast<LONG>(rows->size()))
+    if (c >= z.zw || c >= static_cast<LONG>(columns.size()) || y < 0 || y >= static_cast<LONG>(rows.size()))
       return false;
-    for (int j = (*rows)[y].first; j <= (*rows)[y].second; ++j)
-      for (int k = (*columns)[c].first; k <= (*columns)[c].second; ++k)
+    for (int j = rows[y].first; j <= rows[y].second; ++j)
+      for (int k = columns[c].first; k <= columns[c].second; ++k)
         if (drawn(k + z.shiftX, z.sh - 1 - (z.skip + j) + z.shiftY)) return true;
     return false;
   };
