@@ -1,7 +1,6 @@
 #include "platform/devices/sim/sim_printer_state.h"
 
 #include <charconv>
-#include <climits>
 #include <sstream>
 
 #include "platform/devices/sim/device_tree.h"
@@ -64,13 +63,10 @@ std::optional<std::string> Unescaped(std::string_view text) {
   return bytes;
 }
 
-// The whole text as a decimal number of T, at least minimum.
-template <class T>
-std::optional<T> WholeNumber(std::string_view text, T minimum = 0) {
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < minimum) return std::nullopt;
-  return value;
+// A count: the whole text as a decimal number, not below zero.
+std::optional<int> Count(std::string_view text) {
+  const std::optional<int> value = WholeNumber<int>(text);
+  return value && *value >= 0 ? value : std::nullopt;
 }
 
 std::optional<bool> Flag(std::string_view text) {
@@ -122,10 +118,10 @@ SettingRead ApplySetting(SimPrinterState& s, std::string_view key, std::string_v
   for (const FlagKey& k : kFlagKeys) {
     if (key == k.key) return read(Store(s.*k.field, Flag(raw)));
   }
-  if (key == "ApAuthCode") return read(Store(s.apAuthCode, WholeNumber<int>(raw, INT_MIN)));
-  if (key == "ScanningReplies") return read(Store(s.scanningReplies, WholeNumber<int>(raw)));
+  if (key == "ApAuthCode") return read(Store(s.apAuthCode, WholeNumber<int>(raw)));
+  if (key == "ScanningReplies") return read(Store(s.scanningReplies, Count(raw)));
   if (key == "WriteChunk") return read(Store(s.writeChunk, WholeNumber<DWORD>(raw)));
-  if (key == "CommandsReceived") return read(Store(s.commandsReceived, WholeNumber<int>(raw)));
+  if (key == "CommandsReceived") return read(Store(s.commandsReceived, Count(raw)));
   if (key == "Script") {
     std::optional<ScriptStep> step = ParseScriptStep(raw);
     if (step) s.script.push_back(std::move(*step));

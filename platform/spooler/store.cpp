@@ -47,12 +47,9 @@ std::optional<std::vector<BYTE>> Unhex(std::string_view text) {
 // A 32-bit flag word, written unsigned; a person may also write it signed
 // ("-1").
 std::optional<DWORD> FlagsValue(std::string_view text) {
-  long long value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < INT32_MIN || value > UINT32_MAX) {
-    return std::nullopt;
-  }
-  return static_cast<DWORD>(value);
+  const std::optional<long long> value = WholeNumber<long long>(text);
+  if (!value || *value < INT32_MIN || *value > UINT32_MAX) return std::nullopt;
+  return static_cast<DWORD>(*value);
 }
 
 // Exactly count signed numbers, each set off by blanks; no value at all

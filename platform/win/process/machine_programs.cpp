@@ -75,19 +75,13 @@ std::optional<std::u16string> FieldValue(const TextRecord& record, std::string_v
 // Each reader answers the entity of a record, or the key whose value does
 // not read.
 std::optional<RunningProcess> ProcessFrom(const TextRecord& record, std::string& unreadable) {
-  const std::string id = RecordField(record, "Id");
-  RunningProcess p;
-  const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), p.id);
+  const std::optional<DWORD> id = WholeNumber<DWORD>(RecordField(record, "Id"));
   const std::optional<std::u16string> image = FieldValue(record, "Image");
   const std::optional<std::u16string> path = FieldValue(record, "Path");
-  if (error != std::errc() || end != id.data() + id.size() || p.id == 0) unreadable = "Id";
+  if (!id || *id == 0) unreadable = "Id";
   else if (!image) unreadable = "ImageHex";
   else if (!path) unreadable = "PathHex";
-  else {
-    p.image = *image;
-    p.path = *path;
-    return p;
-  }
+  else return RunningProcess{*id, *image, *path};
   return std::nullopt;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/win/sim/text_lines.h"
 
 #include <algorithm>
-#include <charconv>
 #include <sstream>
 
 namespace {
@@ -29,15 +28,6 @@ std::vector<ServiceRecord> FreshServices() {
   return {spooler};
 }
 
-// The whole text as a decimal number; nothing for any other text.
-template <class Number>
-std::optional<Number> NumberOf(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 bool KnownState(DWORD state) { return state >= SERVICE_STOPPED && state <= SERVICE_RUNNING; }
 
 // "pendingMs waitHintMs stuck comesBack".
@@ -45,7 +35,7 @@ std::optional<ServiceScript> ScriptOf(std::string_view text) {
   std::vector<DWORD> numbers;
   for (size_t start = 0; start <= text.size();) {
     const size_t end = std::min(text.find(' ', start), text.size());
-    const std::optional<DWORD> number = NumberOf<DWORD>(text.substr(start, end - start));
+    const std::optional<DWORD> number = WholeNumber<DWORD>(text.substr(start, end - start));
     if (!number) return std::nullopt;
     numbers.push_back(*number);
     start = end + 1;
@@ -62,7 +52,7 @@ std::optional<ServiceRecord> ServiceFrom(const TextRecord& record, std::string& 
   s.displayName = Utf8ToUtf16(RecordField(record, "DisplayName"));
   auto number = [&](const char* key, auto fallback) -> std::optional<decltype(fallback)> {
     const std::string text = RecordField(record, key);
-    return text.empty() ? fallback : NumberOf<decltype(fallback)>(text);
+    return text.empty() ? fallback : WholeNumber<decltype(fallback)>(text);
   };
   const std::optional<DWORD> startType = number("StartType", DWORD{SERVICE_DEMAND_START});
   const std::optional<DWORD> state = number("State", DWORD{SERVICE_STOPPED});

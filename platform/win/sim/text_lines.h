@@ -2,6 +2,7 @@
 // the machine root.
 #pragma once
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,16 @@ struct KeyValue {
 
 // A line split at its first '='; nothing for a line without one.
 std::optional<KeyValue> SplitKeyValue(std::string_view line);
+
+// A value that is a decimal number of Number and nothing else; nothing for
+// any other text.
+template <class Number>
+std::optional<Number> WholeNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
 
 // One record per "[Kind]" line of a state file (the kind matched without
 // regard to case), with the "Key=Value" lines below it; lines under other
