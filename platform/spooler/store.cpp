@@ -21,29 +21,6 @@ constexpr char16_t kStateFolder[] = u"C:\\Windows\\System32\\spool\\state";
 
 std::optional<fs::path> StateFolder() { return MapOrCreateWindowsFolder(kStateFolder); }
 
-std::string Hex(const std::vector<BYTE>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (BYTE b : bytes) {
-    text.push_back(kDigits[b >> 4]);
-    text.push_back(kDigits[b & 0xF]);
-  }
-  return text;
-}
-
-std::optional<std::vector<BYTE>> Unhex(std::string_view text) {
-  if (text.size() % 2 != 0) return std::nullopt;
-  std::vector<BYTE> bytes;
-  for (size_t i = 0; i + 1 < text.size(); i += 2) {
-    BYTE b = 0;
-    auto [end, error] = std::from_chars(text.data() + i, text.data() + i + 2, b, 16);
-    if (error != std::errc() || end != text.data() + i + 2) return std::nullopt;
-    bytes.push_back(b);
-  }
-  return bytes;
-}
-
 // A 32-bit flag word, written unsigned; a person may also write it signed
 // ("-1").
 std::optional<DWORD> FlagsValue(std::string_view text) {
@@ -81,7 +58,7 @@ std::optional<SpoolerPrinter> PrinterFrom(const TextRecord& record, std::string&
   printer.portName = Utf8ToUtf16(RecordField(record, "Port"));
   const std::string attributes = RecordField(record, "Attributes");
   const std::optional<DWORD> flags = attributes.empty() ? DWORD{0} : FlagsValue(attributes);
-  const std::optional<std::vector<BYTE>> devMode = Unhex(RecordField(record, "DevMode"));
+  const std::optional<std::vector<BYTE>> devMode = HexBytes<std::vector<BYTE>>(RecordField(record, "DevMode"));
   if (!flags) unreadable = "Attributes";
   else if (!devMode) unreadable = "DevMode";
   else {
@@ -97,7 +74,7 @@ TextRecord PrinterFields(const SpoolerPrinter& p) {
           {"Driver", Utf16ToUtf8(p.driverName)},
           {"Port", Utf16ToUtf8(p.portName)},
           {"Attributes", std::to_string(p.attributes)},
-          {"DevMode", Hex(p.devMode)}};
+          {"DevMode", HexText(p.devMode)}};
 }
 
 std::optional<StoredForm> FormFrom(const TextRecord& record, std::string& unreadable) {

@@ -1,7 +1,6 @@
 #include "platform/win/process/sim/machine_programs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <functional>
 
@@ -44,13 +43,7 @@ std::u16string BaseName(std::u16string_view file) {
 std::pair<std::string, std::string> FieldOf(std::string_view key, std::u16string_view value) {
   const std::string text = Utf16ToUtf8(value);
   if (FitsOneLine(value)) return {std::string(key), text};
-  std::string hex;
-  for (unsigned char c : text) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return {std::string(key) + "Hex", hex};
+  return {std::string(key) + "Hex", HexText(text)};
 }
 
 std::string FieldLine(std::string_view key, std::u16string_view value) {
@@ -62,14 +55,9 @@ std::string FieldLine(std::string_view key, std::u16string_view value) {
 std::optional<std::u16string> FieldValue(const TextRecord& record, std::string_view key) {
   const std::string hex = RecordField(record, std::string(key) + "Hex");
   if (hex.empty()) return Utf8ToUtf16(RecordField(record, key));
-  if (hex.size() % 2 != 0) return std::nullopt;
-  std::string bytes;
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    unsigned value = 0;
-    if (std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16).ptr != hex.data() + i + 2) return std::nullopt;
-    bytes += static_cast<char>(value);
-  }
-  return Utf8ToUtf16(bytes);
+  const std::optional<std::string> bytes = HexBytes<std::string>(hex);
+  if (!bytes) return std::nullopt;
+  return Utf8ToUtf16(*bytes);
 }
 
 // Each reader answers the entity of a record, or the key whose value does

@@ -46,6 +46,31 @@ std::optional<Number> WholeNumber(std::string_view text) {
   return value;
 }
 
+// Bytes as two lower-case hex digits each, and back: nothing for a text of
+// odd length or with anything but hex digits in it.
+template <class Bytes>
+std::string HexText(const Bytes& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const unsigned char b : bytes) {
+    text.push_back(kDigits[b >> 4]);
+    text.push_back(kDigits[b & 0xF]);
+  }
+  return text;
+}
+template <class Bytes>
+std::optional<Bytes> HexBytes(std::string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
+  Bytes bytes;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    unsigned char b = 0;
+    if (std::from_chars(text.data() + i, text.data() + i + 2, b, 16).ptr != text.data() + i + 2) return std::nullopt;
+    bytes.push_back(static_cast<typename Bytes::value_type>(b));
+  }
+  return bytes;
+}
+
 // One record per "[Kind]" line of a state file (the kind matched without
 // regard to case), with the "Key=Value" lines below it; lines under other
 // headers are not part of any record (see record_file.h).
