@@ -1,11 +1,12 @@
 #include "platform/ui/sim/draw_control.h"
 
-#include <fstream>
+#include <string>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/objects.h"
 #include "platform/ui/dialog_proc.h"
+#include "platform/win/sim/host_files.h"
 
 std::optional<ControlPicture> DrawControl(CDialog& dialog, int id) {
   CWnd* control = dialog.GetDlgItem(id);
@@ -50,19 +51,7 @@ std::optional<ControlPicture> DrawControl(CDialog& dialog, int id) {
 }
 
 bool WritePpm(const ControlPicture& picture, const std::filesystem::path& path) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out << "P6\n" << picture.width << ' ' << picture.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  return !error;
+  std::string bytes = "P6\n" + std::to_string(picture.width) + ' ' + std::to_string(picture.height) + "\n255\n";
+  bytes.append(picture.rgb.begin(), picture.rgb.end());
+  return WriteFileAtomically(path, bytes);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/sim/input.h"
 #include "platform/ui/sim/scripted_host.h"
 #include "platform/ui/sim/testing.h"
+#include "platform/win/sim/host_files.h"
 #include "platform/win/sim/testing.h"
 
 namespace {
@@ -183,11 +185,15 @@ TEST_F(DialogProcTest, AnOwnerDrawnControlIsDrawnOntoAPictureOfItsSize) {
   std::ostringstream out;
   ConsoleHost console([](std::string&) { return false; }, out, false);
   const auto file = root_.path() / "pic.ppm";
+  // A file of the person's beside the picture, named as a temporary might be, stays.
+  const auto beside = root_.path() / "pic.ppm.tmp";
+  std::ofstream(beside) << "mine";
   console.ExecuteCommand(dialog, "draw 13 " + file.string());
   console.ExecuteCommand(dialog, "scroll 11 pageup");
   console.ExecuteCommand(dialog, "scroll 11 sideways");
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file), 13u + 30 * 26 * 3);
+  EXPECT_EQ(ReadHostFile(beside).value_or(""), "mine");
   EXPECT_EQ(Messages(WM_VSCROLL), std::vector<UINT>{SB_PAGEUP});
   EXPECT_NE(out.str().find("scroll <id> lineup"), std::string::npos);
 }
