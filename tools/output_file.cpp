@@ -1,4 +1,4 @@
-#include "tools/print-document/job_output.h"
+#include "tools/output_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-// The temporary file of the job being written, as the signal handler sees
+// The temporary file being written, as the signal handler sees
 // it: the path is complete before the pointer names it.
 std::atomic<const char*> g_heldTemporary{nullptr};
 
@@ -90,12 +90,12 @@ void RemoveTemporaryOnSignals() {
   for (int signal : kRemovingSignals) sigaction(signal, &action, nullptr);
 }
 
-JobOutput::JobOutput(std::filesystem::path output, std::filesystem::path written)
+OutputFile::OutputFile(std::filesystem::path output, std::filesystem::path written)
     : output_(std::move(output)), written_(std::move(written)) {
   stream_.open(written_, std::ios::binary | std::ios::out | (written_ == output_ ? std::ios::app : std::ios::trunc));
 }
 
-JobOutput::JobOutput(JobOutput&& other) noexcept
+OutputFile::OutputFile(OutputFile&& other) noexcept
     : output_(std::move(other.output_)),
       written_(std::move(other.written_)),
       stream_(std::move(other.stream_)),
@@ -103,7 +103,7 @@ JobOutput::JobOutput(JobOutput&& other) noexcept
   other.committed_ = true;
 }
 
-JobOutput::~JobOutput() {
+OutputFile::~OutputFile() {
   if (committed_ || written_ == output_) return;
   stream_.close();
   std::error_code ignored;
@@ -111,7 +111,7 @@ JobOutput::~JobOutput() {
   ReleaseTemporary();
 }
 
-std::optional<JobOutput> JobOutput::Open(const std::filesystem::path& output, const std::filesystem::path& input,
+std::optional<OutputFile> OutputFile::Open(const std::filesystem::path& output, const std::filesystem::path& input,
                                          std::string* error) {
   std::optional<struct stat> existing = StatOf(output);
   std::optional<struct stat> source = StatOf(input);
@@ -124,7 +124,7 @@ std::optional<JobOutput> JobOutput::Open(const std::filesystem::path& output, co
     return std::nullopt;
   }
   if (existing && !S_ISREG(existing->st_mode)) {
-    JobOutput device(output, output);
+    OutputFile device(output, output);
     if (!device.stream_) {
       *error = CannotWrite(output, std::strerror(errno));
       return std::nullopt;
@@ -147,7 +147,7 @@ std::optional<JobOutput> JobOutput::Open(const std::filesystem::path& output, co
     HoldTemporary(pattern);
     close(fd);
   }
-  JobOutput temporary(output, pattern);
+  OutputFile temporary(output, pattern);
   if (!temporary.stream_) {
     *error = CannotWrite(output, std::strerror(errno));
     return std::nullopt;
@@ -155,11 +155,11 @@ std::optional<JobOutput> JobOutput::Open(const std::filesystem::path& output, co
   return temporary;
 }
 
-void JobOutput::Write(const BYTE* bytes, DWORD size) {
-  stream_.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+void OutputFile::Write(const void* bytes, size_t size) {
+  stream_.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
 }
 
-bool JobOutput::Commit(std::string* error) {
+bool OutputFile::Commit(std::string* error) {
   stream_.close();
   if (!stream_) {
     *error = CannotWrite(output_, "writing failed");

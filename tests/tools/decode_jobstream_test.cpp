@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,55 @@ TEST_F(DecodeJobstreamTool, ListsRecordsAndWritesEachPageAsPbm) {
     EXPECT_EQ(ReadHostFile(pages / name).value_or(""), pbm) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(pages / "page-003.pbm"));
+  // Each page was put in place whole: no temporary file stays beside them.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pages), {}), 2);
+}
+
+// Pages go only into files of their own: a page file that is there already
+// (a person's file, a link, an earlier decoding, the job itself) stops the
+// run before any page is written, and stays as it was.
+TEST_F(DecodeJobstreamTool, PagesNeverReplaceAFileInTheFolder) {
+  const std::string twoPages = "RasterObject.Data#22=" + kWhitePage32x2 + ";Event=EndOfPage;RasterObject.Data#22=" +
+                               kWhitePage32x2 + ";Event=EndOfPage;Event=EndOfJob;";
+  const auto pages = dir_ / "pages";
+  const std::string job = WriteJob(twoPages);
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    const char* taken;
+  } cases[] = {
+      {"a person's second page", [&] { std::ofstream(pages / "page-002.pbm") << "mine"; }, "page-002.pbm"},
+      {"a link to nowhere", [&] { std::filesystem::create_symlink(dir_ / "nowhere", pages / "page-001.pbm"); },
+       "page-001.pbm"},
+      {"an earlier decoding", [&] { ASSERT_EQ(Run({job, "--pages", pages.string()}), 0) << err_.str(); },
+       "page-001.pbm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(pages);
+    std::filesystem::create_directories(pages);
+    c.prepare();
+    std::vector<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(pages)) before.push_back(entry.path().string());
+    std::sort(before.begin(), before.end());
+    const std::string linkOrFile = ReadHostFile(pages / c.taken).value_or("(no file)");
+    err_.str("");
+    EXPECT_EQ(Run({job, "--pages", pages.string()}), 1);
+    EXPECT_EQ(err_.str(), "decode-jobstream: " + (pages / c.taken).string() +
+                              " is there already; name a new or empty folder for the pages\n");
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(pages)) after.push_back(entry.path().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ReadHostFile(pages / c.taken).value_or("(no file)"), linkOrFile);
+  }
+  // The job itself, named as a page file, is not written over either.
+  std::filesystem::remove_all(pages);
+  std::filesystem::create_directories(pages);
+  std::filesystem::copy_file(job, pages / "page-001.pbm");
+  EXPECT_EQ(Run({(pages / "page-001.pbm").string(), "--pages", pages.string()}), 1);
+  EXPECT_EQ(ReadHostFile(pages / "page-001.pbm").value_or(""), twoPages);
+  EXPECT_FALSE(std::filesystem::exists(pages / "page-002.pbm"));
 }
 
 TEST_F(DecodeJobstreamTool, MalformedStreamNamesTheOffsetAndFails) {

@@ -58,6 +58,20 @@ std::string PageFileName(size_t number) {
   return name;
 }
 
+// The first page file the job would write that is there already: pages go
+// only into files of their own, never over a file that someone else (or an
+// earlier decoding) left in the folder.
+std::optional<std::filesystem::path> TakenPageFile(const std::vector<JobRecord>& records,
+                                                   const std::filesystem::path& dir) {
+  const size_t pages = PageCount(records);
+  for (size_t number = 1; number <= pages; ++number) {
+    const std::filesystem::path file = dir / PageFileName(number);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) return file;
+  }
+  return std::nullopt;
+}
+
 // Checks each page's JBIG header against its size records and, with a
 // folder, decodes and writes the pages one at a time; false when any page
 // fails.
@@ -69,6 +83,10 @@ bool CheckPages(const std::vector<JobRecord>& records, const std::string& job,
     err << kProgram << ": cannot create " << dir->string() << ": " << ec.message() << '\n';
     return false;
   }
+  if (const std::optional<std::filesystem::path> taken = dir ? TakenPageFile(records, *dir) : std::nullopt) {
+    err << kProgram << ": " << taken->string() << " is there already; name a new or empty folder for the pages\n";
+    return false;
+  }
   bool allWritten = true;
   ForEachPage(records, [&](const JobPage& page) {
     if (const std::optional<std::string> size = PageSizeError(page)) {
@@ -78,14 +96,14 @@ bool CheckPages(const std::vector<JobRecord>& records, const std::string& job,
       return;
     }
     if (!dir) return;
-    const std::filesystem::path file = *dir / PageFileName(page.number);
     // Its size was checked above.
     const DecodedJbig decoded = DecodeJbig(page.raster);
+    std::string error;
     if (!decoded.ok) {
       err << kProgram << ": page " << page.number << ": " << decoded.error << '\n';
       allWritten = false;
-    } else if (!WritePbm(file, decoded.image)) {
-      err << kProgram << ": cannot write " << file.string() << '\n';
+    } else if (!WritePbm(*dir / PageFileName(page.number), decoded.image, job, &error)) {
+      err << kProgram << ": " << error << '\n';
       allWritten = false;
     }
   });

@@ -1,5 +1,6 @@
 #include "tools/decode-jobstream/job_pages.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -34,6 +35,11 @@ void ForEachPage(const std::vector<JobRecord>& records, const std::function<void
       page = JobPage{page.number + 1, 0, {}, {}, {}};
     }
   }
+}
+
+size_t PageCount(const std::vector<JobRecord>& records) {
+  return static_cast<size_t>(
+      std::count_if(records.begin(), records.end(), [](const JobRecord& r) { return IsEvent(r, "EndOfPage"); }));
 }
 
 std::optional<std::string> PageSizeError(const JobPage& page) {

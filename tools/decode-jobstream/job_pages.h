@@ -22,6 +22,9 @@ struct JobPage {
 // Hands each page to take in page order; only one page's raster is held at a time.
 void ForEachPage(const std::vector<JobRecord>& records, const std::function<void(const JobPage&)>& take);
 
+// How many pages ForEachPage hands over.
+size_t PageCount(const std::vector<JobRecord>& records);
+
 // What is wrong with the page as its JBIG header shows it: a raster too short
 // to hold the header, or a header whose size disagrees with the page's width
 // and height records. Reads only the header's 20 bytes.

@@ -1,11 +1,13 @@
 #include "tools/decode-jobstream/pbm_write.h"
 
-#include <fstream>
+#include "tools/output_file.h"
 
-bool WritePbm(const std::filesystem::path& path, const BilevelImage& image) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << "P4\n" << image.width << ' ' << image.height << '\n';
-  file.write(reinterpret_cast<const char*>(image.bits.data()), static_cast<std::streamsize>(image.bits.size()));
-  file.close();
-  return static_cast<bool>(file);
+bool WritePbm(const std::filesystem::path& path, const BilevelImage& image, const std::filesystem::path& job,
+              std::string* error) {
+  std::optional<OutputFile> file = OutputFile::Open(path, job, error);
+  if (!file) return false;
+  const std::string header = "P4\n" + std::to_string(image.width) + ' ' + std::to_string(image.height) + '\n';
+  file->Write(header.data(), header.size());
+  file->Write(image.bits.data(), image.bits.size());
+  return file->Commit(error);
 }

@@ -4,6 +4,9 @@
 #include "tools/decode-jobstream/jbig_decode.h"
 
 #include <filesystem>
+#include <string>
 
-// false when the file cannot be written.
-bool WritePbm(const std::filesystem::path& path, const BilevelImage& image);
+// false, with the reason in *error, when the file cannot be written; the
+// page is put in place whole or not at all, and never over `job`.
+bool WritePbm(const std::filesystem::path& path, const BilevelImage& image, const std::filesystem::path& job,
+              std::string* error);

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "tools/guarded_main.h"
-#include "tools/print-document/job_output.h"
+#include "tools/output_file.h"
 #include "tools/print-document/print_document_run.h"
 
 int main(int argc, char** argv) {

@@ -19,7 +19,7 @@
 #include "platform/win/strings.h"
 #include "tools/print-document/document.h"
 #include "tools/print-document/identify.h"
-#include "tools/print-document/job_output.h"
+#include "tools/output_file.h"
 #include "tools/print-document/job_settings.h"
 #include "tools/print-document/render_ahead.h"
 
@@ -138,7 +138,7 @@ void Print(const PrintOptions& options, std::ostream* progress) {
   PluginIdentity identity;
   if (FAILED(host->Start(&identity))) throw Failure{"the plug-in refused the driver services"};
 
-  std::optional<JobOutput> output = JobOutput::Open(options.output, options.input, &error);
+  std::optional<OutputFile> output = OutputFile::Open(options.output, options.input, &error);
   if (!output) throw Failure{error};
   LONG dpi = setup.devmode.dmPrintQuality;
   const SIZEL printable = PrintablePage(setup.devmode, dpi);
