@@ -1,10 +1,12 @@
 #include "drv2k/jobstream/jbig_encode.h"
 
 #include "common/debug_output.h"
+#include "drv2k/jobstream/jbig_encoder_memory.h"
 #include "drv2k/jobstream/jbig_kit.h"
 #include "drv2k/page/transforms_bits.h"
 #include "platform/holders/file_io.h"
 #include "platform/holders/holder.h"
+#include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/strings.h"
 
@@ -19,6 +21,14 @@ void ForwardBlock(unsigned char* start, size_t len, void* sink) {
 BOOL EncodeJbig(const BYTE* bits, LONG width, LONG height, const JbigSink& sink) {
   if (width <= 0 || height <= 0) return FALSE;
   const unsigned long paddedWidth = PaddedRowLength(width) * 8;
+  // The library cannot fail an allocation: it ends the process. What it
+  // will ask for is asked of the system first, in one piece, and let go
+  // again right before the library takes it, so that a page whose memory
+  // is not there fails here, cleanly.
+  if (!JbigEncoderMemoryThere(JbigEncoderBytes(paddedWidth, static_cast<unsigned long>(height)))) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
   // The library reads the plane without changing it; its interface is not const.
   unsigned char* planes[1] = {const_cast<BYTE*>(bits)};
   jbg_enc_state state;

@@ -1,5 +1,6 @@
-// Heap, local and global memory. Every block carries its size so that
-// re-allocation can clear the part it adds; none of them moves.
+// Heap, local and global memory, and regions of pages. Every heap block
+// carries its size so that re-allocation can clear the part it adds; none of
+// them moves.
 #pragma once
 
 #include "platform/win/types.h"
@@ -37,3 +38,19 @@ HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
 HLOCAL LocalFree(HLOCAL memory);  // null on success
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 HGLOBAL GlobalFree(HGLOBAL memory);  // null on success
+
+constexpr DWORD MEM_COMMIT = 0x1000;
+constexpr DWORD MEM_RESERVE = 0x2000;
+constexpr DWORD MEM_RELEASE = 0x8000;
+constexpr DWORD PAGE_READWRITE = 0x04;
+
+// A region of whole pages, reserved and committed at once (MEM_RESERVE |
+// MEM_COMMIT, PAGE_READWRITE, at an address of the system's choosing) and
+// zeroed. It counts against the process's memory limits as soon as it is
+// had, so asking for one answers whether that much memory can be had.
+// Null with ERROR_NOT_ENOUGH_MEMORY when it cannot, ERROR_INVALID_PARAMETER
+// for another kind of region or no size.
+LPVOID VirtualAlloc(LPVOID address, SIZE_T bytes, DWORD allocationType, DWORD protect);
+// Releases a whole region (size 0, MEM_RELEASE); FALSE with
+// ERROR_INVALID_PARAMETER for anything else.
+BOOL VirtualFree(LPVOID address, SIZE_T bytes, DWORD freeType);

@@ -1,14 +1,18 @@
 #include "drv2k/jobstream/jbig_encode.h"
 
+#include "drv2k/jobstream/jbig_encoder_memory.h"
 #include "platform/win/debug.h"
+#include "platform/win/errors.h"
 #include "platform/win/sim/debug_capture.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
 #include "tests/drv2k/support/jobstream_fakes.h"
+#include "tests/support/address_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <vector>
 
@@ -52,6 +56,52 @@ TEST(EncodeJbig, PageWithoutPixelsIsRefused) {
   EXPECT_FALSE(EncodeJbig(row, -5, 1, sink));
   EXPECT_FALSE(called);
 }
+
+struct MemoryCase {
+  const char* name;
+  LONG width;
+  LONG height;
+  BYTE (*fill)(size_t i, std::minstd_rand& random);
+};
+
+class EncoderMemory : public ::testing::TestWithParam<MemoryCase> {};
+
+// The library ends the process when an allocation fails, so the encoder
+// makes sure first that what the library asks for is there. With that much
+// room left, any page encodes, whatever it holds (its coded bytes are
+// buffered a stripe at a time); with less, the page is refused with the
+// memory error and the process goes on.
+TEST_P(EncoderMemory, APageEncodesWithTheRoomItNeedsAndIsRefusedWithLess) {
+  if (!kAddressLimitsWork) GTEST_SKIP() << kNoAddressLimits;
+  const MemoryCase& c = GetParam();
+  const size_t rowLength = static_cast<size_t>((c.width + 31) / 32 * 4);
+  std::vector<BYTE> page(rowLength * static_cast<size_t>(c.height));
+  std::minstd_rand random(7);
+  for (size_t i = 0; i < page.size(); ++i) page[i] = c.fill(i, random);
+  size_t coded = 0;
+  const JbigSink sink = [&](const BYTE*, size_t n) { coded += n; };
+  const auto encode = [&] {
+    SetLastError(0);
+    if (EncodeJbig(page.data(), c.width, c.height, sink)) return coded > 0 ? 0 : 1;
+    return GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? 2 : 3;
+  };
+  const size_t needed = JbigEncoderBytes(static_cast<unsigned long>(rowLength * 8), static_cast<unsigned long>(c.height));
+  // The room left for the test's own few bytes besides.
+  EXPECT_EQ(InChildWithAddressRoom(needed + (64 << 10), encode), 0) << "encoded with " << needed << " bytes of room";
+  EXPECT_EQ(InChildWithAddressRoom(needed - (64 << 10), encode), 2) << "refused with less room";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, EncoderMemory,
+    ::testing::Values(MemoryCase{"WhiteA4", 4960, 7008, [](size_t, std::minstd_rand&) { return BYTE{0}; }},
+                      MemoryCase{"BlackA4", 4960, 7008, [](size_t, std::minstd_rand&) { return BYTE{0xFF}; }},
+                      MemoryCase{"NoiseA4", 4960, 7008,
+                                 [](size_t, std::minstd_rand& r) { return static_cast<BYTE>(r()); }},
+                      MemoryCase{"CheckerA4At1200Dpi", 9920, 14016,
+                                 [](size_t i, std::minstd_rand&) { return BYTE(i / 1240 % 2 ? 0xAA : 0x55); }},
+                      // Its half-size plane outweighs a stripe's coded bytes.
+                      MemoryCase{"TallWhitePage", 4960, 40000, [](size_t, std::minstd_rand&) { return BYTE{0}; }}),
+    [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
 
 TEST(EncodeJbigFile, WritesTheEncodedPageToTheTempFolder) {
   ScopedMachineRoot root;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "tests/support/address_limit.h"
+
 TEST(Memory, ZeroedBlocksAndGrowingReallocationsClearWhatTheyAdd) {
   HANDLE heap = GetProcessHeap();
   auto* block = static_cast<unsigned char*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, 64));
@@ -69,4 +71,48 @@ TEST(Memory, DestroyingAPrivateHeapFreesWhatItStillHolds) {
   EXPECT_TRUE(HeapDestroy(heap));
   EXPECT_FALSE(HeapDestroy(GetProcessHeap()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST(Memory, RegionsAreZeroedWholeAndReleasedByTheirAddress) {
+  constexpr SIZE_T kBytes = 3 * 4096 + 10;
+  auto* region = static_cast<unsigned char*>(VirtualAlloc(nullptr, kBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_NE(region, nullptr);
+  EXPECT_TRUE(std::all_of(region, region + kBytes, [](unsigned char b) { return b == 0; }));
+  std::memset(region, 0x5A, kBytes);
+  EXPECT_FALSE(VirtualFree(region, kBytes, MEM_RELEASE));  // a region goes whole, by size 0
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
+  EXPECT_FALSE(VirtualFree(region, 0, MEM_RELEASE));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+
+  struct Refused {
+    LPVOID address;
+    SIZE_T bytes;
+    DWORD type;
+    DWORD protect;
+  };
+  int somewhere = 0;
+  for (const Refused& r : {Refused{nullptr, 0, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE},
+                           Refused{&somewhere, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE},
+                           Refused{nullptr, 4096, MEM_COMMIT, PAGE_READWRITE},
+                           Refused{nullptr, 4096, MEM_RESERVE | MEM_COMMIT, 0x01}}) {
+    SetLastError(0);
+    EXPECT_EQ(VirtualAlloc(r.address, r.bytes, r.type, r.protect), nullptr) << r.bytes << " " << r.type;
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
+}
+
+// A region counts against the process's limit as soon as it is had: asking
+// for one tells whether that much memory is there.
+TEST(Memory, ARegionBeyondTheProcesssLimitIsRefused) {
+  if (!kAddressLimitsWork) GTEST_SKIP() << kNoAddressLimits;
+  constexpr SIZE_T kRoom = 64 << 20;
+  const int end = InChildWithAddressRoom(kRoom, [] {
+    void* fits = VirtualAlloc(nullptr, kRoom / 2, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (fits == nullptr || !VirtualFree(fits, 0, MEM_RELEASE)) return 1;
+    SetLastError(0);
+    if (VirtualAlloc(nullptr, kRoom + (1 << 20), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE) != nullptr) return 2;
+    return GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? 0 : 3;
+  });
+  EXPECT_EQ(end, 0);
 }

@@ -1,0 +1,67 @@
+// Steps of a test run in a child process whose address space is limited
+// (RLIMIT_AS), so that memory runs out where the test wants it to. The
+// address sanitizer reserves terabytes of shadow memory up front, so no
+// limit can be set under it: those tests skip there.
+#pragma once
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <fstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define D47_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define D47_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(D47_ADDRESS_SANITIZER)
+inline constexpr bool kAddressLimitsWork = false;
+#else
+inline constexpr bool kAddressLimitsWork = true;
+#endif
+
+inline constexpr const char kNoAddressLimits[] =
+    "the address sanitizer reserves more address space than any limit allows";
+
+// The address space the calling process has mapped, in bytes.
+inline size_t AddressSpaceInUse() {
+  size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Limits the calling process's address space to what it uses now and room
+// bytes more. The heap first gives back what it holds free, so that the
+// room does not depend on what the process did before.
+inline void LimitAddressSpaceTo(size_t room) {
+  malloc_trim(0);
+  const rlim_t limit = static_cast<rlim_t>(AddressSpaceInUse() + room);
+  const rlimit address{limit, limit};
+  setrlimit(RLIMIT_AS, &address);
+}
+
+// How a child ended: its exit status, or the negated signal that killed it.
+inline int ChildEnd(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1000;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Runs body (returning an exit status) in a forked child that may map at
+// most room bytes more than it had when it started; how the child ended.
+template <class Body>
+int InChildWithAddressRoom(size_t room, Body body) {
+  const pid_t child = fork();
+  if (child < 0) return -1000;
+  if (child == 0) {
+    LimitAddressSpaceTo(room);
+    _exit(body());
+  }
+  return ChildEnd(child);
+}
