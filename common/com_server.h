@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "common/debug_output.h"
+#include "common/hook_guard.h"
 #include "platform/win/com.h"
 #include "platform/win/errors.h"
 #include "platform/win/types.h"
@@ -68,13 +69,15 @@ class IOemCF final : public IClassFactory {
   IOemCF& operator=(const IOemCF&) = delete;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-      AddRef();
-      *ppv = static_cast<IClassFactory*>(this);
-      return S_OK;
-    }
-    return RefuseInterface(riid, ppv, ServerText<Server>(u"IOemCF::QueryInterface %s not supported.\r\n").c_str());
+    return GuardedMethod([&] {
+      if (ppv == nullptr) return E_POINTER;
+      if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
+        AddRef();
+        *ppv = static_cast<IClassFactory*>(this);
+        return S_OK;
+      }
+      return RefuseInterface(riid, ppv, ServerText<Server>(u"IOemCF::QueryInterface %s not supported.\r\n").c_str());
+    });
   }
 
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
@@ -82,8 +85,10 @@ class IOemCF final : public IClassFactory {
   ULONG STDMETHODCALLTYPE Release() override { return ReleaseReference(this, &m_cRef); }
 
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) override {
-    if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
-    return CreateAndQuery<typename Server::Object>(riid, ppv);
+    return GuardedMethod([&] {
+      if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
+      return CreateAndQuery<typename Server::Object>(riid, ppv);
+    });
   }
 
   HRESULT STDMETHODCALLTYPE LockServer(BOOL fLock) override {
@@ -101,13 +106,17 @@ class IOemCF final : public IClassFactory {
 template <class Server>
 struct ComServer {
   static HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
-    if (!IsEqualCLSID(rclsid, Server::classId)) return CLASS_E_CLASSNOTAVAILABLE;
-    DBGMSG(DBG_VERBOSE, ServerText<Server>(u"DllGetClassObject:\tCreate class factory.\r\n").c_str());
-    return CreateAndQuery<IOemCF<Server>>(riid, ppv);
+    return GuardedMethod([&] {
+      if (!IsEqualCLSID(rclsid, Server::classId)) return CLASS_E_CLASSNOTAVAILABLE;
+      DBGMSG(DBG_VERBOSE, ServerText<Server>(u"DllGetClassObject:\tCreate class factory.\r\n").c_str());
+      return CreateAndQuery<IOemCF<Server>>(riid, ppv);
+    });
   }
 
   static HRESULT CanUnloadNow() {
-    DBGMSG(DBG_VERBOSE, ServerText<Server>(u"DllCanUnloadNow entered.\r\n").c_str());
-    return (g_cComponents == 0 && g_cServerLocks == 0) ? S_OK : S_FALSE;
+    return GuardedMethod([&] {
+      DBGMSG(DBG_VERBOSE, ServerText<Server>(u"DllCanUnloadNow entered.\r\n").c_str());
+      return (g_cComponents == 0 && g_cServerLocks == 0) ? S_OK : S_FALSE;
+    });
   }
 };

@@ -1,46 +1,49 @@
 #include "drv2k/com/hooks.h"
 
 #include "common/debug_output.h"
+#include "common/hook_guard.h"
 
 namespace {
 
-template <class Hook>
-DRVFN Entry(ULONG index, Hook hook) {
-  return {index, ToPFN(hook)};
+// A hook as the table hands it to Unidrv: what the hook throws ends in it,
+// and Unidrv gets the DDI entry's failure answer.
+template <auto Hook, auto Failure>
+DRVFN Entry(ULONG index) {
+  return {index, ToPFN(&GuardedHook<Hook, Failure>::Call)};
 }
 
 }  // namespace
 
 const DRVFN OEMHookFuncs[kHookCount] = {
-    Entry(INDEX_DrvRealizeBrush, &OEMRealizeBrush),
-    Entry(INDEX_DrvDitherColor, &OEMDitherColor),
-    Entry(INDEX_DrvCopyBits, &OEMCopyBits),
-    Entry(INDEX_DrvBitBlt, &OEMBitBlt),
-    Entry(INDEX_DrvStretchBlt, &OEMStretchBlt),
-    Entry(INDEX_DrvTextOut, &OEMTextOut),
-    Entry(INDEX_DrvStrokePath, &OEMStokePath),
-    Entry(INDEX_DrvFillPath, &OEMFillPath),
-    Entry(INDEX_DrvStrokeAndFillPath, &OEMStrokeAndFillPath),
-    Entry(INDEX_DrvPaint, &OEMPaint),
-    Entry(INDEX_DrvLineTo, &OEMLineTo),
-    Entry(INDEX_DrvStartPage, &OEMStartPage),
-    Entry(INDEX_DrvSendPage, &OEMSendPage),
-    Entry(INDEX_DrvEscape, &OEMEscape),
-    Entry(INDEX_DrvStartDoc, &OEMStartDoc),
-    Entry(INDEX_DrvEndDoc, &OEMEndDoc),
-    Entry(INDEX_DrvNextBand, &OEMNextBand),
-    Entry(INDEX_DrvStartBanding, &OEMStartBanding),
-    Entry(INDEX_DrvQueryFont, &OEMQueryFont),
-    Entry(INDEX_DrvQueryFontTree, &OEMQueryFontTree),
-    Entry(INDEX_DrvQueryFontData, &OEMQueryFontData),
-    Entry(INDEX_DrvQueryAdvanceWidths, &OEMQueryAdvanceWidths),
-    Entry(INDEX_DrvFontManagement, &OEMFontManagement),
-    Entry(INDEX_DrvGetGlyphMode, &OEMGetGlyphMode),
-    Entry(INDEX_DrvStretchBltROP, &OEMStretchBltROP),
-    Entry(INDEX_DrvPlgBlt, &OEMPlgBlt),
-    Entry(INDEX_DrvTransparentBlt, &OEMTransparentBlt),
-    Entry(INDEX_DrvAlphaBlend, &OEMAlphaBlend),
-    Entry(INDEX_DrvGradientFill, &OEMGradientFill),
+    Entry<&OEMRealizeBrush, FALSE>(INDEX_DrvRealizeBrush),
+    Entry<&OEMDitherColor, DCR_HALFTONE>(INDEX_DrvDitherColor),
+    Entry<&OEMCopyBits, FALSE>(INDEX_DrvCopyBits),
+    Entry<&OEMBitBlt, FALSE>(INDEX_DrvBitBlt),
+    Entry<&OEMStretchBlt, FALSE>(INDEX_DrvStretchBlt),
+    Entry<&OEMTextOut, FALSE>(INDEX_DrvTextOut),
+    Entry<&OEMStokePath, FALSE>(INDEX_DrvStrokePath),
+    Entry<&OEMFillPath, FALSE>(INDEX_DrvFillPath),
+    Entry<&OEMStrokeAndFillPath, FALSE>(INDEX_DrvStrokeAndFillPath),
+    Entry<&OEMPaint, FALSE>(INDEX_DrvPaint),
+    Entry<&OEMLineTo, FALSE>(INDEX_DrvLineTo),
+    Entry<&OEMStartPage, FALSE>(INDEX_DrvStartPage),
+    Entry<&OEMSendPage, FALSE>(INDEX_DrvSendPage),
+    Entry<&OEMEscape, ESCAPE_NOT_SUPPORTED>(INDEX_DrvEscape),
+    Entry<&OEMStartDoc, FALSE>(INDEX_DrvStartDoc),
+    Entry<&OEMEndDoc, FALSE>(INDEX_DrvEndDoc),
+    Entry<&OEMNextBand, FALSE>(INDEX_DrvNextBand),
+    Entry<&OEMStartBanding, FALSE>(INDEX_DrvStartBanding),
+    Entry<&OEMQueryFont, nullptr>(INDEX_DrvQueryFont),
+    Entry<&OEMQueryFontTree, nullptr>(INDEX_DrvQueryFontTree),
+    Entry<&OEMQueryFontData, FD_ERROR>(INDEX_DrvQueryFontData),
+    Entry<&OEMQueryAdvanceWidths, FALSE>(INDEX_DrvQueryAdvanceWidths),
+    Entry<&OEMFontManagement, ESCAPE_NOT_SUPPORTED>(INDEX_DrvFontManagement),
+    Entry<&OEMGetGlyphMode, FO_GLYPHBITS>(INDEX_DrvGetGlyphMode),
+    Entry<&OEMStretchBltROP, FALSE>(INDEX_DrvStretchBltROP),
+    Entry<&OEMPlgBlt, FALSE>(INDEX_DrvPlgBlt),
+    Entry<&OEMTransparentBlt, FALSE>(INDEX_DrvTransparentBlt),
+    Entry<&OEMAlphaBlend, FALSE>(INDEX_DrvAlphaBlend),
+    Entry<&OEMGradientFill, FALSE>(INDEX_DrvGradientFill),
 };
 
 // Unidrv realises brushes for its own rendering; this device never needs one.

@@ -5,6 +5,7 @@
 
 #include "common/com_server.h"
 #include "common/debug_output.h"
+#include "common/hook_guard.h"
 #include "drv2k/com/devmode_requests.h"
 #include "drv2k/com/enable.h"
 #include "platform/win/errors.h"
@@ -28,8 +29,10 @@ constexpr const char* kImplementedMethods[] = {
 
 // The answer of the optional methods this plug-in leaves to Unidrv.
 HRESULT NotImplemented(LPCWSTR traceLine) {
-  DBGMSG(DBG_VERBOSE, traceLine);
-  return E_NOTIMPL;
+  return GuardedMethod([&] {
+    DBGMSG(DBG_VERBOSE, traceLine);
+    return E_NOTIMPL;
+  });
 }
 
 }  // namespace
@@ -50,17 +53,19 @@ void IOemUni::ReleaseDriverInterface() {
 }
 
 HRESULT IOemUni::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown)) {
-    DBGMSG(DBG_VERBOSE, DLLTEXT("IOemUni::QueryInterface IUnknown.\r\n"));
-  } else if (IsEqualIID(riid, IID_IPrintOemUni)) {
-    DBGMSG(DBG_VERBOSE, DLLTEXT("IOemUni::QueryInterface IPrintOemUni.\r\n"));
-  } else {
-    return RefuseInterface(riid, ppv, DLLTEXT("IOemUni::QueryInterface %s not supported.\r\n"));
-  }
-  AddRef();
-  *ppv = static_cast<IPrintOemUni*>(this);
-  return S_OK;
+  return GuardedMethod([&] {
+    if (ppv == nullptr) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown)) {
+      DBGMSG(DBG_VERBOSE, DLLTEXT("IOemUni::QueryInterface IUnknown.\r\n"));
+    } else if (IsEqualIID(riid, IID_IPrintOemUni)) {
+      DBGMSG(DBG_VERBOSE, DLLTEXT("IOemUni::QueryInterface IPrintOemUni.\r\n"));
+    } else {
+      return RefuseInterface(riid, ppv, DLLTEXT("IOemUni::QueryInterface %s not supported.\r\n"));
+    }
+    AddRef();
+    *ppv = static_cast<IPrintOemUni*>(this);
+    return S_OK;
+  });
 }
 
 ULONG IOemUni::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
@@ -68,80 +73,94 @@ ULONG IOemUni::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef
 ULONG IOemUni::Release() { return ReleaseReference(this, &m_cRef); }
 
 HRESULT IOemUni::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) {
-  if (pcbNeeded == nullptr ||
-      (dwMode != OEMGI_GETSIGNATURE && dwMode != OEMGI_GETVERSION && dwMode != OEMGI_GETPUBLISHERINFO)) {
-    DBGMSG(DBG_WARNING, DLLTEXT("IOemUni::GetInfo() exit pcbNeeded is NULL! ERROR_INVALID_PARAMETER.\r\n"));
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return E_FAIL;
-  }
-  if (dwMode == OEMGI_GETPUBLISHERINFO) {
-    *pcbNeeded = kPublisherInfoSize;
-    return E_FAIL;
-  }
+  return GuardedMethod([&] {
+    if (pcbNeeded == nullptr ||
+        (dwMode != OEMGI_GETSIGNATURE && dwMode != OEMGI_GETVERSION && dwMode != OEMGI_GETPUBLISHERINFO)) {
+      DBGMSG(DBG_WARNING, DLLTEXT("IOemUni::GetInfo() exit pcbNeeded is NULL! ERROR_INVALID_PARAMETER.\r\n"));
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return E_FAIL;
+    }
+    if (dwMode == OEMGI_GETPUBLISHERINFO) {
+      *pcbNeeded = kPublisherInfoSize;
+      return E_FAIL;
+    }
 
-  *pcbNeeded = sizeof(DWORD);
-  if (pBuffer == nullptr || cbSize < sizeof(DWORD)) {
-    DBGMSG(DBG_VERBOSE, DLLTEXT("IOemUni::GetInfo() exit insufficient buffer!\r\n"));
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return E_FAIL;
-  }
-  DWORD value = dwMode == OEMGI_GETSIGNATURE ? kOemSignature : kOemVersion;
-  std::memcpy(pBuffer, &value, sizeof value);
-  return S_OK;
+    *pcbNeeded = sizeof(DWORD);
+    if (pBuffer == nullptr || cbSize < sizeof(DWORD)) {
+      DBGMSG(DBG_VERBOSE, DLLTEXT("IOemUni::GetInfo() exit insufficient buffer!\r\n"));
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return E_FAIL;
+    }
+    DWORD value = dwMode == OEMGI_GETSIGNATURE ? kOemSignature : kOemVersion;
+    std::memcpy(pBuffer, &value, sizeof value);
+    return S_OK;
+  });
 }
 
 HRESULT IOemUni::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
-  return ::DevMode(kRenderDevMode, dwMode, pOemDMParam);
+  return GuardedMethod([&] { return ::DevMode(kRenderDevMode, dwMode, pOemDMParam); });
 }
 
 HRESULT IOemUni::EnableDriver(DWORD DriverVersion, DWORD cbSize, PDRVENABLEDATA pded) {
-  OEMEnableDriver(DriverVersion, cbSize, pded);
-  return S_OK;
+  return GuardedMethod([&] {
+    OEMEnableDriver(DriverVersion, cbSize, pded);
+    return S_OK;
+  });
 }
 
 HRESULT IOemUni::DisableDriver() {
-  OEMDisableDriver();
-  ReleaseDriverInterface();
-  return S_OK;
+  return GuardedMethod([&] {
+    OEMDisableDriver();
+    ReleaseDriverInterface();
+    return S_OK;
+  });
 }
 
 HRESULT IOemUni::EnablePDEV(PDEVOBJ pdevobj, PWSTR pPrinterName, ULONG cPatterns, HSURF* phsurfPatterns,
                             ULONG cjGdiInfo, GDIINFO* pGdiInfo, ULONG cjDevInfo, DEVINFO* pDevInfo,
                             DRVENABLEDATA* pded, PDEVOEM* pDevOem) {
-  PDEVOEM record = OEMEnablePDEV(pdevobj, pPrinterName, cPatterns, phsurfPatterns, cjGdiInfo, pGdiInfo, cjDevInfo,
-                                 pDevInfo, pded);
-  if (pDevOem != nullptr) *pDevOem = record;
-  return record != nullptr ? S_OK : E_FAIL;
+  return GuardedMethod([&] {
+    PDEVOEM record = OEMEnablePDEV(pdevobj, pPrinterName, cPatterns, phsurfPatterns, cjGdiInfo, pGdiInfo, cjDevInfo,
+                                   pDevInfo, pded);
+    if (pDevOem != nullptr) *pDevOem = record;
+    return record != nullptr ? S_OK : E_FAIL;
+  });
 }
 
 HRESULT IOemUni::DisablePDEV(PDEVOBJ pdevobj) {
-  OEMDisablePDEV(pdevobj);
-  return S_OK;
+  return GuardedMethod([&] {
+    OEMDisablePDEV(pdevobj);
+    return S_OK;
+  });
 }
 
 HRESULT IOemUni::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
-  return OEMResetPDEV(pdevobjOld, pdevobjNew) ? S_OK : E_FAIL;
+  return GuardedMethod([&] { return OEMResetPDEV(pdevobjOld, pdevobjNew) ? S_OK : E_FAIL; });
 }
 
 HRESULT IOemUni::PublishDriverInterface(IUnknown* pIUnknown) {
-  if (m_pOEMHelp != nullptr) return S_OK;
-  if (pIUnknown == nullptr) return E_FAIL;
+  return GuardedMethod([&] {
+    if (m_pOEMHelp != nullptr) return S_OK;
+    if (pIUnknown == nullptr) return E_FAIL;
 
-  void* help = nullptr;
-  if (FAILED(pIUnknown->QueryInterface(IID_IPrintOemDriverUni, &help)) || help == nullptr) {
-    m_pOEMHelp = nullptr;
-    return E_FAIL;
-  }
-  m_pOEMHelp = static_cast<IPrintOemDriverUni*>(help);
-  return S_OK;
+    void* help = nullptr;
+    if (FAILED(pIUnknown->QueryInterface(IID_IPrintOemDriverUni, &help)) || help == nullptr) {
+      m_pOEMHelp = nullptr;
+      return E_FAIL;
+    }
+    m_pOEMHelp = static_cast<IPrintOemDriverUni*>(help);
+    return S_OK;
+  });
 }
 
 HRESULT IOemUni::GetImplementedMethod(PSTR pMethodName) {
-  if (pMethodName == nullptr) return S_FALSE;
-  for (const char* name : kImplementedMethods) {
-    if (std::strcmp(name, pMethodName) == 0) return S_OK;
-  }
-  return S_FALSE;
+  return GuardedMethod([&] {
+    if (pMethodName == nullptr) return S_FALSE;
+    for (const char* name : kImplementedMethods) {
+      if (std::strcmp(name, pMethodName) == 0) return S_OK;
+    }
+    return S_FALSE;
+  });
 }
 
 HRESULT IOemUni::DriverDMS(PVOID, PVOID, DWORD, PDWORD) {
@@ -149,8 +168,10 @@ HRESULT IOemUni::DriverDMS(PVOID, PVOID, DWORD, PDWORD) {
 }
 
 HRESULT IOemUni::CommandCallback(PDEVOBJ, DWORD, DWORD, PDWORD, INT* piResult) {
-  if (piResult != nullptr) *piResult = 0;
-  return S_OK;
+  return GuardedMethod([&] {
+    if (piResult != nullptr) *piResult = 0;
+    return S_OK;
+  });
 }
 
 HRESULT IOemUni::ImageProcessing(PDEVOBJ, PBYTE, PBITMAPINFOHEADER, PBYTE, DWORD, PIPPARAMS, PBYTE*) { return S_OK; }
@@ -158,8 +179,10 @@ HRESULT IOemUni::ImageProcessing(PDEVOBJ, PBYTE, PBITMAPINFOHEADER, PBYTE, DWORD
 // The page data reaches the printer through the page hooks only; Unidrv's own
 // raster output is dropped here.
 HRESULT IOemUni::FilterGraphics(PDEVOBJ, PBYTE, DWORD) {
-  DBGMSG(DBG_VERBOSE, DLLTEXT("IOemUni::FilterGraphis() entry.\r\n"));
-  return S_OK;
+  return GuardedMethod([&] {
+    DBGMSG(DBG_VERBOSE, DLLTEXT("IOemUni::FilterGraphis() entry.\r\n"));
+    return S_OK;
+  });
 }
 
 HRESULT IOemUni::Compression(PDEVOBJ, PBYTE, PBYTE, DWORD, DWORD, INT*) {

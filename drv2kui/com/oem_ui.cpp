@@ -7,6 +7,7 @@
 
 #include "common/com_server.h"
 #include "common/debug_output.h"
+#include "common/hook_guard.h"
 #include "common/oemdev.h"
 #include "drv2kui/devmode/ui_devmode.h"
 #include "drv2kui/options/doc_options.h"
@@ -29,12 +30,14 @@ IOemUI::~IOemUI() {
 }
 
 HRESULT IOemUI::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IPrintOemUI))
-    return RefuseInterface(riid, ppv, UITEXT("IOemUI::QueryInterface %s not supported.\r\n"));
-  AddRef();
-  *ppv = static_cast<IPrintOemUI*>(this);
-  return S_OK;
+  return GuardedMethod([&] {
+    if (ppv == nullptr) return E_POINTER;
+    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IPrintOemUI))
+      return RefuseInterface(riid, ppv, UITEXT("IOemUI::QueryInterface %s not supported.\r\n"));
+    AddRef();
+    *ppv = static_cast<IPrintOemUI*>(this);
+    return S_OK;
+  });
 }
 
 ULONG IOemUI::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
@@ -42,58 +45,62 @@ ULONG IOemUI::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)
 ULONG IOemUI::Release() { return ReleaseReference(this, &m_cRef); }
 
 HRESULT IOemUI::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) {
-  if (pcbNeeded == nullptr ||
-      (dwMode != OEMGI_GETSIGNATURE && dwMode != OEMGI_GETVERSION && dwMode != OEMGI_GETPUBLISHERINFO)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return E_FAIL;
-  }
-  *pcbNeeded = sizeof(DWORD);
-  if (pBuffer == nullptr || cbSize < sizeof(DWORD)) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return E_FAIL;
-  }
-  if (dwMode == OEMGI_GETPUBLISHERINFO) {
-    DBGMSG(DBG_WARNING, UITEXT("IOemUI::GetInfo() exit mode not supported.\r\r\n"));
-    *pcbNeeded = 0;
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return E_FAIL;
-  }
-  const DWORD value = dwMode == OEMGI_GETSIGNATURE ? OEM_SIGNATURE : OEM_VERSION;
-  std::memcpy(pBuffer, &value, sizeof value);
-  return S_OK;
+  return GuardedMethod([&] {
+    if (pcbNeeded == nullptr ||
+        (dwMode != OEMGI_GETSIGNATURE && dwMode != OEMGI_GETVERSION && dwMode != OEMGI_GETPUBLISHERINFO)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return E_FAIL;
+    }
+    *pcbNeeded = sizeof(DWORD);
+    if (pBuffer == nullptr || cbSize < sizeof(DWORD)) {
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return E_FAIL;
+    }
+    if (dwMode == OEMGI_GETPUBLISHERINFO) {
+      DBGMSG(DBG_WARNING, UITEXT("IOemUI::GetInfo() exit mode not supported.\r\r\n"));
+      *pcbNeeded = 0;
+      SetLastError(ERROR_NOT_SUPPORTED);
+      return E_FAIL;
+    }
+    const DWORD value = dwMode == OEMGI_GETSIGNATURE ? OEM_SIGNATURE : OEM_VERSION;
+    std::memcpy(pBuffer, &value, sizeof value);
+    return S_OK;
+  });
 }
 
 HRESULT IOemUI::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
-  return ::DevMode(kUiDevMode, dwMode, pOemDMParam);
+  return GuardedMethod([&] { return ::DevMode(kUiDevMode, dwMode, pOemDMParam); });
 }
 
 HRESULT IOemUI::PublishDriverInterface(IUnknown* pIUnknown) {
-  if (m_pOEMHelp != nullptr) return S_OK;
-  void* help = nullptr;
-  if (pIUnknown == nullptr || FAILED(pIUnknown->QueryInterface(IID_IPrintOemDriverUI, &help)) || help == nullptr) {
-    m_pOEMHelp = nullptr;
-    return E_FAIL;
-  }
-  m_pOEMHelp = static_cast<IPrintOemDriverUI*>(help);
-  return S_OK;
+  return GuardedMethod([&] {
+    if (m_pOEMHelp != nullptr) return S_OK;
+    void* help = nullptr;
+    if (pIUnknown == nullptr || FAILED(pIUnknown->QueryInterface(IID_IPrintOemDriverUI, &help)) || help == nullptr) {
+      m_pOEMHelp = nullptr;
+      return E_FAIL;
+    }
+    m_pOEMHelp = static_cast<IPrintOemDriverUI*>(help);
+    return S_OK;
+  });
 }
 
 HRESULT IOemUI::CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) {
-  return hrOEMPropertyPage(dwMode, pOemCUIPParam);
+  return GuardedMethod([&] { return hrOEMPropertyPage(dwMode, pOemCUIPParam); });
 }
 
 // The plug-in's own pages come with the pages' work; until then the sheets
 // show Unidrv's items only.
 HRESULT IOemUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
-  return hrOEMDocumentPropertySheets(pPSUIInfo, lParam);
+  return GuardedMethod([&] { return hrOEMDocumentPropertySheets(pPSUIInfo, lParam); });
 }
 HRESULT IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
-  return hrOEMDevicePropertySheets(pPSUIInfo, lParam);
+  return GuardedMethod([&] { return hrOEMDevicePropertySheets(pPSUIInfo, lParam); });
 }
 
 HRESULT IOemUI::DevQueryPrintEx(POEMUIOBJ, PDEVQUERYPRINT_INFO, PDEVMODEW, PVOID) { return E_NOTIMPL; }
 HRESULT IOemUI::DeviceCapabilities(POEMUIOBJ, HANDLE, PWSTR, WORD, PVOID, PDEVMODEW, PVOID, DWORD, DWORD*) {
-  return E_NOTIMPL;
+  return GuardedMethod([&] { return E_NOTIMPL; });
 }
 HRESULT IOemUI::UpgradePrinter(DWORD, PBYTE) { return E_NOTIMPL; }
 HRESULT IOemUI::PrinterEvent(PWSTR, INT, DWORD, LPARAM) { return E_NOTIMPL; }
@@ -101,17 +108,19 @@ HRESULT IOemUI::DriverEvent(DWORD, DWORD, LPBYTE, LPARAM) { return E_NOTIMPL; }
 
 HRESULT IOemUI::QueryColorProfile(HANDLE, POEMUIOBJ, PDEVMODEW, PVOID, ULONG ulQueryMode, VOID* pvProfileData,
                                   ULONG* pcbProfileData, FLONG* pflProfileData) {
-  if (ulQueryMode != QCP_DEVICEPROFILE || pcbProfileData == nullptr) return E_FAIL;
-  if (pvProfileData == nullptr || *pcbProfileData < kColorProfileBytes) {
+  return GuardedMethod([&] {
+    if (ulQueryMode != QCP_DEVICEPROFILE || pcbProfileData == nullptr) return E_FAIL;
+    if (pvProfileData == nullptr || *pcbProfileData < kColorProfileBytes) {
+      *pcbProfileData = kColorProfileBytes;
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return E_FAIL;
+    }
+    std::memset(pvProfileData, 0, kColorProfileBytes);
+    std::memcpy(pvProfileData, kColorProfile, sizeof kColorProfile);
     *pcbProfileData = kColorProfileBytes;
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return E_FAIL;
-  }
-  std::memset(pvProfileData, 0, kColorProfileBytes);
-  std::memcpy(pvProfileData, kColorProfile, sizeof kColorProfile);
-  *pcbProfileData = kColorProfileBytes;
-  if (pflProfileData != nullptr) *pflProfileData = QCP_PROFILEDISK;
-  return S_OK;
+    if (pflProfileData != nullptr) *pflProfileData = QCP_PROFILEDISK;
+    return S_OK;
+  });
 }
 
 HRESULT IOemUI::FontInstallerDlgProc(HWND, UINT, WPARAM, LPARAM) { return E_NOTIMPL; }

@@ -4,6 +4,7 @@
 
 #include "common/build_table.h"
 #include "common/debug_output.h"
+#include "common/hook_guard.h"
 #include "common/item_names.h"
 #include "common/oemdev.h"
 #include "common/settings_file.h"
@@ -139,7 +140,7 @@ HRESULT hrDocumentPropertyPage(POEMCUIPPARAM p) {
     p->cOEMOptItems = OEM_OPT_ITEM_COUNT;
     return S_OK;
   }
-  p->OEMCUIPCallback = DocUICB2;
+  p->OEMCUIPCallback = &GuardedHook<&DocUICB2, CPSUICB_ACTION_NONE>::Call;
   FindUnnamedItems(p);
   ChangePrivate(p, [&](OEMDEV& r) { r.user.last = static_cast<SHORT>(Get_CustomForms(p->hPrinter, r)); });
   InitOptItems(p->pOEMOptItems, p->cOEMOptItems);

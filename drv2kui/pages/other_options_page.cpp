@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/debug_output.h"
+#include "common/hook_guard.h"
 #include "common/item_names.h"
 #include "common/paper_table.h"
 #include "drv2kui/devmode/paper_maps.h"
@@ -129,7 +130,7 @@ void ChooseZoomPaper(HWND hDlg, POEMUIPSPARAM param) {
 
 void EditWatermark(HWND hDlg, POEMUIPSPARAM param) {
   const INT_PTR result = DialogBoxParamW(PageResources(), MAKEINTRESOURCEW(static_cast<UINT>(IDD_WATERMARK)), hDlg,
-                                         WaterMarkDlgProc, reinterpret_cast<LPARAM>(hDlg));
+                                         &GuardedHook<&WaterMarkDlgProc, FALSE>::Call, reinterpret_cast<LPARAM>(hDlg));
   if (result == 1) g_OtherChanged = true;
   const OEMDEV r = ReadPrivatePart(param->pOEMDM);
   CheckDlgButton(hDlg, IDC_WM_PRINTING, r.wm.printing ? 1 : 0);

@@ -4,6 +4,7 @@
 
 #include "common/build_table.h"
 #include "common/debug_output.h"
+#include "common/hook_guard.h"
 #include "common/item_names.h"
 #include "common/settings_file.h"
 #include "common/string_resource.h"
@@ -40,10 +41,10 @@ struct PageEntry {
   int titleId;
 };
 constexpr PageEntry kDocumentPages[] = {
-    {IDD_USER_FORMS, UserFormsDlgProc, 7, 117},
-    {IDD_OTHER_SETTINGS, OtherOptionsDlgProc, 2, 113},
+    {IDD_USER_FORMS, &GuardedHook<&UserFormsDlgProc, FALSE>::Call, 7, 117},
+    {IDD_OTHER_SETTINGS, &GuardedHook<&OtherOptionsDlgProc, FALSE>::Call, 2, 113},
 };
-constexpr PageEntry kDevicePages[] = {{IDD_ABOUT, VersionDlgProc, 9, 122}};
+constexpr PageEntry kDevicePages[] = {{IDD_ABOUT, &GuardedHook<&VersionDlgProc, FALSE>::Call, 9, 122}};
 
 // The public DEVMODE's own codes go into the private part, and the
 // printer's user forms with them.

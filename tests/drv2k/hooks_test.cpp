@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
 #include "drv2k/com/enable.h"
 #include "drv2k/com/hooks.h"
 #include "platform/win/debug.h"
+#include "platform/win/errors.h"
 #include "platform/win/sim/debug_capture.h"
 #include "platform/win/sim/testing.h"
 
@@ -20,6 +24,8 @@ struct Call {
   std::vector<uint64_t> args;
 };
 std::vector<Call> g_calls;
+// What Unidrv's functions throw instead of answering, when set.
+std::function<void()> g_raise;
 
 template <class T>
 uint64_t Bits(T value) {
@@ -44,6 +50,7 @@ struct FakeUnidrv;
 template <ULONG Index, class R, class... A>
 struct FakeUnidrv<Index, R (*)(A...)> {
   static R Function(A... args) {
+    if (g_raise) g_raise();
     g_calls.push_back({Index, {Bits(args)...}});
     return AnswerFor<R>(Index);
   }
@@ -89,7 +96,10 @@ std::vector<DRVFN> FullUnidrvTable() {
 
 class Hooks : public ::testing::Test {
  protected:
-  void SetUp() override { g_calls.clear(); }
+  void SetUp() override {
+    g_calls.clear();
+    g_raise = nullptr;
+  }
   void TearDown() override {
     if (devobj.pdevOEM != nullptr) OEMDisablePDEV(&devobj);
   }
@@ -167,13 +177,44 @@ class Hooks : public ::testing::Test {
   void ExpectFailure(ULONG pos, ULONG ddiIndex, R failure) {
     SCOPED_TRACE(::testing::Message() << "position " << pos << ", DDI index " << ddiIndex);
     g_calls.clear();
+    SetLastError(ERROR_SUCCESS);
     std::vector<uint64_t> args;
     auto result = CallHook<Fn>(pos, ddiIndex, &args);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(static_cast<decltype(result)>(failure), result);
+    if (lastError) {
+      EXPECT_EQ(*lastError, GetLastError());
+    }
+  }
+
+  // Each plain hook answers its DDI entry's own failure.
+  void ExpectEveryPlainHookToFail() {
+    ExpectFailure<PFN_DrvDitherColor>(UD_DrvDitherColor, 13, DCR_HALFTONE);
+    ExpectFailure<PFN_DrvCopyBits>(UD_DrvCopyBits, 19, FALSE);
+    ExpectFailure<PFN_DrvBitBlt>(UD_DrvBitBlt, 18, FALSE);
+    ExpectFailure<PFN_DrvStretchBlt>(UD_DrvStretchBlt, 20, FALSE);
+    ExpectFailure<PFN_DrvTextOut>(UD_DrvTextOut, 23, FALSE);
+    ExpectFailure<PFN_DrvStrokePath>(UD_DrvStrokePath, 14, FALSE);
+    ExpectFailure<PFN_DrvFillPath>(UD_DrvFillPath, 15, FALSE);
+    ExpectFailure<PFN_DrvStrokeAndFillPath>(UD_DrvStrokeAndFillPath, 16, FALSE);
+    ExpectFailure<PFN_DrvPaint>(UD_DrvPaint, 17, FALSE);
+    ExpectFailure<PFN_DrvLineTo>(UD_DrvLineTo, 31, FALSE);
+    ExpectFailure<PFN_DrvEscape>(UD_DrvEscape, 24, 0u);
+    ExpectFailure<PFN_DrvQueryFont>(UD_DrvQueryFont, 26, nullptr);
+    ExpectFailure<PFN_DrvQueryFontTree>(UD_DrvQueryFontTree, 27, nullptr);
+    ExpectFailure<PFN_DrvQueryFontData>(UD_DrvQueryFontData, 28, FD_ERROR);
+    ExpectFailure<PFN_DrvQueryAdvanceWidths>(UD_DrvQueryAdvanceWidths, 53, FALSE);
+    ExpectFailure<PFN_DrvFontManagement>(UD_DrvFontManagement, 47, 0u);
+    ExpectFailure<PFN_DrvGetGlyphMode>(UD_DrvGetGlyphMode, 37, FO_GLYPHBITS);
+    ExpectFailure<PFN_DrvStretchBltROP>(UD_DrvStretchBltROP, 69, FALSE);
+    ExpectFailure<PFN_DrvPlgBlt>(UD_DrvPlgBlt, 70, FALSE);
+    ExpectFailure<PFN_DrvTransparentBlt>(UD_DrvTransparentBlt, 74, FALSE);
+    ExpectFailure<PFN_DrvAlphaBlend>(UD_DrvAlphaBlend, 71, FALSE);
+    ExpectFailure<PFN_DrvGradientFill>(UD_DrvGradientFill, 68, FALSE);
   }
 
   ScopedMachineRoot root;
+  std::optional<DWORD> lastError;  // what each failing hook leaves, where it matters
   DEVOBJ devobj{};
   SURFOBJ surface{};
   std::vector<DRVFN> unidrvTable;
@@ -252,32 +293,28 @@ TEST_F(Hooks, MissingUnidrvFunctionsFailInsteadOfCallingNothing) {
 
 TEST_F(Hooks, EveryPlainHookFailsWithItsDdiErrorWhenUnidrvHasNoFunction) {
   Enable({});
-  ExpectFailure<PFN_DrvDitherColor>(UD_DrvDitherColor, 13, DCR_HALFTONE);
-  ExpectFailure<PFN_DrvCopyBits>(UD_DrvCopyBits, 19, FALSE);
-  ExpectFailure<PFN_DrvBitBlt>(UD_DrvBitBlt, 18, FALSE);
-  ExpectFailure<PFN_DrvStretchBlt>(UD_DrvStretchBlt, 20, FALSE);
-  ExpectFailure<PFN_DrvTextOut>(UD_DrvTextOut, 23, FALSE);
-  ExpectFailure<PFN_DrvStrokePath>(UD_DrvStrokePath, 14, FALSE);
-  ExpectFailure<PFN_DrvFillPath>(UD_DrvFillPath, 15, FALSE);
-  ExpectFailure<PFN_DrvStrokeAndFillPath>(UD_DrvStrokeAndFillPath, 16, FALSE);
-  ExpectFailure<PFN_DrvPaint>(UD_DrvPaint, 17, FALSE);
-  ExpectFailure<PFN_DrvEscape>(UD_DrvEscape, 24, 0u);
-  ExpectFailure<PFN_DrvQueryFont>(UD_DrvQueryFont, 26, nullptr);
-  ExpectFailure<PFN_DrvQueryFontTree>(UD_DrvQueryFontTree, 27, nullptr);
-  ExpectFailure<PFN_DrvQueryFontData>(UD_DrvQueryFontData, 28, FD_ERROR);
-  ExpectFailure<PFN_DrvQueryAdvanceWidths>(UD_DrvQueryAdvanceWidths, 53, FALSE);
-  ExpectFailure<PFN_DrvFontManagement>(UD_DrvFontManagement, 47, 0u);
-  ExpectFailure<PFN_DrvGetGlyphMode>(UD_DrvGetGlyphMode, 37, FO_GLYPHBITS);
-  ExpectFailure<PFN_DrvStretchBltROP>(UD_DrvStretchBltROP, 69, FALSE);
-  ExpectFailure<PFN_DrvPlgBlt>(UD_DrvPlgBlt, 70, FALSE);
-  ExpectFailure<PFN_DrvTransparentBlt>(UD_DrvTransparentBlt, 74, FALSE);
-  ExpectFailure<PFN_DrvAlphaBlend>(UD_DrvAlphaBlend, 71, FALSE);
-  ExpectFailure<PFN_DrvGradientFill>(UD_DrvGradientFill, 68, FALSE);
+  ExpectEveryPlainHookToFail();
 
   // A surface of no plug-in device fails the same way.
   SURFOBJ stranger{};
   EXPECT_EQ(FALSE, OEMPaint(&stranger, nullptr, nullptr, nullptr, 0));
   EXPECT_EQ(FALSE, OEMPaint(nullptr, nullptr, nullptr, nullptr, 0));
+}
+
+// Nothing thrown under a hook reaches Unidrv, which cannot unwind it: the
+// hook answers its DDI entry's failure, and the last error says why.
+TEST_F(Hooks, WhatIsThrownUnderAHookEndsInItAsItsFailure) {
+  Enable(FullUnidrvTable());
+  const std::pair<std::function<void()>, DWORD> thrown[] = {
+      {[] { throw std::bad_alloc(); }, ERROR_NOT_ENOUGH_MEMORY},
+      {[] { throw std::runtime_error("inside"); }, ERROR_INTERNAL_ERROR},
+  };
+  for (const auto& [raise, error] : thrown) {
+    SCOPED_TRACE(error);
+    g_raise = raise;
+    lastError = error;
+    ExpectEveryPlainHookToFail();
+  }
 }
 
 }  // namespace

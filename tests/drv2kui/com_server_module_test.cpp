@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "common/product.h"
@@ -56,6 +58,32 @@ TEST_P(UiComServer, HostStartsThePluginAndUnloadsItOnlyWhenNothingLives) {
   host_->ReleasePlugin();
   EXPECT_EQ(0, host_->Services().References());
   EXPECT_EQ(S_OK, host_->CanUnloadNow());
+}
+
+// A host object whose every question throws what it is given.
+class ThrowingUnknown final : public IUnknown {
+ public:
+  explicit ThrowingUnknown(std::function<void()> raise) : raise_(std::move(raise)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override {
+    raise_();
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+ private:
+  std::function<void()> raise_;
+};
+
+// What is thrown under a method ends in the module: the host gets a
+// failing HRESULT that says whether memory ran out.
+TEST_P(UiComServer, WhatIsThrownUnderAMethodEndsInItAsItsFailure) {
+  ThrowingUnknown noMemory([] { throw std::bad_alloc(); });
+  EXPECT_EQ(E_OUTOFMEMORY, plugin_->PublishDriverInterface(&noMemory));
+  EXPECT_EQ(ERROR_NOT_ENOUGH_MEMORY, GetLastError());
+  ThrowingUnknown broken([] { throw std::runtime_error("inside"); });
+  EXPECT_EQ(E_UNEXPECTED, plugin_->PublishDriverInterface(&broken));
+  EXPECT_EQ(ERROR_INTERNAL_ERROR, GetLastError());
 }
 
 TEST_P(UiComServer, ClassFactoryLocksKeepTheModuleLoaded) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/hook_guard.h"
 #include "common/item_names.h"
 #include "common/oemdev.h"
 #include "common/oemdev_settings.h"
@@ -135,7 +136,7 @@ TEST_F(DocOptions, TheTwoItemsShowThePrivatePartWithTheirValuesAndHelp) {
   SetDriverItems({1, 3});
   Fill();
 
-  EXPECT_EQ(param_.OEMCUIPCallback, &DocUICB2);
+  EXPECT_EQ(param_.OEMCUIPCallback, (&GuardedHook<&DocUICB2, CPSUICB_ACTION_NONE>::Call));
   EXPECT_EQ(Private().user.last, 1);
   const OPTITEM& image = oemItems_[0];
   const OPTITEM& rotate = oemItems_[1];
