@@ -43,8 +43,9 @@ const SamplePage* Sample() {
     std::string error;
     auto document = OpenDocument(folder + "/tests/fixtures/sample.pdf", &error);
     std::unique_ptr<PageRenderer> renderer = document != nullptr ? document->Renderer() : nullptr;
+    RenderFailure failure;
     std::optional<Raster> raster =
-        renderer != nullptr ? renderer->Render(0, kDpi, {kPageWidth, kPageHeight}, &error) : std::nullopt;
+        renderer != nullptr ? renderer->Render(0, kDpi, {kPageWidth, kPageHeight}, &failure) : std::nullopt;
     if (!raster) return std::nullopt;
     SamplePage sample;
     sample.rgb.resize(static_cast<size_t>(sample.stride) * kPageHeight);

@@ -41,14 +41,23 @@ BOOL EncodeJbig(const BYTE* bits, LONG width, LONG height, const JbigSink& sink)
 
 BOOL Encode_JBIG_File(LPCWSTR path, const BYTE* bits, const BITMAPFILEHEADER* /*fileHeader*/,
                       const BITMAPINFOHEADER* infoHeader) {
-  HandleHolder file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) {
-    DbgOutA("not found (%s)", Utf16ToUtf8(WideView(path)).c_str());
-    return FALSE;
-  }
   bool written = true;
-  const BOOL encoded = EncodeJbig(bits, infoHeader->biWidth, infoHeader->biHeight, [&](const BYTE* b, size_t n) {
-    written = WriteAll(file.get(), {b, n}) && written;
-  });
-  return encoded && written;
+  BOOL encoded = FALSE;
+  {
+    HandleHolder file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+      DbgOutA("not found (%s)", Utf16ToUtf8(WideView(path)).c_str());
+      return FALSE;
+    }
+    encoded = EncodeJbig(bits, infoHeader->biWidth, infoHeader->biHeight, [&](const BYTE* b, size_t n) {
+      written = WriteAll(file.get(), {b, n}) && written;
+    });
+  }
+  if (encoded && written) return TRUE;
+  // A file that does not hold the whole page is not left behind to be sent;
+  // the reason stays the caller's last error.
+  const DWORD error = GetLastError();
+  DeleteFileW(path);
+  SetLastError(error);
+  return FALSE;
 }

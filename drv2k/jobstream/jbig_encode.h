@@ -21,6 +21,7 @@ BOOL EncodeJbig(const BYTE* bits, LONG width, LONG height, const JbigSink& sink)
 // Encodes a page into a new file at path (created or truncated). Takes the
 // width and height from the info header; the file header is not needed.
 // FALSE when the file cannot be created or written, the page is empty, or
-// the encoder's memory cannot be had (ERROR_NOT_ENOUGH_MEMORY).
+// the encoder's memory cannot be had (ERROR_NOT_ENOUGH_MEMORY); a file the
+// page did not reach whole is removed then.
 BOOL Encode_JBIG_File(LPCWSTR path, const BYTE* bits, const BITMAPFILEHEADER* fileHeader,
                       const BITMAPINFOHEADER* infoHeader);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <iterator>
@@ -127,6 +128,28 @@ TEST(EncodeJbigFile, FolderThatDoesNotExistFailsWithADebugMessage) {
   infoHeader.biHeight = 1;
   EXPECT_FALSE(Encode_JBIG_File(u"C:\\Windows\\NoSuchFolder\\USBJbig-2.jbg", page.data(), nullptr, &infoHeader));
   EXPECT_EQ(capture.Lines(), std::vector<std::string>{"not found (C:\\Windows\\NoSuchFolder\\USBJbig-2.jbg)"});
+}
+
+// A page the encoder has no memory for fails with the memory error, and
+// the file begun for it does not stay to be read back and sent; an older
+// file of that name (an earlier page's) is gone with it.
+TEST(EncodeJbigFile, APageWithoutTheEncodersMemoryLeavesNoFile) {
+  if (!kAddressLimitsWork) GTEST_SKIP() << kNoAddressLimits;
+  ScopedMachineRoot root;
+  constexpr LPCWSTR kPath = u"C:\\Windows\\Temp\\USBJbig-0.jbg";
+  std::ofstream(*MapWindowsPath(kPath)) << "an earlier page";
+  const std::vector<BYTE> page(4960 / 8 * 7008, 0);
+  BITMAPINFOHEADER infoHeader{};
+  infoHeader.biWidth = 4960;
+  infoHeader.biHeight = 7008;
+  const size_t needed = JbigEncoderBytes(4960, 7008);
+  EXPECT_EQ(InChildWithAddressRoom(needed - (64 << 10),
+                                   [&] {
+                                     if (Encode_JBIG_File(kPath, page.data(), nullptr, &infoHeader)) return 1;
+                                     return GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? 0 : 2;
+                                   }),
+            0);
+  EXPECT_FALSE(std::filesystem::exists(*MapWindowsPath(kPath)));
 }
 
 }  // namespace

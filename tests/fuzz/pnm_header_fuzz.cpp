@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   std::unique_ptr<Document> document = OpenPnm(nullptr, bytes, &error);
   if (document == nullptr) return 0;
-  std::optional<Raster> raster = document->Renderer()->Render(0, 600, SIZEL{64, 4}, &error);
+  RenderFailure failure;
+  std::optional<Raster> raster = document->Renderer()->Render(0, 600, SIZEL{64, 4}, &failure);
   if (!raster) abort();
   if (raster->pixels.data() < data || raster->pixels.data() + raster->pixels.size() > data + size) abort();
   if (raster->pixels.size() != raster->stride * static_cast<size_t>(raster->height)) abort();

@@ -4,13 +4,17 @@
 // limit can be set under it: those tests skip there.
 #pragma once
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define D47_ADDRESS_SANITIZER 1
@@ -62,6 +66,28 @@ int InChildWithAddressRoom(size_t room, Body body) {
   if (child == 0) {
     LimitAddressSpaceTo(room);
     _exit(body());
+  }
+  return ChildEnd(child);
+}
+
+// Runs a program (argv[0] its path) with its address space limited to limit
+// bytes, as `ulimit -v` would, its output and errors going to files; how
+// it ended.
+inline int RunWithAddressLimit(const std::vector<std::string>& argv, size_t limit, const std::filesystem::path& out,
+                               const std::filesystem::path& err) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return -1000;
+  if (child == 0) {
+    const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (outFile < 0 || errFile < 0 || dup2(outFile, STDOUT_FILENO) < 0 || dup2(errFile, STDERR_FILENO) < 0) _exit(127);
+    const rlimit address{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    if (setrlimit(RLIMIT_AS, &address) != 0) _exit(127);
+    execv(args[0], args.data());
+    _exit(127);
   }
   return ChildEnd(child);
 }

@@ -330,6 +330,19 @@ TEST(PrintDocumentOptions, DefaultRenderersFollowTheProcessorsUpToFour) {
   for (const auto& [processors, jobs] : cases) EXPECT_EQ(DefaultJobs(processors), jobs) << processors;
 }
 
+// --jobs N is a bound: a renderer beyond the processors keeps none busy.
+TEST(PrintDocumentOptions, RenderersAskedForAreNoMoreThanTheProcessors) {
+  struct Case {
+    int jobs;
+    unsigned processors;
+    int threads;
+  };
+  for (const Case& c : {Case{1, 32, 1}, Case{7, 32, 7}, Case{32, 32, 32}, Case{1024, 32, 32}, Case{5, 4, 4},
+                        Case{16, 0, 16}}) {
+    EXPECT_EQ(RenderingThreads(c.jobs, c.processors), c.threads) << c.jobs << " on " << c.processors;
+  }
+}
+
 // Progress names the page and the rate, and --quiet silences it.
 TEST_F(PrintDocument, ProgressShowsPagesAndRateUnlessQuiet) {
   const std::string input = SourceFile("tests/fixtures/sample.pdf");

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/unidrv/sim/surface.h"
 
@@ -23,7 +27,7 @@ class CountingRenderer final : public PageRenderer {
  public:
   explicit CountingRenderer(std::shared_ptr<Renders> renders) : renders_(std::move(renders)) {}
 
-  std::optional<Raster> Render(int n, LONG, SIZEL, std::string*) override {
+  std::optional<Raster> Render(int n, LONG, SIZEL, RenderFailure*) override {
     if (held_->exchange(true)) ++renders_->overPrintedPage;
     page_ = static_cast<BYTE>(n);
     Raster raster;
@@ -49,6 +53,7 @@ class CountingDocument final : public Document {
     return std::make_unique<CountingDocument>(pages_, renders_);
   }
   std::unique_ptr<PageRenderer> Renderer() const override { return std::make_unique<CountingRenderer>(renders_); }
+  size_t PageMemory(SIZEL) const override { return 1; }
 
  private:
   int pages_;
@@ -74,6 +79,154 @@ TEST(RenderAhead, APageStaysAsRenderedUntilItIsLetGo) {
       EXPECT_EQ(page->pixels[0], k % 5) << "page " << k << " changed while printed";
     }
     EXPECT_EQ(renders->overPrintedPage, 0);
+  }
+}
+
+// A machine with room for a number of renderers' page memory. A renderer
+// takes its memory when it renders its first page, and gives it back when
+// it is gone.
+struct Machine {
+  std::mutex mutex;
+  std::condition_variable rendered;
+  int room = 1 << 20;                      // renderers' memory the machine holds
+  int held = 0;                            // renderers holding theirs
+  int most = 0;                            // the most that ever held it at once
+  int pages = 0;                           // pages rendered
+  std::thread::id printing;                // the printing thread
+  bool onlyThePrintingThreadFits = false;  // a worker's own thread memory is not there
+  int waitBeforeFailing = 0;               // pages others render before a page fails for memory
+  std::vector<int> renderedOnPrintingThread;
+};
+
+class MemoryRenderer final : public PageRenderer {
+ public:
+  explicit MemoryRenderer(std::shared_ptr<Machine> machine) : machine_(std::move(machine)) {}
+  ~MemoryRenderer() override {
+    std::lock_guard lock(machine_->mutex);
+    if (holding_) --machine_->held;
+  }
+
+  std::optional<Raster> Render(int n, LONG, SIZEL, RenderFailure* failure) override {
+    std::unique_lock lock(machine_->mutex);
+    const bool printingThread = std::this_thread::get_id() == machine_->printing;
+    if (!holding_ && (machine_->held == machine_->room || (machine_->onlyThePrintingThreadFits && !printingThread))) {
+      // Others render on meanwhile, so that pages after this one wait for the printing thread.
+      const int until = machine_->pages + machine_->waitBeforeFailing;
+      machine_->rendered.wait_for(lock, std::chrono::seconds(10), [&] { return machine_->pages >= until; });
+      failure->message = "page " + std::to_string(n + 1) + " has no memory";
+      failure->noMemory = true;
+      return std::nullopt;
+    }
+    if (!holding_) machine_->most = std::max(machine_->most, ++machine_->held);
+    holding_ = true;
+    if (printingThread) machine_->renderedOnPrintingThread.push_back(n);
+    ++machine_->pages;
+    machine_->rendered.notify_all();
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    page_ = static_cast<BYTE>(n);
+    Raster raster;
+    raster.format = RasterFormat::Gray;
+    raster.width = raster.height = 1;
+    raster.stride = 1;
+    raster.pixels = {&page_, 1};
+    return raster;
+  }
+
+ private:
+  std::shared_ptr<Machine> machine_;
+  bool holding_ = false;
+  BYTE page_ = 0;
+};
+
+class MemoryDocument final : public Document {
+ public:
+  MemoryDocument(int pages, std::shared_ptr<Machine> machine) : pages_(pages), machine_(std::move(machine)) {}
+  int PageCount() const override { return pages_; }
+  std::unique_ptr<Document> Reopen(std::string*) const override {
+    return std::make_unique<MemoryDocument>(pages_, machine_);
+  }
+  std::unique_ptr<PageRenderer> Renderer() const override { return std::make_unique<MemoryRenderer>(machine_); }
+  size_t PageMemory(SIZEL) const override { return 1; }
+
+ private:
+  int pages_;
+  std::shared_ptr<Machine> machine_;
+};
+
+struct MemoryCase {
+  const char* name;
+  int workers;
+  int room;                       // renderers' memory the machine holds
+  int roomAsked;                  // renderers the pool is told there is room for
+  bool onlyThePrintingThreadFits;
+  int waitBeforeFailing;
+  int most;                       // renderers that held memory at once, at most
+  bool parallel;                  // more than one of them
+  bool allOnPrintingThread;
+};
+
+class RenderMemoryBound : public ::testing::TestWithParam<MemoryCase> {};
+
+// However many renderers fit, every page comes in order and none fails:
+// the pool starts a renderer only while the machine says its memory is
+// free, and a page that finds no memory after all goes to the renderers
+// left (with the pages rendered ahead of it given back, so that they are
+// not waited for), and at last to the printing thread itself.
+TEST_P(RenderMemoryBound, EveryPageComesInOrderWithTheRenderersThatFit) {
+  const MemoryCase& c = GetParam();
+  auto machine = std::make_shared<Machine>();
+  machine->room = c.room;
+  machine->printing = std::this_thread::get_id();
+  machine->onlyThePrintingThreadFits = c.onlyThePrintingThreadFits;
+  machine->waitBeforeFailing = c.waitBeforeFailing;
+  MemoryDocument document(7, machine);
+  RenderMemory memory{0, [&](size_t) {
+                        std::lock_guard lock(machine->mutex);
+                        return machine->held < c.roomAsked;
+                      }};
+  {
+    RenderAhead ahead(document, c.workers, 21, 600, {1, 1}, memory);
+    for (int k = 0; k < 21; ++k) {
+      std::string error;
+      std::optional<Raster> page = ahead.Next(&error);
+      ASSERT_TRUE(page) << "page " << k << ": " << error;
+      EXPECT_EQ(page->pixels[0], k % 7) << "page " << k;
+    }
+  }
+  EXPECT_LE(machine->most, c.most);
+  // More than one renderer, where the machine has room, and a page takes a
+  // while to render so that the other threads get to run.
+  if (c.parallel) {
+    EXPECT_GT(machine->most, 1);
+  }
+  EXPECT_EQ(machine->renderedOnPrintingThread.size(), c.allOnPrintingThread ? 21u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderMemoryBound,
+    ::testing::Values(
+        // The pool grows while the machine says there is room.
+        MemoryCase{"GrowsWhileThereIsRoom", 8, 100, 3, false, 0, 3, true, false},
+        MemoryCase{"NoRoomForAWorkerRendersOnThePrintingThread", 8, 100, 0, false, 0, 1, false, true},
+        // The machine was wrong: a worker finds no memory for its page.
+        MemoryCase{"APageWithoutMemoryGoesToTheRenderersLeft", 8, 2, 100, false, 0, 2, true, false},
+        MemoryCase{"PagesRenderedAheadAreGivenBack", 3, 2, 100, false, 2, 2, true, false},
+        MemoryCase{"WithNoWorkerLeftThePrintingThreadRenders", 4, 100, 100, true, 0, 1, false, true}),
+    [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
+
+// Only when no renderer is left to find memory for a page does it fail,
+// with the renderer's reason.
+TEST(RenderAhead, APageWithoutMemoryAnywhereFailsWithItsReason) {
+  for (int workers : {1, 4}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    auto machine = std::make_shared<Machine>();
+    machine->room = 0;
+    MemoryDocument document(3, machine);
+    RenderAhead ahead(document, workers, 3, 600, {1, 1});
+    std::string error;
+    EXPECT_FALSE(ahead.Next(&error));
+    EXPECT_EQ(error, "page 1 has no memory");
   }
 }
 

@@ -46,6 +46,8 @@ bool StartsWith(std::span<const BYTE> bytes, const char* magic) {
 
 }  // namespace
 
+std::string NoMemoryForPage(int n) { return "page " + std::to_string(n + 1) + " cannot be rendered: not enough memory"; }
+
 std::unique_ptr<Document> OpenDocument(const std::filesystem::path& path, std::string* error) {
   std::shared_ptr<MappedFile> file = MapFile(path, error);
   if (file == nullptr) return nullptr;

@@ -9,6 +9,15 @@
 
 #include "tools/print-document/raster_page.h"
 
+// Why a page could not be rendered.
+struct RenderFailure {
+  std::string message;    // one line for the person printing
+  bool noMemory = false;  // its memory could not be had; with fewer pages in flight it may be
+};
+
+// The line that says page n (from 0) could not get its memory.
+std::string NoMemoryForPage(int n);
+
 // Renders the pages of one opening of a document into memory of its own,
 // kept from page to page; one thread renders with it at a time.
 class PageRenderer {
@@ -16,9 +25,9 @@ class PageRenderer {
   virtual ~PageRenderer() = default;
   // Page n (from 0) at dpi dots per inch, at least as far as the printable
   // page (in dots, from the page's top-left) reaches; nothing, with the
-  // reason in *error, when it cannot be rendered. The raster's pixels stay
+  // reason in *failure, when it cannot be rendered. The raster's pixels stay
   // as they are until the next page is rendered.
-  virtual std::optional<Raster> Render(int n, LONG dpi, SIZEL printable, std::string* error) = 0;
+  virtual std::optional<Raster> Render(int n, LONG dpi, SIZEL printable, RenderFailure* failure) = 0;
 };
 
 class Document {
@@ -29,6 +38,9 @@ class Document {
   virtual std::unique_ptr<Document> Reopen(std::string* error) const = 0;
   // A renderer of this opening's pages.
   virtual std::unique_ptr<PageRenderer> Renderer() const = 0;
+  // The memory a renderer holds, from page to page, for pages of this
+  // printable size.
+  virtual size_t PageMemory(SIZEL printable) const = 0;
 };
 
 // Nothing, with the reason in *error, for a file that cannot be read or is

@@ -15,6 +15,10 @@ int DefaultJobs(unsigned processors) {
   return static_cast<int>(std::clamp(processors, 1u, kMostRenderers));
 }
 
+int RenderingThreads(int jobs, unsigned processors) {
+  return processors == 0 ? jobs : std::min(jobs, static_cast<int>(processors));
+}
+
 const char kPrintDocumentUsage[] =
     "usage: print-document [options] INPUT -o JOB.prn\n"
     "       print-document --identify [--plugin FILE]\n"
@@ -32,7 +36,8 @@ const char kPrintDocumentUsage[] =
     "  --printer NAME   take the printer's stored settings\n"
     "  --network        use the network build of the render plug-in\n"
     "  --plugin FILE    the render plug-in to load (default: beside this program)\n"
-    "  --jobs N         threads rendering pages ahead, 1 to 1024 (default: the processors, at most 4)\n"
+    "  --jobs N         threads rendering pages ahead, 1 to 1024, no more than the processors and\n"
+    "                   the memory free allow (default: the processors, at most 4)\n"
     "  --quiet          no progress on the terminal\n"
     "  --identify       print the plug-in's signature, version and methods\n"
     "  --help           this text\n";
@@ -140,7 +145,8 @@ std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, s
       return std::nullopt;
     }
   }
-  if (options.jobs == 0) options.jobs = DefaultJobs(std::thread::hardware_concurrency());
+  const unsigned processors = std::thread::hardware_concurrency();
+  options.jobs = options.jobs == 0 ? DefaultJobs(processors) : RenderingThreads(options.jobs, processors);
   if (!options.help && !options.identify && (options.input.empty() || options.output.empty())) {
     *error = "an input file and -o JOB.prn are needed";
     return std::nullopt;

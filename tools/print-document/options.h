@@ -37,5 +37,10 @@ struct PrintOptions {
 // processors (0 when unknown).
 int DefaultJobs(unsigned processors);
 
+// The renderers for --jobs N on a machine of that many processors (0: not
+// known): no more than the processors, which are all renderers can keep
+// busy. The memory free decides later how many of them start.
+int RenderingThreads(int jobs, unsigned processors);
+
 // Nothing, with the reason in *error, for a wrong command line.
 std::optional<PrintOptions> ParseOptions(const std::vector<std::string>& args, std::string* error);

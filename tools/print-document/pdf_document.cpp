@@ -13,34 +13,42 @@
 #include <goo/GooString.h>
 #include <splash/SplashBitmap.h>
 
-#include <sys/mman.h>
-
 #include <climits>
 #include <mutex>
 
 #include "tools/print-document/document.h"
+#include "tools/print-document/memory_room.h"
 
 namespace {
 
-std::string CannotRender(int n, const std::string& why) {
-  return "page " + std::to_string(n + 1) + " cannot be rendered" + why;
+// Beside its bitmap, poppler's own memory for a page: fonts, glyphs, the
+// pictures it decodes. Some of it poppler cannot do without (it ends the
+// process when that fails), so it is asked to be there too.
+constexpr size_t kPopplerWorkingMemory = 16 << 20;
+
+// The output device's bitmap of this size: colour rows padded to 4 bytes
+// (poppler refuses them past 2 GB), and an alpha plane.
+size_t ColourBytes(SIZEL size) {
+  return (static_cast<size_t>(size.cx) * 3 + 3) / 4 * 4 * static_cast<size_t>(size.cy);
 }
 
-// Whether the memory can be had now, as one mapping.
-bool Available(size_t bytes) {
-  void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapping == MAP_FAILED) return false;
-  munmap(mapping, bytes);
-  return true;
+size_t PdfPageMemory(SIZEL printable) {
+  const size_t alpha = static_cast<size_t>(printable.cx) * static_cast<size_t>(printable.cy);
+  return ColourBytes(printable) + alpha + kPopplerWorkingMemory;
 }
 
-// Whether the output device can have a bitmap of this size: its colour
-// rows, padded to 4 bytes, and its alpha plane, each at most 2 GB.
-bool BitmapAvailable(SIZEL size) {
-  const size_t rows = static_cast<size_t>(size.cy);
-  const size_t colour = (static_cast<size_t>(size.cx) * 3 + 3) / 4 * 4 * rows;
-  const size_t alpha = static_cast<size_t>(size.cx) * rows;
-  return colour <= INT_MAX && Available(colour) && Available(alpha);
+// Whether the device can have a bitmap of this size, colour rows and alpha
+// plane at once, with poppler's working memory beside them: the device
+// asks for each on its own and, when one fails, says "Out of memory" on
+// the terminal and goes on without it.
+bool BitmapAvailable(SIZEL printable) {
+  return ColourBytes(printable) <= INT_MAX && AddressSpaceFree(PdfPageMemory(printable));
+}
+
+std::optional<Raster> Failed(RenderFailure* failure, int n, bool noMemory) {
+  failure->message = noMemory ? NoMemoryForPage(n) : "page " + std::to_string(n + 1) + " cannot be rendered";
+  failure->noMemory = noMemory;
+  return std::nullopt;
 }
 
 class PdfRenderer final : public PageRenderer {
@@ -57,32 +65,24 @@ class PdfRenderer final : public PageRenderer {
   // Only the printable part is rendered: a page far larger than the paper
   // would not fit in memory whole. The device's bitmap is that size
   // whatever the page's own, white beyond the page.
-  std::optional<Raster> Render(int n, LONG dpi, SIZEL printable, std::string* error) override {
-    if (document_->getPage(n + 1) == nullptr) {
-      *error = CannotRender(n, "");
-      return std::nullopt;
-    }
+  std::optional<Raster> Render(int n, LONG dpi, SIZEL printable, RenderFailure* failure) override {
+    if (document_->getPage(n + 1) == nullptr) return Failed(failure, n, false);
     // The device keeps its bitmap while the size stays; a new one is asked
     // for first here, since the device would only say "Out of memory" on
     // the terminal and draw into a bitmap of one pixel.
     SplashBitmap* kept = device_.getBitmap();
-    if ((kept->getWidth() != printable.cx || kept->getHeight() != printable.cy) && !BitmapAvailable(printable)) {
-      *error = CannotRender(n, ": not enough memory");
-      return std::nullopt;
-    }
+    if ((kept->getWidth() != printable.cx || kept->getHeight() != printable.cy) && !BitmapAvailable(printable))
+      return Failed(failure, n, true);
     try {
       document_->displayPageSlice(&device_, n + 1, dpi, dpi, 0, false, true, false, 0, 0, printable.cx, printable.cy);
     } catch (const std::bad_alloc&) {
-      *error = CannotRender(n, ": not enough memory");
-      return std::nullopt;
+      return Failed(failure, n, true);
     }
     // Memory that another thread took meanwhile leaves the bitmap of one pixel.
     SplashBitmap* bitmap = device_.getBitmap();
     if (bitmap == nullptr || bitmap->getDataPtr() == nullptr || bitmap->getWidth() != printable.cx ||
-        bitmap->getHeight() != printable.cy) {
-      *error = CannotRender(n, ": not enough memory");
-      return std::nullopt;
-    }
+        bitmap->getHeight() != printable.cy)
+      return Failed(failure, n, true);
     Raster raster;
     raster.format = RasterFormat::Rgb;
     raster.width = printable.cx;
@@ -109,6 +109,8 @@ class PdfDocument final : public Document {
   std::unique_ptr<Document> Reopen(std::string* error) const override { return OpenPdf(path_, error); }
 
   std::unique_ptr<PageRenderer> Renderer() const override { return std::make_unique<PdfRenderer>(document_.get()); }
+
+  size_t PageMemory(SIZEL printable) const override { return PdfPageMemory(printable); }
 
  private:
   std::unique_ptr<PDFDoc> document_;

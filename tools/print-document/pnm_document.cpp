@@ -10,7 +10,7 @@ constexpr LONG kLargestSide = 1 << 20;
 class PnmRenderer final : public PageRenderer {
  public:
   explicit PnmRenderer(Raster raster) : raster_(std::move(raster)) {}
-  std::optional<Raster> Render(int, LONG, SIZEL, std::string*) override { return raster_; }
+  std::optional<Raster> Render(int, LONG, SIZEL, RenderFailure*) override { return raster_; }
 
  private:
   Raster raster_;
@@ -22,6 +22,8 @@ class PnmDocument final : public Document {
   int PageCount() const override { return 1; }
   std::unique_ptr<Document> Reopen(std::string*) const override { return std::make_unique<PnmDocument>(raster_); }
   std::unique_ptr<PageRenderer> Renderer() const override { return std::make_unique<PnmRenderer>(raster_); }
+  // The pixels are the file's, read in place by every renderer.
+  size_t PageMemory(SIZEL) const override { return 0; }
 
  private:
   Raster raster_;

@@ -14,6 +14,7 @@
 #include "platform/unidrv/sim/gdiinfo.h"
 #include "platform/unidrv/sim/plugin_host.h"
 #include "platform/unidrv/sim/print_job.h"
+#include "platform/win/errors.h"
 #include "platform/win/folders.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
@@ -21,6 +22,7 @@
 #include "tools/print-document/identify.h"
 #include "tools/output_file.h"
 #include "tools/print-document/job_settings.h"
+#include "tools/print-document/memory_room.h"
 #include "tools/print-document/render_ahead.h"
 
 namespace {
@@ -99,20 +101,50 @@ void ShowProgress(std::ostream& progress, int n, int pages, std::chrono::steady_
   progress << "\rpage " << n << " of " << pages << rate << std::flush;
 }
 
+// Whether the plug-in's call failed for want of memory, as its last error says.
+bool PluginOutOfMemory() {
+  const DWORD error = GetLastError();
+  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY;
+}
+
+// What printing a page takes beside its rendered pixels, kept free for the
+// printing thread when more renderers are started: the plug-in's page
+// buffers (the one-bit page, its zoomed copy and its coded bytes, the page
+// read back from its file, the encoder's own), a few one-bit pages at most.
+size_t PrintingMemory(SIZEL printable) {
+  constexpr size_t kOneBitPages = 8;
+  const size_t rowBytes = (static_cast<size_t>(printable.cx) + 31) / 32 * 4;
+  return kOneBitPages * rowBytes * static_cast<size_t>(printable.cy);
+}
+
+// A further renderer only where the process's limits and the machine's
+// free memory leave room for it.
+bool RoomForAnotherRenderer(size_t bytes) { return AddressSpaceFree(bytes) && MachineMemoryFree(bytes); }
+
+void PrintPage(RenderAhead& rendered, PrintJob& job, int n) {
+  std::string error;
+  std::optional<Raster> raster = rendered.Next(&error);
+  if (!raster) throw Failure{error};
+  RasterPage page(std::move(*raster));
+  SetLastError(ERROR_SUCCESS);
+  if (job.PrintPage(page)) return;
+  if (PluginOutOfMemory()) throw Failure{NoMemoryForPage(n)};
+  throw Failure{"the plug-in failed page " + std::to_string(n + 1) + "; it needs to write its page files in " +
+                PluginTempFolder() + ", a folder it can write to"};
+}
+
 void PrintPages(const Document& document, int copies, int jobs, PrintJob& job, LONG dpi, SIZEL printable,
                 std::ostream* progress) {
   const int pages = document.PageCount() * copies;
   const auto start = std::chrono::steady_clock::now();
-  RenderAhead rendered(document, jobs, pages, dpi, printable);
+  RenderAhead rendered(document, jobs, pages, dpi, printable, {PrintingMemory(printable), RoomForAnotherRenderer});
   for (int n = 0; n < pages; ++n) {
     if (progress != nullptr && pages > 1) ShowProgress(*progress, n + 1, pages, start);
-    std::string error;
-    std::optional<Raster> raster = rendered.Next(&error);
-    if (!raster) throw Failure{error};
-    RasterPage page(std::move(*raster));
-    if (!job.PrintPage(page))
-      throw Failure{"the plug-in failed page " + std::to_string(n + 1) + "; it needs to write its page files in " +
-                    PluginTempFolder() + ", a folder it can write to"};
+    try {
+      PrintPage(rendered, job, n);
+    } catch (const std::bad_alloc&) {
+      throw Failure{NoMemoryForPage(n)};
+    }
   }
   if (progress != nullptr && pages > 1) *progress << '\n';
 }
@@ -163,9 +195,13 @@ void Print(const PrintOptions& options, std::ostream* progress) {
     PrintPages(*document, copies, options.jobs, *job, dpi, printable, progress);
     // The plug-in's one step at the end of a document that can fail is the
     // blank page that completes an odd manual-duplex job.
+    SetLastError(ERROR_SUCCESS);
     if (!job->EndDoc())
-      throw Failure{"the plug-in failed the manual-duplex blank page at the end of the document; it needs to write "
-                    "its page files in " + PluginTempFolder() + ", a folder it can write to"};
+      throw Failure{PluginOutOfMemory()
+                        ? "the manual-duplex blank page at the end of the document cannot be rendered: not enough "
+                          "memory"
+                        : "the plug-in failed the manual-duplex blank page at the end of the document; it needs to "
+                          "write its page files in " + PluginTempFolder() + ", a folder it can write to"};
   }
   if (!output->Commit(&error)) throw Failure{error};
 }
@@ -202,6 +238,9 @@ int RunPrintDocument(const std::vector<std::string>& args, std::ostream& out, st
     return 0;
   } catch (const Failure& failure) {
     err << "print-document: " << failure.message << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << "print-document: not enough memory\n";
     return 1;
   }
 }
