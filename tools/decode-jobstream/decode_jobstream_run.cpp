@@ -89,9 +89,9 @@ bool CheckPages(const std::vector<JobRecord>& records, const std::string& job,
   }
   bool allWritten = true;
   ForEachPage(records, [&](const JobPage& page) {
-    if (const std::optional<std::string> size = PageSizeError(page)) {
-      err << kProgram << ": " << job << ": at byte offset " << page.offset << ": page " << page.number << ": " << *size
-          << '\n';
+    if (const std::optional<JobStreamError> size = PageSizeError(page)) {
+      err << kProgram << ": " << job << ": at byte offset " << size->offset << ": page " << page.number << ": "
+          << size->message << '\n';
       allWritten = false;
       return;
     }
