@@ -1,6 +1,8 @@
 #include "tools/decode-jobstream/decode_jobstream_run.h"
 #include "platform/win/files.h"
 #include "platform/win/sim/host_files.h"
+#include "tests/drv2k/support/jobstream_fakes.h"
+#include "tests/tools/support/spawned_tool.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +93,8 @@ class DecodeJobstreamTool : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::string WriteJob(const std::string& bytes) {
-    const auto path = dir_ / "job.prn";
+  std::string WriteJob(const std::string& bytes, const char* name = "job.prn") {
+    const auto path = dir_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
   }
@@ -167,6 +169,62 @@ TEST_F(DecodeJobstreamTool, PagesNeverReplaceAFileInTheFolder) {
   EXPECT_EQ(Run({(pages / "page-001.pbm").string(), "--pages", pages.string()}), 1);
   EXPECT_EQ(ReadHostFile(pages / "page-001.pbm").value_or(""), twoPages);
   EXPECT_FALSE(std::filesystem::exists(pages / "page-002.pbm"));
+}
+
+// A job stream of the pages, each with its size records and its raster in one data record.
+std::string JobOf(const std::vector<TestPage>& pages) {
+  std::string job;
+  for (const TestPage& page : pages) {
+    const std::vector<BYTE> jbig = EncodeToBytes(page);
+    job += "RasterObject.Width=" + std::to_string(page.RowBytes() * 8) + ";RasterObject.Height=" +
+           std::to_string(page.height) + ";RasterObject.Data#" + std::to_string(jbig.size()) + "=" +
+           std::string(jbig.begin(), jbig.end()) + ";Event=EndOfPage;";
+  }
+  return job + "Event=EndOfJob;";
+}
+
+// A page as a binary PBM file holds it.
+std::string PbmOf(const TestPage& page) {
+  return "P4\n" + std::to_string(page.RowBytes() * 8) + " " + std::to_string(page.height) + "\n" +
+         std::string(page.bits.begin(), page.bits.end());
+}
+
+// Two decodings started together into one new folder, a long job and a short
+// one: one of them writes all its pages, the other stops at its first page
+// (its page file is there already) with one line naming it, and the folder
+// holds exactly the one job's pages, never a mix.
+TEST_F(DecodeJobstreamTool, TwoDecodingsIntoOneFolderNeverMixTheirPages) {
+  std::vector<TestPage> longJob, shortJob;
+  for (LONG n = 0; n < 4; ++n)
+    longJob.push_back(TestPage::Drawn(2496, 3508, [n](LONG x, LONG y) { return (x + y * (n + 2)) % 7 == 0; }));
+  for (int n = 0; n < 2; ++n) shortJob.push_back(TestPage::Drawn(64, 64, [](LONG, LONG) { return true; }));
+  const std::string jobs[] = {WriteJob(JobOf(longJob), "long.prn"), WriteJob(JobOf(shortJob), "short.prn")};
+  const std::vector<TestPage>* pagesOf[] = {&longJob, &shortJob};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto pages = dir_ / ("pages-" + std::to_string(round));
+    pid_t started[2];
+    for (int i = 0; i < 2; ++i) {
+      ToolStreams streams;
+      streams.output = ToolStreams::Output::AppendedTo;
+      streams.outputFile = dir_ / "listing";
+      streams.errorFile = dir_ / ("errors-" + std::to_string(round) + "-" + std::to_string(i));
+      started[i] = SpawnTool("decode-jobstream", {jobs[i], "--pages", pages.string()}, streams);
+    }
+    const int status[] = {ExitStatus(started[0]), ExitStatus(started[1])};
+    ASSERT_EQ((status[0] == 0) + (status[1] == 0), 1) << status[0] << " " << status[1];
+    const int winner = status[0] == 0 ? 0 : 1;
+    EXPECT_EQ(status[1 - winner], 1);
+    const std::string error = ReadHostFile(dir_ / ("errors-" + std::to_string(round) + "-" + std::to_string(1 - winner))).value_or("");
+    EXPECT_NE(error.find((pages / "page-00").string()), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    const std::vector<TestPage>& won = *pagesOf[winner];
+    EXPECT_EQ(static_cast<size_t>(std::distance(std::filesystem::directory_iterator(pages), {})), won.size());
+    for (size_t n = 0; n < won.size(); ++n) {
+      const std::string name = "page-00" + std::to_string(n + 1) + ".pbm";
+      EXPECT_TRUE(ReadHostFile(pages / name).value_or("") == PbmOf(won[n])) << name;
+    }
+  }
 }
 
 TEST_F(DecodeJobstreamTool, MalformedStreamNamesTheOffsetAndFails) {

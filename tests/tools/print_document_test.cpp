@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -36,6 +34,7 @@
 #include "platform/win/strings.h"
 #include "tests/drv2k/support/data_folder.h"
 #include "tests/tools/support/pdf_of_pages.h"
+#include "tests/tools/support/spawned_tool.h"
 #include "tests/tools/support/stored_devmode.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
@@ -43,8 +42,6 @@
 
 // poppler looks fonts up through fontconfig, which keeps its configuration
 // for the life of the process; the leak checker is told it is not ours.
-extern char** environ;
-
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
@@ -595,21 +592,8 @@ bool PermissionsBind(const fs::path& folder) {
 }
 
 // Starts print-document as a process of its own; its process id, or -1.
-pid_t SpawnPrintDocument(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {BuiltFile("print-document")};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-// The exit status of a started process; -1 when it did not exit.
-int ExitStatus(pid_t pid) {
-  int status = 0;
-  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+pid_t SpawnPrintDocument(const std::vector<std::string>& args, const ToolStreams& streams = {}) {
+  return SpawnTool("print-document", args, streams);
 }
 
 // The name of the first file made in the watched folder whose name starts
