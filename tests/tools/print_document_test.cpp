@@ -612,6 +612,39 @@ std::string AwaitNewFile(int watch, const std::string& prefix) {
   return "";
 }
 
+// "-o -" writes the job stream to standard output, as a filter does (never
+// to a file named "-"); a closed standard output, or one that is the input
+// file, is refused in one line.
+TEST_F(PrintDocument, DashWritesTheJobToStandardOutput) {
+  const fs::path input = WritePnm('4', 64, 64, Marks);
+  ASSERT_EQ(Run({input.string(), "-o", Output()}), 0) << err_.str();
+  const std::vector<uint8_t> job = ReadAll(Output());
+  const std::vector<uint8_t> inputBytes = ReadAll(input);
+  const fs::path captured = File("captured.prn"), errors = File("errors.txt");
+  struct Case {
+    ToolStreams::Output output;
+    fs::path file;
+    int status;
+    std::string err;
+  } cases[] = {
+      {ToolStreams::Output::AppendedTo, captured, 0, ""},
+      {ToolStreams::Output::Closed, {}, 1, "print-document: cannot write standard output: it is not open for writing\n"},
+      {ToolStreams::Output::AppendedTo, input, 1,
+       "print-document: standard output is the input file; name another output\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    fs::remove(errors);
+    ToolStreams streams{c.output, c.file, errors, root_.path()};
+    const pid_t printing = SpawnPrintDocument({"--root", root_.path().string(), input.string(), "-o", "-"}, streams);
+    EXPECT_EQ(ExitStatus(printing), c.status);
+    EXPECT_EQ(ReadHostFile(errors).value_or(""), c.err);
+    EXPECT_FALSE(fs::exists(File("-")));
+  }
+  EXPECT_TRUE(ReadAll(captured) == job) << "standard output holds the job stream that -o FILE writes";
+  EXPECT_TRUE(ReadAll(input) == inputBytes);
+}
+
 // A job interrupted by each of the four signals while it waits for its turn
 // on the machine (the test holds the machine-wide job mutex), its temporary
 // file written: print-document removes that file and exits with 128 + the
