@@ -13,6 +13,8 @@
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -669,6 +671,39 @@ TEST_F(PrintDocument, ASignalMidJobRemovesTheTemporaryFileAndLeavesTheOutput) {
   }
   ReleaseMutex(turn);
   CloseHandle(turn);
+}
+
+// A --printer job interrupted while it prints (here while it waits for its
+// turn, queued) leaves the printer's queue as it found it: the next job on
+// the machine is the first again, and a manual-duplex job without a printer
+// counts its own pages, not the interrupted document's (two: even, so no
+// blank page would be added).
+TEST_F(PrintDocument, AnInterruptedPrinterJobLeavesTheQueue) {
+  ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
+  const fs::path two = File("two.pdf"), one = File("one.pdf");
+  std::ofstream(two, std::ios::binary) << PdfOfPages(200, {"0 g 0 0 72 72 re f", "0 g 0 0 72 72 re f"});
+  std::ofstream(one, std::ios::binary) << PdfOfPages(200, {"0 g 0 0 72 72 re f"});
+  HANDLE turn = CreateMutexW(nullptr, TRUE, kJobTurnMutex);
+  ASSERT_NE(turn, nullptr);
+  const pid_t job =
+      SpawnPrintDocument({"--root", root_.path().string(), "--printer", "D4710LW", two.string(), "-o", Output()});
+  for (int wait = 0; wait < 6000 && SpoolerListJobs(u"D4710LW").empty(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::vector<SpoolerJob> queued = SpoolerListJobs(u"D4710LW");
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].totalPages, 2u);
+  kill(job, SIGINT);
+  EXPECT_EQ(ExitStatus(job), 128 + SIGINT);
+  ReleaseMutex(turn);
+  CloseHandle(turn);
+
+  EXPECT_TRUE(SpoolerListJobs(u"D4710LW").empty());
+  ASSERT_EQ(Run({"--manual-duplex", one.string(), "-o", Output()}), 0) << err_.str();
+  std::vector<DecodedJbig> pages = DecodePages(Records());
+  ASSERT_EQ(pages.size(), 2u) << "the blank page completes the one-page document";
+  ASSERT_TRUE(pages[1].ok) << pages[1].error;
+  EXPECT_TRUE(std::all_of(pages[1].image.bits.begin(), pages[1].image.bits.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(SpoolerAddJob({0, u"D4710LW", u"next", JOB_STATUS_SPOOLING, 1}), 1u);
 }
 
 // Two print-document processes on one machine at the same time, one printing
