@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <climits>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +12,7 @@
 #include <string>
 
 #include "platform/win/sim/testing.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -160,15 +157,10 @@ TEST_F(OutputFileTest, ALinkKeepsItsPlaceAndItsTargetTakesTheJob) {
 TEST_F(OutputFileTest, AFailedWriteLeavesTheOlderFileAndNoTemporary) {
   const fs::path output = File("job.prn");
   std::ofstream(output) << "older job";
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit before{};
-  getrlimit(RLIMIT_FSIZE, &before);
-  rlimit limited = before;
-  limited.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   std::string error;
   bool committed = true;
   {
+    const FileSizeLimit limit(4096);
     std::optional<OutputFile> file = OutputFile::Open(output, File("input.pdf"), &error);
     if (file) {
       const std::string page(100000, 'x');
@@ -176,8 +168,6 @@ TEST_F(OutputFileTest, AFailedWriteLeavesTheOlderFileAndNoTemporary) {
       committed = file->Commit(&error);
     }
   }
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(committed);
   EXPECT_EQ(error, "cannot write " + output.string() + ": File too large");
   EXPECT_EQ(Entries(folder_), std::set<std::string>{"job.prn: older job"});
