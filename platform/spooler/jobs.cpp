@@ -86,7 +86,7 @@ std::vector<QueuedJob> LoadJobs() {
   std::vector<QueuedJob> jobs;
   const auto file = MapWindowsPath(kJobsFile);
   if (!file) return jobs;
-  const std::string text = ReadHostFile(*file).value_or(std::string());
+  const std::string text = ReadStoreFile(*file).value_or(std::string());
   for (std::string_view line : TextLines(text)) {
     const auto fields = SplitTabs(line);
     if (fields.size() != 5 && fields.size() != 6) continue;
