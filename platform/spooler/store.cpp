@@ -11,6 +11,7 @@
 #include "platform/win/sim/record_file.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/sim/state_lock.h"
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -171,6 +172,13 @@ SpoolerState LoadSpoolerState() {
   auto folder = StateFolder();
   return folder ? LoadFrom(*folder, FilesIn(*folder)) : SpoolerState{};
 }
+
+namespace {
+
+// Read with the machine's other stores when a program opens the machine.
+[[maybe_unused]] const bool kReadOnOpen = RegisterStoreReader([] { LoadSpoolerState(); });
+
+}  // namespace
 
 BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change) {
   auto folder = StateFolder();

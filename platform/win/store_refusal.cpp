@@ -2,6 +2,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Readers {
+  std::mutex mutex;
+  std::vector<StoreReader> list;
+};
+
+Readers& StoreReaders() {
+  static Readers readers;
+  return readers;
+}
+
+}  // namespace
 
 void RefuseUnreadableStore(const std::filesystem::path& file, const UnreadableLine& line) {
   const std::string message = file.string() + " line " + std::to_string(line.number) +
@@ -10,4 +26,21 @@ void RefuseUnreadableStore(const std::filesystem::path& file, const UnreadableLi
   std::fwrite(message.data(), 1, message.size(), stderr);
   // Other threads of the program may still run: no destructors, no handlers.
   std::_Exit(kUnreadableStoreExitCode);
+}
+
+bool RegisterStoreReader(StoreReader read) {
+  Readers& readers = StoreReaders();
+  std::lock_guard lock(readers.mutex);
+  readers.list.push_back(read);
+  return true;
+}
+
+void ReadEveryStore() {
+  Readers& readers = StoreReaders();
+  std::vector<StoreReader> list;
+  {
+    std::lock_guard lock(readers.mutex);
+    list = readers.list;
+  }
+  for (const StoreReader read : list) read();
 }

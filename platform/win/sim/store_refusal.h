@@ -16,3 +16,11 @@ struct UnreadableLine {
 constexpr int kUnreadableStoreExitCode = 2;
 
 [[noreturn]] void RefuseUnreadableStore(const std::filesystem::path& file, const UnreadableLine& line);
+
+// Each store registers how it is read (once, when its library is loaded), and
+// a program reads them all when it first opens the machine: a file that does
+// not read then stops it before it has changed anything, rather than halfway
+// through its work, and the refusal's words hold.
+using StoreReader = void (*)();
+bool RegisterStoreReader(StoreReader read);
+void ReadEveryStore();
