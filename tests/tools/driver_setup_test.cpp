@@ -153,9 +153,11 @@ TEST_F(DriverSetup, RefusesWhatNamesNoAddressOrStep) {
 TEST_F(DriverSetup, RemoveManagerReportsTheRegistrysError) {
   std::string out = Run("install net 192.168.1.20");
   ASSERT_EQ(status_, 0) << out;
+  // An empty registry without the entry, read-only so that putting the entry
+  // back fails (a folder in its place would stop the program before it ran).
   const fs::path registry = root_.path() / "C/Windows/System32/config/registry.txt";
-  ASSERT_TRUE(fs::remove(registry));
-  ASSERT_TRUE(fs::create_directory(registry));
+  std::ofstream(registry, std::ios::trunc).close();
+  fs::permissions(registry, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   out = Run("remove-manager");
   EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 1) << out;
   EXPECT_NE(out.find("result: 29 (0x1D: Windows error)\n"), std::string::npos) << out;
