@@ -153,11 +153,13 @@ TEST_F(DriverSetup, RefusesWhatNamesNoAddressOrStep) {
 TEST_F(DriverSetup, RemoveManagerReportsTheRegistrysError) {
   std::string out = Run("install net 192.168.1.20");
   ASSERT_EQ(status_, 0) << out;
-  // An empty registry without the entry, read-only so that putting the entry
-  // back fails (a folder in its place would stop the program before it ran).
   const fs::path registry = root_.path() / "C/Windows/System32/config/registry.txt";
-  std::ofstream(registry, std::ios::trunc).close();
-  fs::permissions(registry, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The entry remove-manager writes back while a printer is left, into a
+  // registry that reads but cannot be written.
+  ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE,
+                          u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\D4710LW Driver Manager"),
+            ERROR_SUCCESS);
+  fs::permissions(registry, fs::perms::owner_read);
   out = Run("remove-manager");
   EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 1) << out;
   EXPECT_NE(out.find("result: 29 (0x1D: Windows error)\n"), std::string::npos) << out;
