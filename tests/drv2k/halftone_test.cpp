@@ -93,12 +93,13 @@ TEST(Halftone, OneBlackPixelAnywhereInARow) {
 // out here pixel by pixel: gray = (76 b0 + 150 b1 + 30 b2) >> 8 prints where
 // it is at most the pixel's threshold, pure white never. The colours take in
 // white, whites one step off, grays equal to and one above their threshold;
-// the widths end a row on the band's last byte and before row padding; the
-// bands are halftoned alone and shared among threads.
+// one width is whole groups of 32 pixels whose last row ends on the band's
+// last byte, the other ends before row padding; the bands are halftoned
+// alone and shared among threads.
 TEST(Halftone, EveryPixelOfWideBandsFollowsTheGrayRule) {
   const ThresholdMatrix matrices[] = {Fixed(), BuildThresholdMatrix(3, 600)};
   const HalftonePhase phase{5, 7};
-  for (const int cx : {332, 301}) {
+  for (const int cx : {320, 301}) {
     ColorBand band(cx, 37);
     unsigned seed = 12345;
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
