@@ -110,11 +110,13 @@ bool PluginOutOfMemory() {
 // What printing a page takes beside its rendered pixels, kept free for the
 // printing thread when more renderers are started: the plug-in's page
 // buffers (the one-bit page, its zoomed copy and its coded bytes, the page
-// read back from its file, the encoder's own), a few one-bit pages at most.
+// read back from its file, the encoder's own), a few one-bit pages at most,
+// and the stacks of the threads it shares a band's work with.
 size_t PrintingMemory(SIZEL printable) {
   constexpr size_t kOneBitPages = 8;
+  constexpr size_t kPluginThreads = 32 << 20;
   const size_t rowBytes = (static_cast<size_t>(printable.cx) + 31) / 32 * 4;
-  return kOneBitPages * rowBytes * static_cast<size_t>(printable.cy);
+  return kOneBitPages * rowBytes * static_cast<size_t>(printable.cy) + kPluginThreads;
 }
 
 // A further renderer only where the process's limits and the machine's

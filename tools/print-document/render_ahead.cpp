@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include <pthread.h>
+
 namespace {
 
 // A worker's own memory beside its renderer's: its thread's stack and the
@@ -100,6 +102,7 @@ std::shared_ptr<const void> RenderAhead::LentBy(Worker& worker, std::shared_ptr<
 }
 
 void RenderAhead::Work(Worker& worker) {
+  pthread_setname_np(pthread_self(), "page renderer");
   std::unique_lock lock(mutex_);
   const int slots = static_cast<int>(waiting_.size());
   for (;;) {
