@@ -87,7 +87,7 @@ TEST_P(LimitedPrint, PrintsWholeOrFailsWithItsOneLine) {
 
 // In megabytes: below what poppler needs for an A4 page at 600 dpi, about
 // where one thread starts to print, and where more threads fit.
-INSTANTIATE_TEST_SUITE_P(Limits, LimitedPrint, ::testing::Values(40, 160, 182, 190, 300, 800),
+INSTANTIATE_TEST_SUITE_P(Limits, LimitedPrint, ::testing::Values(40, 180, 260, 330, 450, 800),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "MB"; });
 
 }  // namespace

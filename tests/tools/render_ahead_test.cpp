@@ -95,6 +95,7 @@ struct Machine {
   std::thread::id printing;                // the printing thread
   bool onlyThePrintingThreadFits = false;  // a worker's own thread memory is not there
   int waitBeforeFailing = 0;               // pages others render before a page fails for memory
+  int pageWithoutMemory = -1;              // a page that finds no memory anywhere
   std::vector<int> renderedOnPrintingThread;
 };
 
@@ -109,7 +110,8 @@ class MemoryRenderer final : public PageRenderer {
   std::optional<Raster> Render(int n, LONG, SIZEL, RenderFailure* failure) override {
     std::unique_lock lock(machine_->mutex);
     const bool printingThread = std::this_thread::get_id() == machine_->printing;
-    if (!holding_ && (machine_->held == machine_->room || (machine_->onlyThePrintingThreadFits && !printingThread))) {
+    if ((!holding_ && machine_->held == machine_->room) || (machine_->onlyThePrintingThreadFits && !printingThread) ||
+        n == machine_->pageWithoutMemory) {
       // Others render on meanwhile, so that pages after this one wait for the printing thread.
       const int until = machine_->pages + machine_->waitBeforeFailing;
       machine_->rendered.wait_for(lock, std::chrono::seconds(10), [&] { return machine_->pages >= until; });
@@ -166,6 +168,8 @@ struct MemoryCase {
   bool allOnPrintingThread;
 };
 
+void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
+
 class RenderMemoryBound : public ::testing::TestWithParam<MemoryCase> {};
 
 // However many renderers fit, every page comes in order and none fails:
@@ -200,7 +204,8 @@ TEST_P(RenderMemoryBound, EveryPageComesInOrderWithTheRenderersThatFit) {
   if (c.parallel) {
     EXPECT_GT(machine->most, 1);
   }
-  EXPECT_EQ(machine->renderedOnPrintingThread.size(), c.allOnPrintingThread ? 21u : 0u);
+  // The first page is always rendered there, and only it where workers render.
+  EXPECT_EQ(machine->renderedOnPrintingThread.size(), c.allOnPrintingThread ? 21u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,17 +221,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
 
 // Only when no renderer is left to find memory for a page does it fail,
-// with the renderer's reason.
+// with the renderer's reason, after the pages before it.
 TEST(RenderAhead, APageWithoutMemoryAnywhereFailsWithItsReason) {
   for (int workers : {1, 4}) {
     SCOPED_TRACE(std::to_string(workers) + " workers");
     auto machine = std::make_shared<Machine>();
-    machine->room = 0;
-    MemoryDocument document(3, machine);
-    RenderAhead ahead(document, workers, 3, 600, {1, 1});
+    machine->printing = std::this_thread::get_id();
+    machine->pageWithoutMemory = 2;
+    MemoryDocument document(5, machine);
+    RenderAhead ahead(document, workers, 5, 600, {1, 1});
     std::string error;
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(ahead.Next(&error)) << error;
     EXPECT_FALSE(ahead.Next(&error));
-    EXPECT_EQ(error, "page 1 has no memory");
+    EXPECT_EQ(error, "page 3 has no memory");
+    EXPECT_EQ(machine->renderedOnPrintingThread.size(), workers == 1 ? 2u : 1u);
   }
 }
 

@@ -21,16 +21,15 @@ RenderAhead::RenderAhead(const Document& document, int workers, int count, LONG 
       dpi_(dpi),
       printable_(printable),
       wanted_(std::clamp(workers, 1, std::max(count, 1))),
-      rendererMemory_(document.PageMemory(printable) + kThreadMemory),
+      pageMemory_(document.PageMemory(printable)),
       memory_(std::move(memory)) {
+  // The first worker renders from the caller's opening; until it starts,
+  // pages are rendered on the caller's thread when they are asked for.
   workers_.push_back(std::make_unique<Worker>(Worker{document.Renderer()}));
   if (wanted_ == 1) return;
   waiting_.resize(static_cast<size_t>(wanted_));
   // No more pages are ever given back at once than can be in flight.
   givenBack_.reserve(static_cast<size_t>(wanted_));
-  // The first worker renders from the caller's opening. Without it, pages
-  // are rendered when they are asked for.
-  StartWorker();
 }
 
 RenderAhead::~RenderAhead() {
@@ -50,9 +49,11 @@ RenderAhead::Rendered RenderAhead::Render(PageRenderer& renderer, int k) const {
 }
 
 bool RenderAhead::StartWorker() {
-  if (memory_.free && !memory_.free(rendererMemory_ + memory_.printing)) return false;
   // An opening or a thread that cannot be had leaves the pool as it is.
   Worker* worker = workers_.front().get();
+  // The caller's renderer has its page memory already once it rendered.
+  const size_t pageMemory = started_ == 0 && worker->sized ? 0 : pageMemory_;
+  if (memory_.free && !memory_.free(pageMemory + kThreadMemory + memory_.printing)) return false;
   try {
     if (started_ > 0) {
       std::string ignored;
@@ -65,8 +66,10 @@ bool RenderAhead::StartWorker() {
       worker = workers_.back().get();
     }
     std::lock_guard lock(mutex_);
-    // Held until the thread is there: it waits for the mutex first.
+    // Held until the thread is there: it waits for the mutex first. The
+    // first worker takes up from the pages the caller's thread rendered.
     threads_.emplace_back([this, worker] { Work(*worker); });
+    if (started_ == 0) claimed_ = handed_;
     ++started_;
     ++alive_;
     return true;
@@ -81,8 +84,9 @@ bool RenderAhead::StartWorker() {
 void RenderAhead::Grow() {
   {
     std::lock_guard lock(mutex_);
-    if (shrunk_ || stopping_ || started_ >= wanted_) return;
-    // What the workers use is in use only once each has rendered a page.
+    // What printing a page and each renderer take is known, and in use,
+    // once a page has been printed and each worker has rendered a page.
+    if (wanted_ == 1 || shrunk_ || stopping_ || started_ >= wanted_ || handed_ == 0) return;
     for (const auto& worker : workers_)
       if (!worker->stopped && !worker->sized) return;
   }
@@ -164,9 +168,14 @@ void RenderAhead::FreeWorkersFor(int k, std::vector<Rendered>* dropped) {
 }
 
 std::optional<Raster> RenderAhead::Next(std::string* error) {
+  Grow();
   Rendered rendered;
   if (threads_.empty()) {
-    rendered = Render(*workers_.front()->renderer, handed_++);
+    Worker& caller = *workers_.front();
+    rendered = Render(*caller.renderer, handed_);
+    std::lock_guard lock(mutex_);
+    caller.sized = caller.sized || rendered.raster.has_value();
+    ++handed_;
   } else {
     std::vector<Rendered> dropped;
     dropped.reserve(waiting_.size());
@@ -196,8 +205,6 @@ std::optional<Raster> RenderAhead::Next(std::string* error) {
     }
     ++handed_;
     changed_.notify_all();
-    lock.unlock();
-    Grow();
   }
   if (!rendered.raster) *error = rendered.failure.message;
   return std::move(rendered.raster);

@@ -5,9 +5,10 @@
 // so each renderer's page memory serves page after page, and memory grows
 // with the workers, not with the document.
 //
-// The pool grows one worker at a time, each only when the memory a
+// The first page is rendered on the printing thread. From the second on,
+// the pool grows one worker at a time, each only when the memory a
 // renderer holds (and its thread's own) is free beside what the printing
-// thread needs for a page. A page that cannot get its memory is taken from
+// thread needs for a page, measured once a page has been printed. A page that cannot get its memory is taken from
 // its worker, which stops and lets go of its renderer's memory, and goes
 // to another with the pages rendered ahead of it given back, so that fewer
 // pages are in flight; once no worker is left, the printing thread renders
@@ -36,7 +37,8 @@ class RenderAhead {
  public:
   // Prints `count` pages: page k of the print is page k modulo the
   // document's page count (copies repeat the document). With one worker,
-  // each page is rendered when it is asked for, on the caller's thread.
+  // or none that has room, each page is rendered when it is asked for, on
+  // the caller's thread.
   // The document outlives the RenderAhead.
   RenderAhead(const Document& document, int workers, int count, LONG dpi, SIZEL printable, RenderMemory memory = {});
   ~RenderAhead();
@@ -84,7 +86,7 @@ class RenderAhead {
   const LONG dpi_;
   const SIZEL printable_;
   const int wanted_;
-  const size_t rendererMemory_;
+  const size_t pageMemory_;  // a renderer's
   const RenderMemory memory_;
   std::vector<std::unique_ptr<Document>> openings_;
   std::unique_ptr<PageRenderer> own_;  // the printing thread's, once no worker is left
