@@ -78,6 +78,19 @@ std::vector<TextRecord> RecordFile::Records(std::string_view kind) const {
   return records;
 }
 
+std::vector<std::string> RecordFile::LinesOutside(std::string_view kind) const {
+  std::vector<bool> read(lines_.size(), false);
+  for (const Section* section : SectionsOf(kind)) {
+    if (section->headed) read[section->header] = true;
+    for (size_t i = FirstEntryLine(*section); i <= section->last; ++i) read[i] = KeyOf(lines_[i].content).has_value();
+  }
+  std::vector<std::string> outside;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (!read[i] && !Blank(lines_[i].content)) outside.push_back(lines_[i].content);
+  }
+  return outside;
+}
+
 UnreadableLine RecordFile::LineOf(std::string_view kind, size_t index, std::string_view key, size_t occurrence) const {
   const std::vector<const Section*> sections = SectionsOf(kind);
   if (index >= sections.size()) return {};

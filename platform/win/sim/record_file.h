@@ -38,6 +38,9 @@ class RecordFile {
 
   // The records whose header names kind, in the file's order.
   std::vector<TextRecord> Records(std::string_view kind) const;
+  // The lines that no record of kind reads, in order: notes, sections of
+  // other kinds, lines before the first section; blank lines left out.
+  std::vector<std::string> LinesOutside(std::string_view kind) const;
   // The line that holds key in the index-th record of kind, the occurrence-th
   // of them when the key is there more than once (its header when the record
   // has no such key).
