@@ -113,7 +113,7 @@ struct DeviceFile {
 };
 
 DeviceFile ReadDeviceFile(const fs::path& path) {
-  DeviceFile file{path, ReadHostFile(path).value_or(std::string()), {}};
+  DeviceFile file{path, ReadStoreFile(path).value_or(std::string()), {}};
   DeviceTreeRead read = ReadDeviceTreeText(file.text);
   if (read.unreadable) RefuseUnreadableStore(path, *read.unreadable);
   file.read = std::move(read.devices);

@@ -187,7 +187,7 @@ struct StateFile {
 };
 
 StateFile ReadStateFile(const fs::path& path) {
-  StateFile file{ReadHostFile(path).value_or(std::string()), {}};
+  StateFile file{ReadStoreFile(path).value_or(std::string()), {}};
   SimPrinterRead read = ReadSimPrinterText(file.text);
   if (read.unreadable) RefuseUnreadableStore(path, *read.unreadable);
   file.state = std::move(read.state);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -195,6 +196,35 @@ TEST_P(PrintingPreferences, WrongItemsValuesAndPrintersAreSaid) {
   }
 }
 
+// A value is named first: "4" pages per sheet is 4, not the list's fifth
+// value; "#P" takes the value at position P of the list, counted from 0.
+TEST_P(PrintingPreferences, AValueIsItsNameAndAPositionIsWrittenWithAHash) {
+  struct Case {
+    const char* line;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"set 7 4", "~ 7. Pages per Sheet: 4  ("},
+      {"set 7 16", "~ 7. Pages per Sheet: 16  ("},
+      {"set 7 #2", "~ 7. Pages per Sheet: 4  ("},
+      {"set 7 #5", "~ 7. Pages per Sheet: 16  ("},
+      {"set 4 #1", "~ 4. Paper Size: A5  ("},
+      {"set 4 envelope #10", "~ 4. Paper Size: Envelope #10  ("},
+      {"set 11 #1", "~ 11. Rotate by 180 degree: On  ("},
+      {"set 1 12", "~ 1. Copy Count: 12 [collate off]"},
+      {"set 7 #6", "item 7 has no value '#6'"},
+      {"set 7 #-1", "item 7 has no value '#-1'"},
+      {"set 7 #", "item 7 has no value '#'"},
+      {"set 7 3", "item 7 has no value '3'"},
+      {"set 11 1", "item 11 has no value '1'"},
+      {"set 1 #2", "item 1 has no value '#2'"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run(std::string(c.line) + "\ncancel\n"), 0) << c.line;
+    EXPECT_NE(out_.str().find(c.said), std::string::npos) << c.line << "\n" << out_.str();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, PrintingPreferences,
                          ::testing::Values(UiPlugin{"D4710LW_PUI.dll", u"D4710LW_SMD.DAT"},
                                            UiPlugin{"D4710LWN_PUI.dll", u"D4710LWN_SMD.DAT"}),
@@ -322,6 +352,44 @@ TEST(PrintingPreferencesPrint, AWatermarkSetOnThePagesLiesOverThePrintedPages) {
     EXPECT_NEAR(added.MeanX(), 2546, 60) << "page " << n + 1;
     EXPECT_NEAR(added.MeanY(), 3548, 60) << "page " << n + 1;
     EXPECT_NEAR(added.RiseDegrees(), 55, 5) << "page " << n + 1;
+  }
+
+  // Reopened, the text emptied and OK pressed: the files are written, the
+  // question to switch the watermark off is answered No and the dialog is
+  // cancelled. The watermark stays "Draft", and so does every printed page,
+  // pixel for pixel; no new file is left in the data folder.
+  auto dataFolderNames = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root.path() / "C/Program Files (x86)/VK/D4710LW"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> names = dataFolderNames();
+  std::istringstream emptied("page 3\nclick 1158\ntype 1297 \"\"\nenter\nn\nescape\nok\n");
+  out.str("");
+  ASSERT_EQ(RunPrintingPreferences(
+                {"--printer", "D4710LW", "--plugin", BuiltFile("D4710LW_PUI.dll"), "--show-hidden"}, emptied, out, err),
+            0)
+      << err.str();
+  EXPECT_NE(out.str().find("| You did not select the text or the file for a watermark."), std::string::npos)
+      << out.str();
+  const OEMDEV kept = OEMDEV::Decode(SplitStoredDevmode(SpoolerFindPrinter(u"D4710LW")->devMode)->privateDM);
+  EXPECT_EQ(kept.wm.printing, 1);
+  EXPECT_EQ(std::u16string(kept.wm.text.data()), u"Draft");
+  EXPECT_EQ(dataFolderNames(), names);
+  const std::vector<DecodedJbig> again = print({"--printer", "D4710LW"}, "again.prn");
+  ASSERT_EQ(again.size(), marked.size());
+  for (size_t n = 0; n < marked.size(); ++n) {
+    ASSERT_TRUE(again[n].ok);
+    const BilevelImage& a = marked[n].image;
+    const BilevelImage& b = again[n].image;
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    size_t differing = 0;
+    for (unsigned long y = 0; y < a.height; ++y)
+      for (unsigned long x = 0; x < a.width; ++x) differing += a.Black(x, y) != b.Black(x, y);
+    EXPECT_EQ(differing, 0u) << "page " << n + 1;
   }
 }
 

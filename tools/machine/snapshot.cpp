@@ -67,7 +67,7 @@ void AddStateFile(const fs::path& root, const RecordStateFile& file, std::vector
 }
 
 void AddWindows(const fs::path& root, std::vector<std::string>& lines) {
-  const std::string text = ReadHostFile(root / "windows.txt").value_or("");
+  const std::string text = ReadStoreFile(root / "windows.txt").value_or("");
   for (const std::string_view title : TextLines(text)) lines.push_back("window " + std::string(title));
 }
 
