@@ -236,7 +236,9 @@ std::string ScriptStepText(const ScriptStep& step) {
   return {};
 }
 
-std::string SimPrinterText(const SimPrinterState& state) { return SimPrinterTextAfter("", state, state); }
+std::string SimPrinterText(const SimPrinterState& state) {
+  return RecordFile::OneRecord("").Rewritten("", {{std::nullopt, {}, SimPrinterFields(state)}});
+}
 
 SimPrinterRead ReadSimPrinterText(std::string_view text) {
   SimPrinterRead read;
@@ -248,9 +250,12 @@ SimPrinterRead ReadSimPrinterText(std::string_view text) {
 
 std::string SimPrinterTextAfter(std::string_view text, const SimPrinterState& read, const SimPrinterState& now) {
   const RecordFile file = RecordFile::OneRecord(text);
+  const TextRecord before = SimPrinterFields(read);
+  const TextRecord after = SimPrinterFields(now);
+  // A printer without a file has one once its state is other than it read.
   const bool inFile = !file.Records("").empty();
-  return file.Rewritten("", {{inFile ? std::optional<size_t>(0) : std::nullopt, SimPrinterFields(read),
-                              SimPrinterFields(now)}});
+  if (!inFile && before == after) return std::string(text);
+  return file.Rewritten("", {{inFile ? std::optional<size_t>(0) : std::nullopt, before, after}});
 }
 
 std::optional<fs::path> SimPrinterStatePath(std::u16string_view name) {
