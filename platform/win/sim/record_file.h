@@ -9,7 +9,7 @@
 // where it was: keys it does not know, notes, sections of other kinds, lines
 // before the first section. A removed record takes its own lines with it: its
 // header, the lines up to its last "Key=Value" line and the blank lines after
-// them.
+// them. A byte-order mark at the start stays there.
 //
 // A key that a record holds more than once (a list) pairs its fields with
 // its lines in order: the n-th field of the key is the n-th line of it. A
@@ -72,8 +72,12 @@ class RecordFile {
   };
   std::vector<const Section*> SectionsOf(std::string_view kind) const;
   static size_t FirstEntryLine(const Section& section) { return section.headed ? section.header + 1 : section.header; }
+  struct Edit;
   void AppendRecord(const Section& section, const Rewrite& rewrite, std::string& out) const;
+  // An entry's line with its value replaced, laid out as it was.
+  static void SetValue(Line& line, std::string_view value);
 
+  std::string byteOrderMark_;
   std::vector<Line> lines_;
   std::vector<Section> sections_;
   bool oneRecord_ = false;
