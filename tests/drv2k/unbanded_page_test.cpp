@@ -387,6 +387,39 @@ TEST_F(UnbandedPageTest, ZoomPaperA5ForAnA4PageFitsThePage) {
   EXPECT_EQ(Differing(OnePage(), 1664, 2380, ZoomedDrawing(zoomed, marks)), 0u);
 }
 
+// A page of no known paper, 2380 x 3403 at 300 dpi, zoomed onto A4 (2380 x
+// 3407) at 100 %: its height rounded up to whole bytes, 3408, is more than
+// A4's, yet no row is left out, the zoom reads no row past the page's 3403,
+// and the page keeps its top: all of its rows lie from the paper's bottom,
+// the four rows above them white.
+TEST_F(UnbandedPageTest, AZoomWhoseRoundedHeightPassesThePaperKeepsThePagesTop) {
+  DEVMODEW& dm = host.device.devmode;
+  dm.dmPrintQuality = dm.dmYResolution = 300;
+  oem.ZoomOptions = 1;
+  oem.ZoomRatio = 100;
+  host.device.SetPrivateDevmode(oem);
+  // The page's top and bottom rows, its first and last columns, and a slant.
+  const Drawing marks = [](LONG x, LONG y) { return y == 0 || y == 3402 || x == 0 || x == 2379 || (x + y) % 53 == 0; };
+  Draw(2380, 3403, marks);
+  UnbandedPage page;
+  page.pso = &host.surface;
+  page.pdevobj = &host.device.devobj;
+  page.capacity = host.surface.cjBits;
+  page.paper = 27;     // no printable size: the surface is the page
+  page.zoomPaper = 0;  // A4
+  page.oem = ReadPrivateDevmode(&host.device.devobj);
+  page.headers = OneBitSurfaceHeaders(2380, 3403);
+  ASSERT_TRUE(ImageProcessing(page, host.bits.data(), 1));
+  EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomRatio, 100);
+  const ZoomedPage zoomed{0, 0, 2380, 3403, 2380, 3407, 100, 0, 0};
+  const BilevelImage printed = OnePage();
+  EXPECT_EQ(Differing(printed, 2400, 3407, ZoomedDrawing(zoomed, marks)), 0u);  // rows of 300 bytes
+  for (unsigned long x = 0; x < 2380; ++x) {
+    EXPECT_FALSE(printed.Black(x, 3)) << x;  // above the page
+    ASSERT_TRUE(printed.Black(x, 4)) << x;   // the page's top row
+  }
+}
+
 // Four tiles: upper left, upper right, lower left, lower right of a portrait
 // page, each stretched over a page of its own.
 TEST_F(UnbandedPageTest, PosterTilesAreEachAPage) {
