@@ -74,6 +74,22 @@ class UnbandedPageTest : public ::testing::Test {
     return OEMSendPage(&host.surface);
   }
 
+  // Draws the surface and runs the page's image processing on it, from the
+  // paper's printable page onto the zoom paper's, with the stored record.
+  BOOL ProcessPage(LONG cx, LONG cy, const Drawing& black, int paper, int zoomPaper) {
+    host.device.SetPrivateDevmode(oem);
+    Draw(cx, cy, black);
+    UnbandedPage page;
+    page.pso = &host.surface;
+    page.pdevobj = &host.device.devobj;
+    page.capacity = host.surface.cjBits;
+    page.paper = paper;
+    page.zoomPaper = zoomPaper;
+    page.oem = ReadPrivateDevmode(&host.device.devobj);
+    page.headers = OneBitSurfaceHeaders(cx, cy);
+    return ImageProcessing(page, host.bits.data(), 1);
+  }
+
   std::vector<JobRecord> Records() {
     stream = host.device.Stream();
     const ParsedJobStream parsed = ParseJobStream(stream);
@@ -370,18 +386,8 @@ TEST_F(UnbandedPageTest, ZoomPaperA5ForAnA4PageFitsThePage) {
   dm.dmPaperLength = 2970;
   dm.dmPrintQuality = dm.dmYResolution = 300;
   oem.ZoomOptions = 1;
-  host.device.SetPrivateDevmode(oem);
   const Drawing marks = [](LONG x, LONG y) { return (2 * x + y) % 89 == 0 || InBlock(x, y, 48, 148, 51, 91); };
-  Draw(2480, 3508, marks);
-  UnbandedPage page;
-  page.pso = &host.surface;
-  page.pdevobj = &host.device.devobj;
-  page.capacity = host.surface.cjBits;
-  page.paper = 0;      // A4
-  page.zoomPaper = 2;  // A5
-  page.oem = ReadPrivateDevmode(&host.device.devobj);
-  page.headers = OneBitSurfaceHeaders(2480, 3508);
-  ASSERT_TRUE(ImageProcessing(page, host.bits.data(), 1));
+  ASSERT_TRUE(ProcessPage(2480, 3508, marks, 0, 2));  // A4 onto A5
   EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomRatio, 69);
   const ZoomedPage zoomed{48, 51, 2380, 3407, 1642, 2380, 69, 0, 28};
   EXPECT_EQ(Differing(OnePage(), 1664, 2380, ZoomedDrawing(zoomed, marks)), 0u);
@@ -397,19 +403,10 @@ TEST_F(UnbandedPageTest, AZoomWhoseRoundedHeightPassesThePaperKeepsThePagesTop) 
   dm.dmPrintQuality = dm.dmYResolution = 300;
   oem.ZoomOptions = 1;
   oem.ZoomRatio = 100;
-  host.device.SetPrivateDevmode(oem);
   // The page's top and bottom rows, its first and last columns, and a slant.
   const Drawing marks = [](LONG x, LONG y) { return y == 0 || y == 3402 || x == 0 || x == 2379 || (x + y) % 53 == 0; };
-  Draw(2380, 3403, marks);
-  UnbandedPage page;
-  page.pso = &host.surface;
-  page.pdevobj = &host.device.devobj;
-  page.capacity = host.surface.cjBits;
-  page.paper = 27;     // no printable size: the surface is the page
-  page.zoomPaper = 0;  // A4
-  page.oem = ReadPrivateDevmode(&host.device.devobj);
-  page.headers = OneBitSurfaceHeaders(2380, 3403);
-  ASSERT_TRUE(ImageProcessing(page, host.bits.data(), 1));
+  // Paper 27 has no printable size, so the surface is the page; onto A4.
+  ASSERT_TRUE(ProcessPage(2380, 3403, marks, 27, 0));
   EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomRatio, 100);
   const ZoomedPage zoomed{0, 0, 2380, 3403, 2380, 3407, 100, 0, 0};
   const BilevelImage printed = OnePage();
