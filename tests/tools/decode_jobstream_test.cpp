@@ -335,6 +335,17 @@ TEST_F(DecodeJobstreamTool, JbigSizeMustAgreeWithThePagesRecords) {
   }
 }
 
+// A listing that cannot be written (standard output closed or full) is a
+// failed run, not a silent one.
+TEST_F(DecodeJobstreamTool, AListingThatCannotBeWrittenFailsTheRun) {
+  const std::string job = WriteJob(kSize32x2 + "RasterObject.Data#22=" + kWhitePage32x2 + ";Event=EndOfPage;Event=EndOfJob;");
+  std::ostringstream closed;
+  closed.setstate(std::ios::badbit);
+  EXPECT_EQ(RunDecodeJobstream({job}, closed, err_), 1);
+  EXPECT_EQ(err_.str(), "decode-jobstream: cannot write the list of records to standard output\n");
+  EXPECT_EQ(Run({job}), 0) << err_.str();
+}
+
 TEST_F(DecodeJobstreamTool, FolderOrHelp) {
   EXPECT_EQ(Run({dir_.string()}), 1);
   EXPECT_EQ(err_.str(), "decode-jobstream: cannot read " + dir_.string() + ": it is a folder\n");
