@@ -310,6 +310,9 @@ TEST_F(DecodeJobstreamTool, JbigSizeMustAgreeWithThePagesRecords) {
        "the record RasterObject.Height=2147483648; holds no size", 22},
       {kSize32x2 + "RasterObject.Width=32;", kWhitePage32x2, "a second RasterObject.Width record in the page", 44},
       {kSize32x2 + "RasterObject.Height=7;", kWhitePage32x2, "a second RasterObject.Height record in the page", 44},
+      // The first damaged record is the one named.
+      {"RasterObject.Width=32;RasterObject.Height=x;RasterObject.Width=32;", kWhitePage32x2,
+       "the record RasterObject.Height=x; holds no size", 22},
   };
   for (const Case& c : cases) {
     const std::string data = c.raster.empty() ? "" : "RasterObject.Data#" + std::to_string(c.raster.size()) + "=" + c.raster + ";";
