@@ -733,6 +733,7 @@ TEST_F(PrintDocument, AnInputThatChangesWhilePrintingEndsTheJob) {
   } cases[] = {
       {"PNM shortened", pnm, shorten, true},
       {"PDF shortened", pdf, shorten, true},
+      {"PDF cut to its header", pdf, [](const fs::path& path) { fs::resize_file(path, 16); }, true},
       {"PNM rewritten in place", pnm, rewrite, true},
       {"PNM replaced by another file", pnm, replace, false},
   };

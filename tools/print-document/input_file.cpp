@@ -68,7 +68,7 @@ std::optional<std::vector<uint8_t>> InputFile::Head(size_t count, std::string* e
 std::optional<std::vector<uint8_t>> InputFile::ReadAll(std::string* error) const {
   const size_t size = static_cast<size_t>(opened_.st_size);
   std::optional<std::vector<uint8_t>> bytes = ReadFirst(size, error);
-  if (bytes && (bytes->size() != size || Changed())) {
+  if (bytes && bytes->size() != size) {
     *error = ChangedError();
     return std::nullopt;
   }

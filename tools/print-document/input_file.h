@@ -29,8 +29,8 @@ class InputFile {
   // The file's first bytes, at most count; nothing, with the reason in
   // *error, when they cannot be read.
   std::optional<std::vector<uint8_t>> Head(size_t count, std::string* error) const;
-  // All the file's bytes as it was opened; nothing, with the reason in
-  // *error, when they cannot be read or the file changed meanwhile.
+  // All the file's bytes; nothing, with the reason in *error, when they
+  // cannot be read or fewer are there than when the file was opened.
   std::optional<std::vector<uint8_t>> ReadAll(std::string* error) const;
 
   // Whether the file's size or modification time differ from those it had
