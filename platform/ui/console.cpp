@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <map>
 #include <sstream>
 
@@ -140,6 +141,14 @@ const std::map<std::string, int>& AnswerWords() {
 const std::map<std::string, std::string>& ShortAnswers() {
   static const std::map<std::string, std::string> words = {{"y", "yes"}, {"n", "no"}};
   return words;
+}
+
+// The button a typed answer names, in any case ("Yes", "N"); 0 when none.
+int AnswerNamed(std::string typed) {
+  for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ShortAnswers().contains(typed)) typed = ShortAnswers().at(typed);
+  const auto word = AnswerWords().find(typed);
+  return word == AnswerWords().end() ? 0 : word->second;
 }
 
 std::string AnswerWord(int answer) {
@@ -409,10 +418,8 @@ int ConsoleHost::ShowMessageBox(const MessageBoxCall& call) {
     }
     if (echo_) out_ << line << "\n";
     if (line.empty()) return fallback;
-    auto word = AnswerWords().find(ShortAnswers().contains(line) ? ShortAnswers().at(line) : line);
-    if (word != AnswerWords().end() && std::find(buttons.begin(), buttons.end(), word->second) != buttons.end()) {
-      return word->second;
-    }
+    const int answer = AnswerNamed(line);
+    if (answer != 0 && std::find(buttons.begin(), buttons.end(), answer) != buttons.end()) return answer;
     out_ << "answer one of the buttons shown\n";
   }
 }

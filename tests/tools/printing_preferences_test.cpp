@@ -195,6 +195,35 @@ TEST_P(PrintingPreferences, WrongItemsValuesAndPrintersAreSaid) {
   }
 }
 
+// A value is named first: "4" pages per sheet is 4, not the list's fifth
+// value; "#P" takes the value at position P of the list, counted from 0.
+TEST_P(PrintingPreferences, AValueIsItsNameAndAPositionIsWrittenWithAHash) {
+  struct Case {
+    const char* line;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"set 7 4", "~ 7. Pages per Sheet: 4  ("},
+      {"set 7 16", "~ 7. Pages per Sheet: 16  ("},
+      {"set 7 #2", "~ 7. Pages per Sheet: 4  ("},
+      {"set 7 #5", "~ 7. Pages per Sheet: 16  ("},
+      {"set 4 #1", "~ 4. Paper Size: A5  ("},
+      {"set 4 envelope #10", "~ 4. Paper Size: Envelope #10  ("},
+      {"set 11 #1", "~ 11. Rotate by 180 degree: On  ("},
+      {"set 1 12", "~ 1. Copy Count: 12 [collate off]"},
+      {"set 7 #6", "item 7 has no value '#6'"},
+      {"set 7 #-1", "item 7 has no value '#-1'"},
+      {"set 7 #", "item 7 has no value '#'"},
+      {"set 7 3", "item 7 has no value '3'"},
+      {"set 11 1", "item 11 has no value '1'"},
+      {"set 1 #2", "item 1 has no value '#2'"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run(std::string(c.line) + "\ncancel\n"), 0) << c.line;
+    EXPECT_NE(out_.str().find(c.said), std::string::npos) << c.line << "\n" << out_.str();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, PrintingPreferences,
                          ::testing::Values(UiPlugin{"D4710LW_PUI.dll", u"D4710LW_SMD.DAT"},
                                            UiPlugin{"D4710LWN_PUI.dll", u"D4710LWN_SMD.DAT"}),

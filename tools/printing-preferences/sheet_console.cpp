@@ -11,7 +11,8 @@
 const char kSheetConsoleHelp[] =
     "commands:\n"
     "  show                 the page and its items\n"
-    "  set N VALUE          item N takes VALUE: one of its values by name, a list position, or the copy count\n"
+    "  set N VALUE          item N takes VALUE: one of its values by name, #P for the value at position P\n"
+    "                       of its list (counted from 0), or the copy count's number\n"
     "  collate on|off       the collate box of the copy count\n"
     "  page N               go to page N; on a page of the plug-in the dialog commands act on it\n"
     "                       (click, type, select, check, scroll, draw ...; see help there)\n"
@@ -82,15 +83,19 @@ void ShowChanged(DocumentSheet& sheet, std::ostream& out) {
   for (size_t i : sheet.TakeChanged()) out << "~ " << ItemLine(sheet.Items()[i], i) << "\n";
 }
 
-// A value of an item by its name (any case) or its list position.
+// A value of an item: the copy count's number, else one of its values by
+// name (any case), else "#P", its position in the list counted from 0. A
+// value named by a number ("16" pages per sheet) is that value, never the
+// position the number would give.
 std::optional<LONG> SelectionOf(const OPTITEM& item, const std::string& value) {
-  if (std::optional<LONG> number = Number(value)) return number;
   if (item.pOptType == nullptr) return std::nullopt;
+  if (item.pOptType->Type == TVOT_UDARROW) return Number(value);
   const std::u16string wanted = Utf8ToUtf16(value);
   for (WORD i = 0; i < item.pOptType->Count; ++i) {
     LPWSTR name = item.pOptType->pOptParam[i].pData;
     if (name != nullptr && EqualsNoCase(WideView(name), wanted)) return i;
   }
+  if (value.starts_with('#')) return Number(value.substr(1));
   return std::nullopt;
 }
 

@@ -133,7 +133,8 @@ TEST_F(ConsoleTest, MessageBoxesShowTheirTextAndReadTheAnswer) {
 }
 
 // Nobody answers at the end of the input: a box takes the choice that does
-// nothing asked, whatever its default button. "y" and "n" answer yes and no.
+// nothing asked, whatever its default button. "y" and "n" answer yes and no,
+// in either case, as the words do.
 TEST_F(ConsoleTest, AtTheEndOfTheInputABoxTakesItsSafeAnswer) {
   struct Case {
     UINT type;
@@ -151,12 +152,11 @@ TEST_F(ConsoleTest, AtTheEndOfTheInputABoxTakesItsSafeAnswer) {
       EXPECT_EQ(console.ShowMessageBox(call), c.safe) << c.type << " " << defaultButton;
     }
   }
-  std::istringstream in("y\nn\nyes\n");
+  std::istringstream in("y\nn\nyes\nY\nN\nYes\nNO\nnO\n");
   ConsoleHost console([&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); }, out, false);
   MessageBoxCall call{nullptr, u"Proceed?", u"Question", MB_YESNO | MB_DEFBUTTON2};
-  EXPECT_EQ(console.ShowMessageBox(call), IDYES);
-  EXPECT_EQ(console.ShowMessageBox(call), IDNO);
-  EXPECT_EQ(console.ShowMessageBox(call), IDYES);
+  for (int answer : {IDYES, IDNO, IDYES, IDYES, IDNO, IDYES, IDNO, IDNO}) EXPECT_EQ(console.ShowMessageBox(call), answer);
+  EXPECT_EQ(out.str().find("answer one of the buttons shown"), std::string::npos) << out.str();
 }
 
 TEST_F(ConsoleTest, TheEndOfTheInputCancelsEveryOpenDialog) {
