@@ -5,6 +5,7 @@
 #include "setup/install_texts.h"
 #include "setup/model_profile.h"
 #include "setup/net_devices.h"
+#include "setup/printer_address.h"
 
 CIPAddressDlg::CIPAddressDlg(CWnd* parent, std::vector<std::u16string>& chosenDevices)
     : CDialog(IDD_IP_ADDRESS, parent), chosenDevices_(chosenDevices) {
@@ -56,7 +57,7 @@ void CIPAddressDlg::OnBnClickedOk() {
   // Only a complete address names a host: a partial one would make a port
   // for another printer, a blank one the entry "()".
   const std::u16string typed = complete ? address->GetWindowTextW() : std::u16string();
-  if (complete && typed != u"0.0.0.0") chosenDevices_.push_back(typed + u"(" + typed + u")");
+  if (complete && IsPrinterAddress(typed)) chosenDevices_.push_back(typed + u"(" + typed + u")");
   CDialog::OnOK();
 }
 

@@ -81,8 +81,12 @@ class CPrintDriver : public CDriver {
   DWORD RollBackPrintDriver(int build);
   void DeletePrinterByPrintUi(const std::u16string& name);
   DWORD DeleteDriverFiles(int build);
-  void RemoveDriverManager();
-  void DeleteUninstallEntry();
+  // 0, or the error that kept the driver manager's entry or shortcut from
+  // being put right (the query's, the registry's or the file system's).
+  DWORD RemoveDriverManager();
+  // 0 when the model's uninstall entry is not there (any more), else the
+  // registry's error.
+  LSTATUS DeleteUninstallEntry();
   static void ForceDeleteFile(LPCWSTR path);
 
   WCHAR PortName[MAX_PATH] = {};

@@ -388,7 +388,7 @@ DWORD CPrintDriver::DeleteDriverFiles(int build) {
   return 0;
 }
 
-void CPrintDriver::RemoveDriverManager() {
+DWORD CPrintDriver::RemoveDriverManager() {
   const std::u16string pattern = SharedPrefix(g_Profile.AllDriverNames);
   size_t counted = 0;
   // An empty pattern would count every printer of the machine.
@@ -396,22 +396,27 @@ void CPrintDriver::RemoveDriverManager() {
     const WmiAnswer answer = QueryWmiTexts(
         u"select * from win32_printer where drivername like '" + WqlLiteral(pattern) + u"%'", u"DeviceID");
     // With no sound answer nothing is changed.
-    if (FAILED(answer.result)) return;
+    if (FAILED(answer.result)) return static_cast<DWORD>(answer.result);
     counted = std::count_if(answer.values.begin(), answer.values.end(), [](const std::u16string& v) { return !v.empty(); });
   }
-  if (counted > 0) {
-    WriteUninstallEntry();
-    return;
-  }
-  DeleteUninstallEntry();
+  if (counted > 0) return static_cast<DWORD>(WriteUninstallEntry());
+  if (const LSTATUS deleted = DeleteUninstallEntry(); deleted != ERROR_SUCCESS) return static_cast<DWORD>(deleted);
   const std::u16string group = KnownFolder(CSIDL_COMMON_PROGRAMS) + u"\\D4710LW";
   const std::u16string link = group + u"\\D4710LW Driver Manager.lnk";
   SetFileAttributesW(link.c_str(), kNormalAndSystem);
-  DeleteFileW(link.c_str());
+  if (!DeleteFileW(link.c_str())) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return error;
+  }
+  // The group goes only when nothing else is in it.
   RemoveDirectoryW(group.c_str());
+  return 0;
 }
 
-void CPrintDriver::DeleteUninstallEntry() {
+LSTATUS CPrintDriver::DeleteUninstallEntry() {
   const std::u16string& keyPath = IsWow64() ? g_Profile.UninstallKeyWow64 : g_Profile.UninstallKey;
-  if (!keyPath.empty()) RegDeleteKeyW(HKEY_LOCAL_MACHINE, keyPath.c_str());
+  if (keyPath.empty()) return ERROR_SUCCESS;
+  const LSTATUS deleted = RegDeleteKeyW(HKEY_LOCAL_MACHINE, keyPath.c_str());
+  // An entry that is not there is as good as removed.
+  return deleted == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : deleted;
 }

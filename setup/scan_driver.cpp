@@ -177,12 +177,14 @@ DWORD CScanDriver::CopyDriverFiles(int) {
 DWORD CScanDriver::UninstallScanDriver(int) {
   PrepareDriverInfo(0);
   DeletePrinters();
-  RemoveLocalDriver();
+  // A scanner that is still there is the step's failure, whatever the
+  // folders say.
+  const DWORD removal = RemoveLocalDriver();
   ShowProgress(*this, 100);
   PumpWait(500);
-  const DWORD result = CheckFolders(*this);
+  const DWORD folders = CheckFolders(*this);
   ClearStatusLines(*this);
-  return result;
+  return removal != 0 ? removal : folders;
 }
 
 DWORD CScanDriver::DeletePrinters() {

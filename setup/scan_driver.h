@@ -31,7 +31,8 @@ class CScanDriver : public CDriver {
   DWORD IsScannerPresent();
   // 0, kVersionNotSupported, kDeviceNotFound or a Win32 error.
   DWORD InstallScanDriver(int build);
-  // 0 or the error of the final folder check.
+  // 0, the error of the scanner's removal, or else that of the final
+  // folder check.
   DWORD UninstallScanDriver(int build);
 
   WCHAR ScanInfPath[MAX_PATH] = {};

@@ -166,23 +166,28 @@ void OnFontSettings(HWND hDlg) {
   ShowStyles(hDlg, wm);
 }
 
+// The files are written before the question about an empty text, but put
+// in place only as the dialog ends with OK: after No the dialog stays open,
+// and a Cancel then leaves the files of the watermark it puts back.
 void OnOk(HWND hDlg, WPARAM wParam) {
   const OEMDEV record = ReadPrivatePart(g_wmOemDM);
-  if (record.wm.type == 0 && SaveWaterMarkFiles(wParam, &record, g_UiBuild.watermarks) == 0) {
+  StagedFiles files;
+  const bool written = record.wm.type != 0 || WriteWaterMarkFiles(wParam, &record, g_UiBuild.watermarks, files) != 0;
+  const bool emptyText = record.wm.text[0] == 0;
+  if (written && emptyText && ShowDlgMessage(605) != IDYES) return;
+  if (!written || !PutWaterMarkFilesInPlace(files)) {
     // Every file is as the last confirmed watermark left it: the dialog
     // stays open, and Cancel puts that watermark's settings back.
     ShowDlgMessage(610);
     return;
   }
-  if (record.wm.text[0] == 0) {
-    if (ShowDlgMessage(605) != IDYES) return;
-    ChangeWatermark([](PRINTINGOPTIONS& wm) { wm.printing = 0; });
-  }
+  if (emptyText) ChangeWatermark([](PRINTINGOPTIONS& wm) { wm.printing = 0; });
   EndDialog(hDlg, 1);
 }
 
 // Cancel keeps nothing of the dialog: the settings stay those the files
-// were last written from.
+// were last written from, since only OK ending the dialog puts files in
+// place.
 void OnCancel(HWND hDlg) {
   ChangeWatermark([](PRINTINGOPTIONS& wm) { wm = g_wmOnOpening; });
   EndDialog(hDlg, 0);

@@ -112,9 +112,8 @@ const WriteStep kSteps[WATERMARK_FILE_COUNT] = {
 
 }  // namespace
 
-int SaveWaterMarkFiles(WPARAM wParam, const OEMDEV* oemDev, WaterMarkBuild build) {
+int WriteWaterMarkFiles(WPARAM wParam, const OEMDEV* oemDev, WaterMarkBuild build, StagedFiles& files) {
   const bool progress = build == WaterMarkBuild::Usb;
-  StagedFiles files;
   int written = 0;
   for (size_t i = 0; i < WATERMARK_FILE_COUNT; ++i) {
     if (!WrittenBy(g_WaterMarkFiles[i], build)) continue;
@@ -129,10 +128,18 @@ int SaveWaterMarkFiles(WPARAM wParam, const OEMDEV* oemDev, WaterMarkBuild build
       }
     }
   }
-  if (!files.PutInPlace()) {
-    DbgOutW(UIERRORTEXT("SaveWaterMarkFiles: putting the files in place failed (%u), every file is left as it was\r\n"),
-            GetLastError());
-    return 0;
-  }
   return written;
+}
+
+bool PutWaterMarkFilesInPlace(StagedFiles& files) {
+  if (files.PutInPlace()) return true;
+  DbgOutW(UIERRORTEXT("SaveWaterMarkFiles: putting the files in place failed (%u), every file is left as it was\r\n"),
+          GetLastError());
+  return false;
+}
+
+int SaveWaterMarkFiles(WPARAM wParam, const OEMDEV* oemDev, WaterMarkBuild build) {
+  StagedFiles files;
+  const int written = WriteWaterMarkFiles(wParam, oemDev, build, files);
+  return written != 0 && PutWaterMarkFilesInPlace(files) ? written : 0;
 }

@@ -44,10 +44,15 @@ int SaveWaterMarkVB6_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& file
 int SaveWaterMarkVLETTER_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
 int SaveWaterMarkVBank_1200(WPARAM wParam, const OEMDEV* oemDev, StagedFiles& files);
 
-// Writes the build's files in the order of the table, each beside the file
-// it replaces, and only when every one was written puts them all in place;
-// the USB build reports its progress in the debug output. The number of
-// files put in place: all of the build's, or 0 when a file could not be
-// written or put in place, and every file of the data folder is left as it
-// was.
+// Writes the build's files in the order of the table, each into a new file
+// of `files` beside the file it replaces; the USB build reports its progress
+// in the debug output. The number of files written: all of the build's, or
+// 0 when one could not be (the set is then not to be put in place).
+int WriteWaterMarkFiles(WPARAM wParam, const OEMDEV* oemDev, WaterMarkBuild build, StagedFiles& files);
+// Puts the written set in place, all or none; false, with an error line in
+// the debug output, when every file of the data folder was left as it was.
+bool PutWaterMarkFilesInPlace(StagedFiles& files);
+// Both: the number of files put in place, all of the build's, or 0 when a
+// file could not be written or put in place, and every file of the data
+// folder is left as it was.
 int SaveWaterMarkFiles(WPARAM wParam, const OEMDEV* oemDev, WaterMarkBuild build);

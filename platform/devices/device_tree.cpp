@@ -128,7 +128,7 @@ std::optional<fs::path> DevicesStateFolder() { return MapOrCreateWindowsFolder(k
 
 std::vector<DeviceNode> LoadDeviceTree() {
   std::optional<fs::path> path = StateFilePath();
-  std::optional<std::string> text = path ? ReadHostFile(*path) : std::nullopt;
+  std::optional<std::string> text = path ? ReadStoreFile(*path) : std::nullopt;
   return text ? ParseDeviceTree(*text) : std::vector<DeviceNode>{};
 }
 

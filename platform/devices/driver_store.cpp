@@ -35,7 +35,7 @@ std::u16string PnfName(std::u16string_view infName) {
 }
 
 std::u16string SourceOf(const fs::path& pnf) {
-  const std::string text = ReadHostFile(pnf).value_or(std::string());
+  const std::string text = ReadStoreFile(pnf).value_or(std::string());
   for (std::string_view line : TextLines(text)) {
     const auto entry = SplitKeyValue(line);
     if (entry && entry->key == "Source") return Utf8ToUtf16(entry->value);

@@ -70,7 +70,7 @@ bool PrinterOnPort(std::u16string_view driver, std::u16string_view port) {
 
 std::vector<DeviceNode> LoadAttachedHardware() {
   std::optional<fs::path> path = HardwareFile();
-  std::optional<std::string> text = path ? ReadHostFile(*path) : std::nullopt;
+  std::optional<std::string> text = path ? ReadStoreFile(*path) : std::nullopt;
   return text ? ParseDeviceTree(*text) : std::vector<DeviceNode>{};
 }
 

@@ -217,7 +217,7 @@ std::optional<fs::path> SimPrinterStatePath(std::u16string_view name) {
 
 SimPrinterState LoadSimPrinter(std::u16string_view name) {
   std::optional<fs::path> path = SimPrinterStatePath(name);
-  std::optional<std::string> text = path ? ReadHostFile(*path) : std::nullopt;
+  std::optional<std::string> text = path ? ReadStoreFile(*path) : std::nullopt;
   if (!text) return SimPrinterState{};
   SimPrinterRead read = ReadSimPrinterText(*text);
   if (read.unreadable) RefuseUnreadableStore(*path, *read.unreadable);

@@ -75,7 +75,7 @@ std::vector<SpoolerJob> LoadJobs() {
   std::vector<SpoolerJob> jobs;
   const auto file = MapWindowsPath(kJobsFile);
   if (!file) return jobs;
-  const std::string text = ReadHostFile(*file).value_or(std::string());
+  const std::string text = ReadStoreFile(*file).value_or(std::string());
   for (std::string_view line : TextLines(text)) {
     const auto fields = SplitTabs(line);
     if (fields.size() != 5) continue;

@@ -114,8 +114,8 @@ constexpr char kForms[] = "forms.txt";
 constexpr char kPorts[] = "ports.txt";
 
 SpoolerFiles FilesIn(const fs::path& folder) {
-  return {ReadHostFile(folder / kPrinters).value_or(std::string()), ReadHostFile(folder / kForms).value_or(std::string()),
-          ReadHostFile(folder / kPorts).value_or(std::string())};
+  return {ReadStoreFile(folder / kPrinters).value_or(std::string()), ReadStoreFile(folder / kForms).value_or(std::string()),
+          ReadStoreFile(folder / kPorts).value_or(std::string())};
 }
 
 SpoolerState LoadFrom(const fs::path& folder, const SpoolerFiles& files) {

@@ -5,6 +5,7 @@
 #include "platform/ui/sim/help.h"
 #include "platform/ui/sim/host.h"
 #include "platform/ui/sim/testing.h"
+#include "platform/win/sim/file_size_signal.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -23,6 +24,7 @@ int CWinApp::ExitInstance() { return 0; }
 CWinApp* AfxGetApp() { return g_app; }
 
 int AfxWinMain() {
+  IgnoreFileSizeSignal();
   CWinApp* app = AfxGetApp();
   if (!app) return -1;
   app->InitInstance();

@@ -53,5 +53,6 @@ std::optional<ControlPicture> DrawControl(CDialog& dialog, int id) {
 bool WritePpm(const ControlPicture& picture, const std::filesystem::path& path) {
   std::string bytes = "P6\n" + std::to_string(picture.width) + ' ' + std::to_string(picture.height) + "\n255\n";
   bytes.append(picture.rgb.begin(), picture.rgb.end());
-  return WriteFileAtomically(path, bytes);
+  // A device or FIFO named as the file takes the picture as a stream.
+  return WriteFileAtomically(path, bytes, SpecialFiles::WriteInto);
 }

@@ -29,6 +29,10 @@ DWORD ErrorFromErrno(int error, const fs::path& path) {
       return ERROR_INVALID_NAME;
     case ENOMEM:
       return ERROR_NOT_ENOUGH_MEMORY;
+    case ELOOP:
+      return ERROR_CANT_RESOLVE_FILENAME;
+    case EFBIG:
+      return ERROR_FILE_TOO_LARGE;
     default:
       return ERROR_ACCESS_DENIED;
   }

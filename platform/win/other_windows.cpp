@@ -19,7 +19,7 @@ void SaveWindows(const std::vector<std::u16string>& titles) {
 }  // namespace
 
 std::vector<std::u16string> OtherProgramWindows() {
-  const std::string text = ReadHostFile(WindowsFile()).value_or("");
+  const std::string text = ReadStoreFile(WindowsFile()).value_or("");
   std::vector<std::u16string> titles;
   for (const std::string_view line : TextLines(text)) titles.push_back(Utf8ToUtf16(line));
   return titles;

@@ -26,12 +26,6 @@ std::optional<fs::path> ProfilePath(std::u16string_view fileName) {
   return MapWindowsPath(std::u16string(windows) + u"\\" + std::u16string(fileName));
 }
 
-std::optional<ProfileText> ReadProfile(const fs::path& path) {
-  auto bytes = ReadHostFile(path);
-  if (!bytes) return std::nullopt;
-  return ProfileText::Parse(std::move(*bytes));
-}
-
 // What a read returns before it is cut to the caller's buffer.
 struct Answer {
   std::u16string text;  // a list holds each name with its terminator
@@ -46,7 +40,9 @@ Answer List(const std::vector<std::u16string>& names) {
 
 Answer Query(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fileName) {
   const auto path = ProfilePath(WideView(fileName));
-  const auto profile = path ? ReadProfile(*path) : std::nullopt;
+  HostFileRead file = path ? ReadHostFileOutcome(*path) : HostFileRead{};
+  const std::optional<ProfileText> profile =
+      file.outcome == HostFileOutcome::Read ? std::optional(ProfileText::Parse(std::move(file.bytes))) : std::nullopt;
   if (section == nullptr) return List(profile ? profile->SectionNames() : std::vector<std::u16string>());
   if (key == nullptr) {
     // A missing section answers with the default, as a missing key does.
@@ -57,7 +53,7 @@ Answer Query(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fileNam
   }
   std::u16string fallback(WideView(defaultValue));
   fallback.erase(fallback.find_last_not_of(u' ') + 1);
-  SetLastError(ERROR_FILE_NOT_FOUND);
+  SetLastError(file.outcome == HostFileOutcome::Unreadable ? file.error : ERROR_FILE_NOT_FOUND);
   return Answer{fallback, false};
 }
 
@@ -129,10 +125,11 @@ BOOL Write(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
   const auto path = ProfilePath(WideView(fileName));
   if (!path) return FALSE;
   ProfileLock lock(*path);
-  std::error_code ec;
-  const bool exists = fs::exists(*path, ec);
-  std::optional<ProfileText> profile = exists ? ReadProfile(*path) : ProfileText::Parse({});
-  if (!profile) return FALSE;
+  // A file that is there but cannot be read is never replaced by one that
+  // holds only this change.
+  HostFileRead file = ReadHostFileOutcome(*path);
+  if (file.outcome == HostFileOutcome::Unreadable) return FailWith(file.error);
+  std::optional<ProfileText> profile = ProfileText::Parse(std::move(file.bytes));
   bool changed;
   if (key == nullptr) {
     changed = profile->DeleteSection(WideView(section));

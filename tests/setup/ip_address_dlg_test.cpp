@@ -16,6 +16,7 @@
 #include "setup/ip_address_dlg.h"
 #include "setup/model_profile.h"
 #include "setup/net_devices.h"
+#include "setup/printer_address.h"
 #include "setup/setup_resources.h"
 #include "tests/platform/devices/support/driver_package.h"
 
@@ -140,6 +141,19 @@ TEST_F(AddressDialog, OkTakesTheCheckedRowsAndThenACompleteTypedAddress) {
       EXPECT_EQ(host_.messageBoxes[0].caption, u"Warning");
       EXPECT_EQ(host_.messageBoxes[0].type, static_cast<UINT>(MB_ICONWARNING));
     }
+  }
+}
+
+// What an address typed by hand must be for a port to be made for it.
+TEST(PrinterAddress, FourDecimalFieldsUpTo255OtherThanAllZero) {
+  for (const char16_t* good : {u"192.168.1.20", u"0.0.0.1", u"255.255.255.255", u"10.0.0.5", u"1.0.0.0"}) {
+    EXPECT_TRUE(IsPrinterAddress(good)) << Utf16ToUtf8(good);
+  }
+  for (const char16_t* bad :
+       {u"", u".", u"-", u"a..b", u"1.2.3.4.5", u"999.1.1.1", u"0.0.0.0", u"256.1.1.1", u"1.2.3.256", u"1.2.3",
+        u"1.2.3.", u".1.2.3", u"1..2.3", u"01.2.3.4", u"1.2.3.00", u"1.2.3.4 ", u" 1.2.3.4", u"+1.2.3.4",
+        u"1.2.3.4x", u"1000.1.1.1", u"1.2.3.-4", u"printer.local", u"\uFF11.2.3.4"}) {
+    EXPECT_FALSE(IsPrinterAddress(bad)) << Utf16ToUtf8(bad);
   }
 }
 

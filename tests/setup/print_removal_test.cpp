@@ -129,20 +129,21 @@ TEST_F(PrintRemoval, TheDriverManagerGoesOnlyWhenNoPrinterOfTheModelIsLeft) {
   CPrintDriver driver;
   ASSERT_EQ(driver.WriteUninstallEntry(), ERROR_SUCCESS);
   ASSERT_TRUE(SpoolerAddPrinter({u"Office", u"D4710LW_NET", u"192.168.1.20", 0, {}}));
-  driver.RemoveDriverManager();
+  EXPECT_EQ(driver.RemoveDriverManager(), 0u);
   const std::u16string key = u"HKEY_LOCAL_MACHINE\\" + g_Profile.UninstallKeyWow64;
   RegistryKey root = LoadRegistry();
   EXPECT_NE(FindRegistryKey(root, key), nullptr);
   ASSERT_TRUE(SpoolerDeletePrinter(u"Office"));
   // A failing query is no answer: nothing is removed.
   SimulateWmiFailure(WmiStep::Query, static_cast<HRESULT>(0x80041001));
-  driver.RemoveDriverManager();
+  EXPECT_EQ(driver.RemoveDriverManager(), 0x80041001u);
   root = LoadRegistry();
   EXPECT_NE(FindRegistryKey(root, key), nullptr);
   SimulateWmiFailure(WmiStep::Query, S_OK);
-  driver.RemoveDriverManager();
+  EXPECT_EQ(driver.RemoveDriverManager(), 0u);
   root = LoadRegistry();
   EXPECT_EQ(FindRegistryKey(root, key), nullptr);
+  EXPECT_EQ(driver.RemoveDriverManager(), 0u) << "an entry already gone";
 }
 
 TEST_F(PrintRemoval, AnEmptyProfileLeavesTheRegistryAlone) {

@@ -7,6 +7,7 @@
 #include "platform/win/process/sim/machine_programs.h"
 #include "setup/scan_driver.h"
 #include "tests/setup/support/driver_machine.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ TEST_F(ScanDriver, InstallsTheInfsScannerDriverAndRemovesTheInterface) {
   CScanDriver again;
   EXPECT_EQ(again.AddLocalDriver(), 0u);
   EXPECT_EQ(StagedPackages().size(), 1u);
+
+  // A device list that cannot be written keeps the scanner: the removal's
+  // error is the step's.
+  {
+    CScanDriver failing;
+    FileSizeLimit limit(16);
+    EXPECT_EQ(failing.UninstallScanDriver(kLocalBuild), static_cast<DWORD>(ERROR_WRITE_FAULT));
+  }
+  ASSERT_NE(Scanner(), nullptr);
 
   CScanDriver removal;
   EXPECT_EQ(removal.UninstallScanDriver(kLocalBuild), 0u);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "platform/win/sim/testing.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The program's output; its exit status in status.
 std::string RunProgram(const std::string& root, const std::string& program, const std::string& arguments, int& status) {
@@ -76,6 +79,7 @@ TEST_F(DriverSetup, PrintsWhatEachResultMeans) {
     const char* arguments;
     const char* line;
     int exitCode;
+    const char* before = nullptr;  // a step run first
   };
   const Case cases[] = {
       {"installed", true, "", "install local", "result: 0 (0x0: done)\n", 0},
@@ -87,6 +91,9 @@ TEST_F(DriverSetup, PrintsWhatEachResultMeans) {
       {"scanner there", true, "", "scan present", "scanner interface: yes\n", 0},
       {"scanner not there", false, "", "scan present", "scanner interface: no\n", 1},
       {"no USB port", false, "", "present", "USB port: none, 61166 (0xEEEE: the device is not attached)\n", 0},
+      {"network printer left", false, "", "uninstall net",
+       "result: 3001 (0xBB9: Windows error: the printer driver is in use)\n", 1, "install net 192.168.1.20"},
+      {"nothing to keep", false, "", "remove-manager", "result: 0 (0x0: done)\n", 0},
   };
   for (const Case& c : cases) {
     ScopedMachineRoot root;
@@ -94,10 +101,61 @@ TEST_F(DriverSetup, PrintsWhatEachResultMeans) {
     int status = -1;
     if (c.plugged) RunProgram(machine, kBin + "/sim-printer", "plug D471 004D 0001 P1", status);
     std::ofstream(root.path() / "system.ini") << c.systemIni;
+    if (c.before) RunProgram(machine, kFront, c.before, status);
     const std::string out = RunProgram(machine, kFront, c.arguments, status);
     EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.what;
   }
+}
+
+// What names no printer address or no step is refused before anything is
+// made; help is asked for and given.
+TEST_F(DriverSetup, RefusesWhatNamesNoAddressOrStep) {
+  const std::string notAnAddress = "driver-setup: not an IPv4 address a printer can have (such as 192.168.1.20): ";
+  struct Case {
+    const char* arguments;
+    int exitCode;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"install net .", 2, notAnAddress + ".\n"},
+      {"install net -", 2, notAnAddress + "-\n"},
+      {"install net a..b", 2, notAnAddress + "a..b\n"},
+      {"install net 1.2.3.4.5", 2, notAnAddress + "1.2.3.4.5\n"},
+      {"install net 999.1.1.1", 2, notAnAddress + "999.1.1.1\n"},
+      {"install net 0.0.0.0", 2, notAnAddress + "0.0.0.0\n"},
+      {"install local extra", 2, "usage: driver-setup <command>\n"},
+      {"install net 192.168.1.20 extra", 2, "usage: driver-setup <command>\n"},
+      {"--help", 0, "usage: driver-setup <command>\n"},
+      {"-h", 0, "usage: driver-setup <command>\n"},
+  };
+  Plug();
+  for (const Case& c : cases) {
+    const std::string out = Run(c.arguments);
+    EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == c.exitCode) << c.arguments << "\n" << out;
+    EXPECT_EQ(out.rfind(c.said, 0), 0u) << c.arguments << "\n" << out;
+  }
+  const std::string shown = Run("show");
+  EXPECT_EQ(shown.find("printer:"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("(TCP/IP)"), std::string::npos) << shown;
+
+  int status = -1;
+  const std::string help = RunProgram(machine_, kBin + "/machine", "--help", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << help;
+  EXPECT_EQ(help.rfind("usage: machine ", 0), 0u) << help;
+}
+
+// A driver manager whose entry cannot be written or removed is a failed
+// step: the registry's error is printed and the exit status says so.
+TEST_F(DriverSetup, RemoveManagerReportsTheRegistrysError) {
+  std::string out = Run("install net 192.168.1.20");
+  ASSERT_EQ(status_, 0) << out;
+  const fs::path registry = root_.path() / "C/Windows/System32/config/registry.txt";
+  ASSERT_TRUE(fs::remove(registry));
+  ASSERT_TRUE(fs::create_directory(registry));
+  out = Run("remove-manager");
+  EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 1) << out;
+  EXPECT_NE(out.find("result: 29 (0x1D: Windows error)\n"), std::string::npos) << out;
 }
 
 // The scan driver installed and removed on its own, and remove-manager,
@@ -125,6 +183,7 @@ TEST_F(DriverSetup, ScanDriverAndDriverManagerOnTheirOwn) {
   ASSERT_TRUE(entryExists());
   out = Run("remove-manager");
   EXPECT_EQ(status_, 0) << out;
+  EXPECT_NE(out.find("result: 0 (0x0: done)\n"), std::string::npos) << out;
   EXPECT_TRUE(entryExists()) << "printers of the model are left";
   // The staged package gave the plugged printer its queue as well.
   for (const SpoolerPrinter& printer : SpoolerListPrinters()) ASSERT_TRUE(SpoolerDeletePrinter(printer.name));

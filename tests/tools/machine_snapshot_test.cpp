@@ -126,9 +126,8 @@ TEST(MachineProgram, TheSettingIsStoredOrTheCommandFails) {
     EXPECT_EQ(RunMachineCommand({"program", name, "fail"}, out, err), 0) << name;
     EXPECT_EQ(MachineProgramOutcome(Utf8ToUtf16(name)), ModelOutcome::CannotStart) << name;
   }
-  // A folder where the state file belongs.
-  std::filesystem::remove(root.path() / "C/Windows/System32/config/processes.txt");
-  std::filesystem::create_directories(root.path() / "C/Windows/System32/config/processes.txt");
+  // A read-only state file: the write fails.
+  std::filesystem::permissions(root.path() / "C/Windows/System32/config/processes.txt", std::filesystem::perms::owner_read);
   std::ostringstream out, err;
   EXPECT_EQ(RunMachineCommand({"program", "devcon", "nothing"}, out, err), 2);
   EXPECT_EQ(err.str(), "machine: the setting could not be stored in C:\\Windows\\System32\\config\\processes.txt\n");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -351,6 +352,44 @@ TEST(PrintingPreferencesPrint, AWatermarkSetOnThePagesLiesOverThePrintedPages) {
     EXPECT_NEAR(added.MeanX(), 2546, 60) << "page " << n + 1;
     EXPECT_NEAR(added.MeanY(), 3548, 60) << "page " << n + 1;
     EXPECT_NEAR(added.RiseDegrees(), 55, 5) << "page " << n + 1;
+  }
+
+  // Reopened, the text emptied and OK pressed: the files are written, the
+  // question to switch the watermark off is answered No and the dialog is
+  // cancelled. The watermark stays "Draft", and so does every printed page,
+  // pixel for pixel; no new file is left in the data folder.
+  auto dataFolderNames = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root.path() / "C/Program Files (x86)/VK/D4710LW"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> names = dataFolderNames();
+  std::istringstream emptied("page 3\nclick 1158\ntype 1297 \"\"\nenter\nn\nescape\nok\n");
+  out.str("");
+  ASSERT_EQ(RunPrintingPreferences(
+                {"--printer", "D4710LW", "--plugin", BuiltFile("D4710LW_PUI.dll"), "--show-hidden"}, emptied, out, err),
+            0)
+      << err.str();
+  EXPECT_NE(out.str().find("| You did not select the text or the file for a watermark."), std::string::npos)
+      << out.str();
+  const OEMDEV kept = OEMDEV::Decode(SplitStoredDevmode(SpoolerFindPrinter(u"D4710LW")->devMode)->privateDM);
+  EXPECT_EQ(kept.wm.printing, 1);
+  EXPECT_EQ(std::u16string(kept.wm.text.data()), u"Draft");
+  EXPECT_EQ(dataFolderNames(), names);
+  const std::vector<DecodedJbig> again = print({"--printer", "D4710LW"}, "again.prn");
+  ASSERT_EQ(again.size(), marked.size());
+  for (size_t n = 0; n < marked.size(); ++n) {
+    ASSERT_TRUE(again[n].ok);
+    const BilevelImage& a = marked[n].image;
+    const BilevelImage& b = again[n].image;
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    size_t differing = 0;
+    for (unsigned long y = 0; y < a.height; ++y)
+      for (unsigned long x = 0; x < a.width; ++x) differing += a.Black(x, y) != b.Black(x, y);
+    EXPECT_EQ(differing, 0u) << "page " << n + 1;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "setup/install_texts.h"
 #include "setup/model_profile.h"
 #include "setup/print_driver.h"
+#include "setup/printer_address.h"
 #include "setup/scan_driver.h"
 
 namespace {
@@ -22,15 +23,17 @@ namespace {
 constexpr char kUsage[] =
     "usage: driver-setup <command>\n"
     "  install local            scan driver (when the scanner interface is there), print driver and printer on USB\n"
-    "  install net ADDRESS      network print driver and printer on the TCP/IP port of ADDRESS\n"
+    "  install net ADDRESS      network print driver and printer on the TCP/IP port of ADDRESS, a dotted\n"
+    "                           IPv4 address such as 192.168.1.20 (not 0.0.0.0)\n"
     "  uninstall local|net      remove the local (and every network printer) or the network driver\n"
     "  scan present|install|uninstall\n"
     "  present                  the local and the network printer, the local one on its USB port, the USB port\n"
     "  remove-manager           remove the driver manager unless printers of the model are left\n"
+    "  --help                   this text\n"
     "  show                     printers, drivers, ports, driver store and devices of the machine\n"
     "results: 0 done; 61166 (0xEEEE) the device is not attached; 65535 (0xFFFF) this Windows version\n"
     "is not supported; 255 (0xFF) the printer is still missing after the driver tools ran; any other\n"
-    "number is the Windows error code of the step that failed\n";
+    "number is the Windows error code of the step that failed (3001: the printer driver is in use)\n";
 
 // A progress-page line that prints every text it is given.
 class PrintedLine : public CWnd {
@@ -76,6 +79,8 @@ std::string Meaning(DWORD result) {
       return "Windows error: a folder was not found";
     case ERROR_ACCESS_DENIED:
       return "Windows error: access denied";
+    case ERROR_PRINTER_DRIVER_IN_USE:
+      return "Windows error: the printer driver is in use";
     default:
       return "Windows error";
   }
@@ -95,6 +100,12 @@ std::string Presence(DWORD answer) {
   return "unknown, " + Described(answer);
 }
 
+// Prints the result; the exit code it makes: 0 done, else 1.
+int Result(std::ostream& out, DWORD result) {
+  out << "result: " << Described(result) << "\n";
+  return result == 0 ? 0 : 1;
+}
+
 // Runs the operation, then prints the programs it started, the bar and the result.
 int Report(std::ostream& out, ProgressPage& page, const std::function<DWORD()>& operation) {
   const size_t before = StartedProcesses().size();
@@ -106,24 +117,12 @@ int Report(std::ostream& out, ProgressPage& page, const std::function<DWORD()>& 
     out << "started: " << Utf16ToUtf8(started[i].file) << (joined ? "" : " ") << Utf16ToUtf8(parameters) << "\n";
   }
   out << "progress: " << page.bar.GetPos() << "\n";
-  out << "result: " << Described(result) << "\n";
-  return result == 0 ? 0 : 1;
-}
-
-// A host name or address as a port name: letters, digits and ". - _ :".
-bool PortNameFits(const std::string& address) {
-  if (address.empty() || address.size() > 48) return false;
-  for (char c : address) {
-    const bool fits = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                      c == '-' || c == '_' || c == ':';
-    if (!fits) return false;
-  }
-  return true;
+  return Result(out, result);
 }
 
 int Install(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ProgressPage page(out);
-  if (args[1] == "local") {
+  if (args[1] == "local" && args.size() == 2) {
     CScanDriver scan;
     page.Wire(scan);
     if (scan.IsScannerPresent() == 1) Report(out, page, [&] { return scan.InstallScanDriver(kLocalBuild); });
@@ -133,8 +132,8 @@ int Install(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return Report(out, page, [&] { return print.InstallPrintDriver(kLocalBuild); });
   }
   if (args[1] != "net" || args.size() != 3) return 2;
-  if (!PortNameFits(args[2])) {
-    err << "driver-setup: not a host name or address: " << args[2] << "\n";
+  if (!IsPrinterAddress(Utf8ToUtf16(args[2]))) {
+    err << "driver-setup: not an IPv4 address a printer can have (such as 192.168.1.20): " << args[2] << "\n";
     return 2;
   }
   // The TCP/IP port that the wizard's port step makes.
@@ -222,10 +221,12 @@ int RunDriverSetupCommand(const std::vector<std::string>& args, std::ostream& ou
   else if (command == "uninstall" && args.size() == 2) result = Uninstall(args[1], out);
   else if (command == "scan" && args.size() == 2) result = Scan(args[1], out);
   else if (command == "present" && args.size() == 1) result = Present(out);
-  else if (command == "remove-manager" && args.size() == 1) {
-    CPrintDriver().RemoveDriverManager();
-    result = 0;
-  } else if (command == "show" && args.size() == 1) result = Show(out);
+  else if (command == "remove-manager" && args.size() == 1) result = Result(out, CPrintDriver().RemoveDriverManager());
+  else if (command == "show" && args.size() == 1) result = Show(out);
+  else if ((command == "--help" || command == "-h") && args.size() == 1) {
+    out << kUsage;
+    return 0;
+  }
   if (result == 2) err << kUsage;
   return result;
 }

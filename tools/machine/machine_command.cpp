@@ -114,6 +114,10 @@ int RunMachineCommand(const std::vector<std::string>& words, std::ostream& out, 
     }
     return 0;
   }
+  if ((command == "--help" || command == "-h") && words.size() == 1) {
+    out << kUsage;
+    return 0;
+  }
   if (command == "program" && words.size() == 3) {
     if (const auto outcome = OutcomeFromText(words[2])) {
       if (SetMachineProgramOutcome(Utf8ToUtf16(words[1]), *outcome)) return 0;

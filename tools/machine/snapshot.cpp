@@ -137,7 +137,7 @@ void AddRecords(const std::string& text, const char* kind, const char* label, st
 }
 
 void AddWindows(const fs::path& root, std::vector<std::string>& lines) {
-  const std::string text = ReadHostFile(root / "windows.txt").value_or("");
+  const std::string text = ReadStoreFile(root / "windows.txt").value_or("");
   for (const std::string_view title : TextLines(text)) lines.push_back("window " + std::string(title));
 }
 
@@ -150,7 +150,7 @@ std::vector<std::string> MachineSnapshot() {
   AddRegistry(lines);
   AddRecords(ServicesToText(LoadServices()), "Service", "service", lines);
   for (const StateFile& file : kStateFiles) {
-    AddRecords(ReadHostFile(root / file.path).value_or(""), file.kind, file.label, lines);
+    AddRecords(ReadStoreFile(root / file.path).value_or(""), file.kind, file.label, lines);
   }
   AddWindows(root, lines);
   std::sort(lines.begin(), lines.end());

@@ -11,6 +11,7 @@
 #include "common/oemdev_settings.h"
 #include "common/settings_file.h"
 #include "drv2kui/watermark/watermark_bitmaps.h"
+#include "platform/win/sim/file_size_signal.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
@@ -29,6 +30,7 @@ constexpr ShippedFile kShipped[] = {{u"WaterMarkVA4.bmp", SaveWaterMarkVA4}, {u"
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   if (argc != 2) {
     std::cerr << "usage: make-watermarks OUTDIR\n";
     return 2;

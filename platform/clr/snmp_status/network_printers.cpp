@@ -7,7 +7,6 @@
 
 #include <arpa/inet.h>
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -46,8 +45,12 @@ bool IsIPv4Address(const std::string& text) {
 }
 
 std::optional<std::vector<NetworkPrinter>> ReadNetworkPrinters() {
-  std::ifstream file(NetworkListPath());
-  if (!file) return std::nullopt;
+  const HostFileRead list = ReadHostFileOutcome(NetworkListPath());
+  if (list.outcome == HostFileOutcome::Missing) return std::nullopt;
+  if (list.outcome == HostFileOutcome::Unreadable) {
+    throw clr::Exception("cannot read " + NetworkListPath().string() + ": " + list.reason);
+  }
+  std::istringstream file(list.bytes);
   std::vector<NetworkPrinter> printers;
   std::string line;
   for (int number = 1; std::getline(file, line); ++number) {

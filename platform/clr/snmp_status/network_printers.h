@@ -24,7 +24,8 @@ std::filesystem::path NetworkListPath();
 
 // The listed printers in file order; none when the machine has no network
 // list. A line that is not an address and a name is skipped with a message
-// on stderr that names the line.
+// on stderr that names the line. A list that is there but cannot be read
+// throws, as one that cannot be written does.
 std::optional<std::vector<NetworkPrinter>> ReadNetworkPrinters();
 std::vector<NetworkPrinter> NetworkPrintersOrNone();
 

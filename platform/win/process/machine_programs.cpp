@@ -99,17 +99,17 @@ ProgramsState StateFrom(const std::filesystem::path& file, std::string_view text
 ProgramsState LoadState() {
   const auto folder = MapOrCreateWindowsFolder(kStateFolder);
   if (!folder) return ProgramsState{};
-  return StateFrom(*folder / kStateFile, ReadHostFile(*folder / kStateFile).value_or(std::string()));
+  return StateFrom(*folder / kStateFile, ReadStoreFile(*folder / kStateFile).value_or(std::string()));
 }
 
-// False when the state could not be written.
+// False, with the last error set, when the state could not be written.
 template <class Change>
 bool UpdateState(Change change) {
   const auto folder = MapOrCreateWindowsFolder(kStateFolder);
-  if (!folder) return false;
+  if (!folder) return FailWith(ERROR_PATH_NOT_FOUND);
   StateLock lock(*folder, "processes");
-  if (!lock.Held()) return false;
-  const std::string text = ReadHostFile(*folder / kStateFile).value_or(std::string());
+  if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
+  const std::string text = ReadStoreFile(*folder / kStateFile).value_or(std::string());
   const ProgramsState read = StateFrom(*folder / kStateFile, text);
   ProgramsState state = read;
   change(state);
@@ -216,7 +216,7 @@ void LogStart(const StartedProcess& start) {
   if (!folder) return;
   StateLock lock(*folder, "commands");
   if (!lock.Held()) return;
-  const std::string before = ReadHostFile(*folder / kLogFile).value_or(std::string());
+  const std::string before = ReadStoreFile(*folder / kLogFile).value_or(std::string());
   WriteFileAtomically(*folder / kLogFile,
                       before + "[Start]\n" + FieldLine("File", start.file) + FieldLine("Parameters", start.parameters) +
                           "\n");
@@ -224,7 +224,7 @@ void LogStart(const StartedProcess& start) {
 
 std::vector<StartedProcess> CommandLog() {
   const auto folder = MapWindowsPath(kLogFolder);
-  const std::string text = folder ? ReadHostFile(*folder / kLogFile).value_or(std::string()) : std::string();
+  const std::string text = folder ? ReadStoreFile(*folder / kLogFile).value_or(std::string()) : std::string();
   std::vector<StartedProcess> starts;
   for (const TextRecord& r : TextRecords(text, "Start")) {
     StartedProcess start;

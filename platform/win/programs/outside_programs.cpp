@@ -14,6 +14,7 @@
 namespace {
 
 constexpr DWORD kTaskkillNotFound = 128;
+constexpr DWORD kMonitorFailed = 1;
 
 // The .NET 4 redistributable: the runtime's registry value and folder.
 DWORD InstallDotNet4(const StartedProcess&) {
@@ -40,15 +41,15 @@ DWORD KillByImage(const StartedProcess& start) {
 }
 
 // The status monitor stays running until something ends it; a second start
-// finds the first instance and leaves it alone.
+// finds the first instance and leaves it alone. A monitor the machine could
+// not record as running ends at once with its failure code.
 DWORD RunMonitor(const StartedProcess& start) {
   const std::u16string_view file = start.file;
   const std::u16string_view image = file.substr(file.find_last_of(u"\\/") + 1);
   for (const RunningProcess& running : RunningProcesses()) {
     if (EqualsNoCase(running.image, image)) return 0;
   }
-  AddRunningProcess(start.file);
-  return 0;
+  return AddRunningProcess(start.file) != 0 ? 0 : kMonitorFailed;
 }
 
 const bool kRegistered = [] {

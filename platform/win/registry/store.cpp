@@ -90,7 +90,7 @@ AccessList EffectiveDacl(const RegistryKey& root, std::u16string_view path) {
 
 RegistryKey LoadRegistry() {
   auto folder = StoreFolder();
-  return folder ? LoadFrom(*folder, ReadHostFile(*folder / kStoreFile).value_or(std::string())) : FreshRegistry();
+  return folder ? LoadFrom(*folder, ReadStoreFile(*folder / kStoreFile).value_or(std::string())) : FreshRegistry();
 }
 
 LONG UpdateRegistry(const std::function<LONG(RegistryKey& root)>& change) {
@@ -98,7 +98,7 @@ LONG UpdateRegistry(const std::function<LONG(RegistryKey& root)>& change) {
   if (!folder) return ERROR_PATH_NOT_FOUND;
   StateLock lock(*folder, "registry");
   if (!lock.Held()) return ERROR_ACCESS_DENIED;
-  const std::string text = ReadHostFile(*folder / kStoreFile).value_or(std::string());
+  const std::string text = ReadStoreFile(*folder / kStoreFile).value_or(std::string());
   const RegistryKey read = LoadFrom(*folder, text);
   RegistryKey root = read;
   if (const LONG result = change(root); result != ERROR_SUCCESS) return result;

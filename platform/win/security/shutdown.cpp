@@ -25,7 +25,7 @@ constexpr char kLogFile[] = "restart.log";
 void AppendLog(const std::string& lines) {
   const auto folder = MapOrCreateWindowsFolder(kLogFolder);
   if (!folder) return;
-  const std::string before = ReadHostFile(*folder / kLogFile).value_or(std::string());
+  const std::string before = ReadStoreFile(*folder / kLogFile).value_or(std::string());
   WriteFileAtomically(*folder / kLogFile, before + lines);
 }
 
@@ -66,7 +66,7 @@ BOOL ExitWindowsEx(UINT flags, DWORD reason) {
 
 std::vector<std::string> RestartLog() {
   const auto folder = MapWindowsPath(kLogFolder);
-  const std::string text = folder ? ReadHostFile(*folder / kLogFile).value_or(std::string()) : std::string();
+  const std::string text = folder ? ReadStoreFile(*folder / kLogFile).value_or(std::string()) : std::string();
   std::vector<std::string> lines;
   for (std::string_view line : TextLines(text)) lines.emplace_back(line);
   return lines;

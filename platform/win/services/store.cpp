@@ -145,7 +145,7 @@ std::string ServicesToText(const std::vector<ServiceRecord>& services) { return 
 
 std::vector<ServiceRecord> LoadServices() {
   auto folder = StoreFolder();
-  return folder ? Settled(ReadFrom(*folder, ReadHostFile(*folder / kStoreFile))) : FreshServices();
+  return folder ? Settled(ReadFrom(*folder, ReadStoreFile(*folder / kStoreFile))) : FreshServices();
 }
 
 BOOL UpdateServices(const std::function<BOOL(std::vector<ServiceRecord>&)>& change) {
@@ -153,7 +153,7 @@ BOOL UpdateServices(const std::function<BOOL(std::vector<ServiceRecord>&)>& chan
   if (!folder) return FailWith(ERROR_PATH_NOT_FOUND);
   StateLock lock(*folder, "services");
   if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
-  const std::optional<std::string> text = ReadHostFile(*folder / kStoreFile);
+  const std::optional<std::string> text = ReadStoreFile(*folder / kStoreFile);
   const std::vector<ServiceRecord> read = ReadFrom(*folder, text);
   std::vector<ServiceRecord> services = Settled(read);
   if (!change(services)) return FALSE;

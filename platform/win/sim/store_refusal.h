@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 struct UnreadableLine {
   size_t number = 0;  // from 1
@@ -16,3 +17,8 @@ struct UnreadableLine {
 constexpr int kUnreadableStoreExitCode = 2;
 
 [[noreturn]] void RefuseUnreadableStore(const std::filesystem::path& file, const UnreadableLine& line);
+
+// The same for a store's file that is there but cannot be read at all
+// (permission, a folder or a FIFO in its place, a loop of links, an I/O
+// error): read as empty, the store would be written back without it.
+[[noreturn]] void RefuseUnreadableFile(const std::filesystem::path& file, std::string_view reason);

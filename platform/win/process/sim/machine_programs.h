@@ -20,8 +20,9 @@ struct RunningProcess {
 };
 
 std::vector<RunningProcess> RunningProcesses();
-// Adds a running program; answers its id (0 when the machine's state could
-// not be written, as for the two below: nothing was ended).
+// Adds a running program; answers its id (0, with the last error set, when
+// the machine's state could not be written, as for the two below: nothing
+// was ended).
 DWORD AddRunningProcess(std::u16string_view path);
 bool EndRunningProcess(DWORD id);
 // Ends every process of that image name (any case); answers how many.

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
 #include "tests/drv2k/support/data_folder.h"
+#include "tests/support/file_size_limit.h"
 
 inline std::u16string WaterMarkPath(std::u16string_view name) {
   return std::u16string(kDataFolder) + u"\\" + std::u16string(name);
@@ -90,24 +89,4 @@ inline DrawnPicture ReadPicture(const WaterMarkFile& file) {
 struct WaterMarkMachine {
   ScopedMachineRoot root;
   WaterMarkMachine() { CreateDataFolder(); }
-};
-
-// Lets file writes of this process stop at `limit` bytes while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit reduced = saved_;
-    reduced.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &reduced);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_;
 };
