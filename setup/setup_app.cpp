@@ -29,7 +29,12 @@ CpkgSetupApp::CpkgSetupApp() : CWinApp(u"pkgSetup") {}
 
 BOOL CpkgSetupApp::InitInstance() {
   m_instanceMutex.reset(CreateMutexW(nullptr, FALSE, kInstanceMutex));
-  if (GetLastError() == ERROR_ALREADY_EXISTS) return FALSE;
+  // Another installer runs: this one ends without a window or a word, but
+  // not as a success, since it installed nothing.
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    m_exitCode = 1;
+    return FALSE;
+  }
   EnterProgramFolder();
   InstallDotNet4();
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_ALL_CLASSES};

@@ -9,7 +9,8 @@ class CpkgSetupApp : public CWinApp {
  public:
   CpkgSetupApp();
   BOOL InitInstance() override;
-  // 1 when a step of the wizard's job failed, else 0.
+  // 1 when a step of the wizard's job failed or another installer was
+  // running, else 0.
   int ExitInstance() override;
 
   // The key "Software\Microsoft\.NETFramework\policy\v4.0" with its value

@@ -187,7 +187,12 @@ bool AddSize(HWND hDlg, HANDLE printer, OEMDEV& r) {
   Display_UserFormList(hDlg, r);
   SetAddDelete(hDlg, FALSE, TRUE);
   stored = AddUserForm(printer, r, slot) != FALSE && stored;
-  if (!stored) ReloadForms(hDlg, printer, r);
+  if (!stored) {
+    // The list shows what the server holds, and the person learns why the
+    // size is not among it.
+    ReloadForms(hDlg, printer, r);
+    ShowDlgMessage(570);
+  }
   return true;
 }
 

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <sstream>
 
 #include "platform/spooler/sim/handles.h"
 #include "platform/spooler/sim/info_buffer.h"
+#include "platform/spooler/sim/job_client.h"
 #include "platform/spooler/sim/job_queue.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/errors.h"
@@ -70,32 +73,63 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
   }
 }
 
-// Line: id, status, total pages, printer, document. Damaged lines are skipped.
-std::vector<SpoolerJob> LoadJobs() {
-  std::vector<SpoolerJob> jobs;
+// A job as the queue file keeps it: with the process that queued it, when
+// the line names one (a line written by hand or by an older spooler does not).
+struct QueuedJob {
+  SpoolerJob job;
+  std::optional<JobClient> client;
+};
+
+// Line: id, status, total pages, printer, document and, when known, the
+// process that queued the job. Damaged lines are skipped.
+std::vector<QueuedJob> LoadJobs() {
+  std::vector<QueuedJob> jobs;
   const auto file = MapWindowsPath(kJobsFile);
   if (!file) return jobs;
   const std::string text = ReadStoreFile(*file).value_or(std::string());
   for (std::string_view line : TextLines(text)) {
     const auto fields = SplitTabs(line);
-    if (fields.size() != 5) continue;
-    jobs.push_back({NumberField(fields[0]), Utf8ToUtf16(fields[3]), Utf8ToUtf16(fields[4]), NumberField(fields[1]),
-                    NumberField(fields[2])});
+    if (fields.size() != 5 && fields.size() != 6) continue;
+    const std::optional<JobClient> client = fields.size() == 6 ? ParseJobClient(fields[5]) : std::nullopt;
+    if (fields.size() == 6 && !client) continue;
+    jobs.push_back({{NumberField(fields[0]), Utf8ToUtf16(fields[3]), Utf8ToUtf16(fields[4]), NumberField(fields[1]),
+                     NumberField(fields[2])},
+                    client});
   }
   return jobs;
 }
 
-bool StoreJobs(const std::vector<SpoolerJob>& jobs) {
+bool StoreJobs(const std::vector<QueuedJob>& jobs) {
   const auto file = MapWindowsPath(kJobsFile);
   if (!file) return false;
   std::error_code error;
   fs::create_directories(file->parent_path(), error);
   std::ostringstream out;
-  for (const SpoolerJob& job : jobs) {
+  for (const auto& [job, client] : jobs) {
     out << job.id << '\t' << job.status << '\t' << job.totalPages << '\t' << TextField(job.printerName) << '\t'
-        << TextField(job.document) << '\n';
+        << TextField(job.document);
+    if (client) out << '\t' << JobClientText(*client);
+    out << '\n';
   }
   return WriteFileAtomically(*file, out.str());
+}
+
+// The queue as it stands: the jobs of clients that ended without taking
+// their job off are left out, as the spooler deletes the job of a client
+// that died, and with the queue's lock held they leave the file too.
+std::vector<QueuedJob> LiveJobs(const QueueLock& lock) {
+  std::vector<QueuedJob> jobs = LoadJobs();
+  // Most jobs of a queue come from a few processes: each is looked up once.
+  std::map<std::pair<pid_t, unsigned long long>, bool> endedClients;
+  const auto ended = [&](const JobClient& client) {
+    const auto [known, fresh] = endedClients.try_emplace({client.pid, client.started});
+    if (fresh) known->second = JobClientEnded(client);
+    return known->second;
+  };
+  if (std::erase_if(jobs, [&](const QueuedJob& queued) { return queued.client && ended(*queued.client); }) > 0 &&
+      lock.Held())
+    StoreJobs(jobs);
+  return jobs;
 }
 
 JOB_INFO_2W Level2Of(const SpoolerJob& job, const SpoolerPrinter& printer, DWORD position, InfoPacker& packer) {
@@ -152,11 +186,11 @@ DWORD SpoolerAddJob(const SpoolerJob& job) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
-  std::vector<SpoolerJob> jobs = LoadJobs();
+  std::vector<QueuedJob> jobs = LiveJobs(lock);
   DWORD id = 1;
-  for (const SpoolerJob& queued : jobs) id = std::max(id, queued.id + 1);
-  jobs.push_back(job);
-  jobs.back().id = id;
+  for (const QueuedJob& queued : jobs) id = std::max(id, queued.job.id + 1);
+  jobs.push_back({job, ThisProcessAsJobClient()});
+  jobs.back().job.id = id;
   if (!StoreJobs(jobs)) {
     SetLastError(ERROR_WRITE_FAULT);
     return 0;
@@ -167,8 +201,8 @@ DWORD SpoolerAddJob(const SpoolerJob& job) {
 BOOL SpoolerRemoveJob(DWORD id) {
   const QueueLock lock;
   if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
-  std::vector<SpoolerJob> jobs = LoadJobs();
-  if (std::erase_if(jobs, [id](const SpoolerJob& job) { return job.id == id; }) == 0) {
+  std::vector<QueuedJob> jobs = LiveJobs(lock);
+  if (std::erase_if(jobs, [id](const QueuedJob& queued) { return queued.job.id == id; }) == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -177,7 +211,10 @@ BOOL SpoolerRemoveJob(DWORD id) {
 }
 
 std::vector<SpoolerJob> SpoolerListJobs(std::u16string_view printerName) {
-  std::vector<SpoolerJob> jobs = LoadJobs();
-  std::erase_if(jobs, [&](const SpoolerJob& job) { return !EqualsNoCase(job.printerName, printerName); });
+  const QueueLock lock;
+  std::vector<SpoolerJob> jobs;
+  for (const QueuedJob& queued : LiveJobs(lock)) {
+    if (EqualsNoCase(queued.job.printerName, printerName)) jobs.push_back(queued.job);
+  }
   return jobs;
 }

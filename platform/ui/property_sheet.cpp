@@ -113,6 +113,9 @@ void CPropertySheet::OnChildNotify(int id, int code) {
       if (page->OnWizardFinish()) EndDialog(ID_WIZFINISH);
       return;
     case IDCANCEL:
+      // Escape and the close box arrive here as a click on Cancel does; with
+      // the button greyed none of them ends the sheet.
+      if (const CWnd* cancel = CDialog::GetDlgItem(IDCANCEL); cancel != nullptr && !cancel->IsWindowEnabled()) return;
       return Cancel();
     default:
       return CDialog::OnChildNotify(id, code);

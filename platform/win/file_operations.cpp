@@ -2,6 +2,7 @@
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
 #include "platform/win/sim/file_system.h"
+#include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/strings.h"
 
@@ -45,10 +46,13 @@ std::optional<std::pair<fs::path, fs::path>> MapPair(LPCWSTR existing, LPCWSTR t
   return std::pair{*from, *to};
 }
 
+// The copy takes the target's name only once it is whole: a copy that
+// fails (a full disk, a file-size limit) leaves the target as it was.
 BOOL CopyContents(const fs::path& from, const fs::path& to) {
+  HostFileRead source = ReadHostFileOutcome(from);
+  if (source.outcome != HostFileOutcome::Read) return FailWith(source.error);
+  if (!WriteFileAtomically(to, source.bytes)) return FALSE;
   std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) return FailWith(ErrorFromErrno(ec.value(), to));
   fs::permissions(to, fs::status(from, ec).permissions(), ec);
   return TRUE;
 }

@@ -36,6 +36,9 @@ TEST_F(Messages, EachMessageShowsItsBoxWithoutAnOwnerAndAnswersTheUsersButton) {
        u"The current User Defined Paper Size will be changed with the new setting values.\nDo you want to proceed?\n"},
       {560, 0x30, IDOK, u"WARNING!", u"The maximum number is 5.\nPlease remove one.\n"},
       {565, 0x34, IDYES, u"WARNING!", u"Do you really want to delete this setting?\n"},
+      {570, 0x30, IDOK, u"ERROR!",
+       u"The paper size could not be stored on the print server.\n"
+       u"Its name must not be empty, nor name another paper size in capital or small letters.\n"},
       {590, 0x30, IDOK, u"ERROR!", u"Please enter file name to be saved.\n"},
       {605, 0x34, IDYES, u"ERROR!",
        u"You did not select the text or the file for a watermark.\nDo you cancel a watermark function?\n"},

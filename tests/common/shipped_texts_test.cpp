@@ -38,9 +38,9 @@ std::u16string Number(const char16_t* prefix, int n, const char16_t* suffix = u"
 std::vector<Key> EveryKey() {
   std::vector<Key> keys = {{u"COMMON", u"PRINTER_NAME", 31}, {u"FILENAME", u"FN_DRV_HLP", 15},
                            {u"SETDRV", u"PAPER_USERDEFINED", 31}};
-  for (int title : {113, 117, 122, 555, 560, 565, 590, 605, 610})
+  for (int title : {113, 117, 122, 555, 560, 565, 570, 590, 605, 610})
     keys.push_back({u"DLG_MSG", Number(u"T", title), 31});
-  for (int line : {556, 557, 561, 562, 566, 591, 606, 607, 611, 612})
+  for (int line : {556, 557, 561, 562, 566, 571, 572, 591, 606, 607, 611, 612})
     keys.push_back({u"DLG_MSG", Number(u"I", line), 255});
   for (int control : {1171, 1173, 1175, 1179, 1183, 1184, 1185, 1186, 1187, 1247, 1251})
     keys.push_back({u"DLG_MSG", Number(u"I", control), 259});
@@ -106,7 +106,7 @@ TEST_F(ShippedTexts, EveryFileHoldsEveryKeyWithinItsReadersBuffer) {
 
 TEST_F(ShippedTexts, EveryLanguageButEnglishIsTranslated) {
   const std::u16string english = Install(u"ENG");
-  const Key words[] = {{u"DLG_MSG", u"T113", 0},      {u"DLG_MSG", u"I1247", 0},   {u"DLG_MSG", u"I556", 0},  {u"DLG_MSG", u"I611", 0},
+  const Key words[] = {{u"DLG_MSG", u"T113", 0},      {u"DLG_MSG", u"I1247", 0},   {u"DLG_MSG", u"I556", 0},  {u"DLG_MSG", u"I611", 0},  {u"DLG_MSG", u"I571", 0},
                        {u"LANG_MSG", u"WM_FONT", 0}, {u"LANG_MSG", u"ZOOMOPTIONS", 0}, {u"ITEM", u"iv703", 0},
                        {u"SETDRV", u"PAPER_USERDEFINED", 0}};
   for (const char16_t* suffix : kSuffixes) {
@@ -140,7 +140,7 @@ Shown ShownTexts() {
   for (const auto& slot : g_PaperShortNames) shown.names.push_back(slot.data());
   ScriptedHost host;
   ScopedUiHost scoped(host);
-  for (int id : {555, 560, 565, 590, 605, 610}) ShowDlgMessage(id);
+  for (int id : {555, 560, 565, 570, 590, 605, 610}) ShowDlgMessage(id);
   for (const MessageBoxCall& box : host.messageBoxes) shown.boxes.push_back(box.caption + u"|" + box.text);
   return shown;
 }

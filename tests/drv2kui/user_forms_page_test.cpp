@@ -173,14 +173,17 @@ TEST_F(FormsPage, ReservedNamesAndTheFiveSizeLimitRefuse) {
   ASSERT_EQ(host_.messageBoxes.size(), 1u);
   EXPECT_EQ(host_.messageBoxes[0].text, u"Please enter file name to be saved.\n");
   EXPECT_TRUE(ServerForms().empty());
-  // The page takes "a4"; the server, which holds A4, refuses it.
+  // The page takes "a4"; the server, which holds A4, refuses it, and says so.
+  host_.answers = {IDOK};
   Add(u"a4", u"100", u"200");
-  EXPECT_EQ(host_.messageBoxes.size(), 1u);
+  ASSERT_EQ(host_.messageBoxes.size(), 2u);
+  EXPECT_EQ(host_.messageBoxes[1].text.rfind(u"The paper size could not be stored", 0), 0u);
+  EXPECT_TRUE(ServerForms().empty());
   for (const char16_t* name : {u"s1", u"s2", u"s3", u"s4", u"s5"}) Add(name, u"100", u"200");
   EXPECT_EQ(ServerForms().size(), 5u);
   Add(u"s6", u"100", u"200");
-  ASSERT_EQ(host_.messageBoxes.size(), 2u);
-  EXPECT_EQ(host_.messageBoxes[1].text, u"The maximum number is 5.\nPlease remove one.\n");
+  ASSERT_EQ(host_.messageBoxes.size(), 3u);
+  EXPECT_EQ(host_.messageBoxes[2].text, u"The maximum number is 5.\nPlease remove one.\n");
   EXPECT_EQ(ServerForms().size(), 5u);
 }
 
@@ -258,13 +261,22 @@ TEST_F(FormsPage, DeleteOnTheBuiltInRowChangesNothing) {
   EXPECT_EQ(UserFormsRecord().Encode(), before.Encode());
 }
 
-// A name the server refuses is not listed as if it were stored.
+// A name the server refuses (it names forms in any case of letters, and no
+// form without a name) is not listed as if it were stored: a message says
+// it was not.
 TEST_F(FormsPage, ASizeTheServerRefusesIsNotListed) {
   OpenDocumentSheet();
   Add(u"Kept", u"100", u"200");
-  for (const char16_t* name : {u"letter", u""}) {
+  for (const char16_t* name : {u"letter", u"", u"KEPT", u"kept"}) {
     DebugCapture debug;
+    host_.messageBoxes.clear();
+    host_.answers = {IDOK};
     Add(name, u"100", u"200");
+    ASSERT_EQ(host_.messageBoxes.size(), 1u) << Utf16ToUtf8(name);
+    EXPECT_EQ(host_.messageBoxes[0].type, 0x30u);
+    EXPECT_EQ(host_.messageBoxes[0].text,
+              u"The paper size could not be stored on the print server.\n"
+              u"Its name must not be empty, nor name another paper size in capital or small letters.\n");
     EXPECT_EQ(ServerForms(), std::vector<std::u16string>{u"Kept"});
     EXPECT_EQ(Listed(), (std::vector<std::u16string>{u"User Defined Size", u"Kept"}));
     EXPECT_EQ(UserFormsRecord().user.last, 1);

@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "platform/win/clock.h"
+#include "platform/win/errors.h"
+#include "platform/win/handles.h"
+#include "platform/win/process/process.h"
 #include "platform/win/process/sim/machine_programs.h"
 #include "platform/win/process/sim/started_programs.h"
 #include "platform/win/programs/sim/outside_programs.h"
@@ -97,6 +100,34 @@ TEST_F(RunProgram, TaskkillEndsTheMonitorByImageInAnyCase) {
   EXPECT_EQ(RunningProcesses()[0].image, u"D4710LW_monitor.EXE");  // as on disk
   CDriver::RunProgram(u"taskkill", u"/F /IM d4710lw_MONITOR.exe", 3000);
   EXPECT_TRUE(RunningProcesses().empty());
+}
+
+// The status monitor runs only as a record of the machine's: where that
+// record cannot be written (a read-only processes file, which holds even
+// for root), adding it fails with the error set, and the monitor started
+// ends at once with its failure code.
+TEST_F(RunProgram, AMonitorTheMachineCannotRecordFailsAndChangesNothing) {
+  std::filesystem::create_directories(root_.path() / "C/VK");
+  ASSERT_TRUE(WriteFileAtomically(root_.path() / "C/VK/D4710LW_monitor.EXE", "program"));
+  ASSERT_NE(AddRunningProcess(u"C:\\Windows\\explorer.exe"), 0u);
+  const auto file = root_.path() / "C/Windows/System32/config/processes.txt";
+  const std::optional<std::string> before = ReadHostFile(file);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(AddRunningProcess(u"C:\\VK\\D4710LW_monitor.EXE"), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpFile = u"C:\\VK\\D4710LW_monitor.EXE";
+  ASSERT_TRUE(ShellExecuteExW(&info));
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+  CloseHandle(info.hProcess);
+  EXPECT_EQ(code, 1u);
+  EXPECT_EQ(ReadHostFile(file), before);
+  EXPECT_EQ(RunningProcesses().size(), 1u);
 }
 
 }  // namespace

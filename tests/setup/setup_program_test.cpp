@@ -79,7 +79,8 @@ TEST_F(SetupProgram, AFailingRuntimeInstallerIsNotReported) {
 TEST_F(SetupProgram, ASecondInstanceEndsAtOnce) {
   const HandleHolder first(CreateMutexW(nullptr, FALSE, u"HQ_20ppm_printer_mfc"));
   ASSERT_TRUE(first.Valid());
-  EXPECT_EQ(RunSetup(), 0);
+  EXPECT_EQ(RunSetup(), 1);
+  EXPECT_EQ(shown_, "");
   EXPECT_TRUE(CommandLog().empty());
 }
 

@@ -136,6 +136,20 @@ TEST_F(SetupWalk, InstallLocalThenNetworkAndRemoveThroughTheEntry) {
   }
 }
 
+// Page 4 greys Cancel while its job is to run: Escape and the close box do
+// nothing there either, and the job installs the printer.
+TEST_F(SetupWalk, EscapeAndTheCloseBoxDoNotEndTheInstallingPage) {
+  ASSERT_TRUE(PlugInDevice(MakeCompositePrinter(u"D471", u"004D", u"0001", u"P1", u"D4710LW", u"3E7D", 1)));
+  std::string script = kInstallLocal;
+  const size_t job = script.find("wait 200\n");
+  ASSERT_NE(job, std::string::npos);
+  script.insert(job, "escape\nclose\n");
+  ASSERT_EQ(Run("'" + (kPackage / "Setup.exe").string() + "'", script, "page4.txt"), 0);
+  const std::vector<SpoolerPrinter> printers = SpoolerListPrinters();
+  ASSERT_EQ(printers.size(), 1u);
+  EXPECT_EQ(printers[0].name, u"D4710LW");
+}
+
 TEST_F(SetupWalk, CancelOnTheFirstPageCleansUpForTheChosenModel) {
   // A driver manager entry without any printer of the model left.
   const char16_t* entry = u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\D4710LW Driver Manager";

@@ -151,8 +151,12 @@ TEST_F(DriverSetup, RemoveManagerReportsTheRegistrysError) {
   std::string out = Run("install net 192.168.1.20");
   ASSERT_EQ(status_, 0) << out;
   const fs::path registry = root_.path() / "C/Windows/System32/config/registry.txt";
-  ASSERT_TRUE(fs::remove(registry));
-  ASSERT_TRUE(fs::create_directory(registry));
+  // The entry remove-manager writes back while a printer is left, into a
+  // registry that reads but cannot be written.
+  ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE,
+                          u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\D4710LW Driver Manager"),
+            ERROR_SUCCESS);
+  fs::permissions(registry, fs::perms::owner_read);
   out = Run("remove-manager");
   EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 1) << out;
   EXPECT_NE(out.find("result: 29 (0x1D: Windows error)\n"), std::string::npos) << out;

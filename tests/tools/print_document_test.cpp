@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -36,6 +36,7 @@
 #include "platform/win/strings.h"
 #include "tests/drv2k/support/data_folder.h"
 #include "tests/tools/support/pdf_of_pages.h"
+#include "tests/tools/support/spawned_tool.h"
 #include "tests/tools/support/stored_devmode.h"
 #include "tools/decode-jobstream/job_pages.h"
 #include "tools/decode-jobstream/jobstream_parse.h"
@@ -43,8 +44,6 @@
 
 // poppler looks fonts up through fontconfig, which keeps its configuration
 // for the life of the process; the leak checker is told it is not ours.
-extern char** environ;
-
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
@@ -595,21 +594,8 @@ bool PermissionsBind(const fs::path& folder) {
 }
 
 // Starts print-document as a process of its own; its process id, or -1.
-pid_t SpawnPrintDocument(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {BuiltFile("print-document")};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-// The exit status of a started process; -1 when it did not exit.
-int ExitStatus(pid_t pid) {
-  int status = 0;
-  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+pid_t SpawnPrintDocument(const std::vector<std::string>& args, const ToolStreams& streams = {}) {
+  return SpawnTool("print-document", args, streams);
 }
 
 // The name of the first file made in the watched folder whose name starts
@@ -626,6 +612,39 @@ std::string AwaitNewFile(int watch, const std::string& prefix) {
     }
   }
   return "";
+}
+
+// "-o -" writes the job stream to standard output, as a filter does (never
+// to a file named "-"); a closed standard output, or one that is the input
+// file, is refused in one line.
+TEST_F(PrintDocument, DashWritesTheJobToStandardOutput) {
+  const fs::path input = WritePnm('4', 64, 64, Marks);
+  ASSERT_EQ(Run({input.string(), "-o", Output()}), 0) << err_.str();
+  const std::vector<uint8_t> job = ReadAll(Output());
+  const std::vector<uint8_t> inputBytes = ReadAll(input);
+  const fs::path captured = File("captured.prn"), errors = File("errors.txt");
+  struct Case {
+    ToolStreams::Output output;
+    fs::path file;
+    int status;
+    std::string err;
+  } cases[] = {
+      {ToolStreams::Output::AppendedTo, captured, 0, ""},
+      {ToolStreams::Output::Closed, {}, 1, "print-document: cannot write standard output: it is not open for writing\n"},
+      {ToolStreams::Output::AppendedTo, input, 1,
+       "print-document: standard output is the input file; name another output\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    fs::remove(errors);
+    ToolStreams streams{c.output, c.file, errors, root_.path()};
+    const pid_t printing = SpawnPrintDocument({"--root", root_.path().string(), input.string(), "-o", "-"}, streams);
+    EXPECT_EQ(ExitStatus(printing), c.status);
+    EXPECT_EQ(ReadHostFile(errors).value_or(""), c.err);
+    EXPECT_FALSE(fs::exists(File("-")));
+  }
+  EXPECT_TRUE(ReadAll(captured) == job) << "standard output holds the job stream that -o FILE writes";
+  EXPECT_TRUE(ReadAll(input) == inputBytes);
 }
 
 // A job interrupted by each of the four signals while it waits for its turn
@@ -652,6 +671,39 @@ TEST_F(PrintDocument, ASignalMidJobRemovesTheTemporaryFileAndLeavesTheOutput) {
   }
   ReleaseMutex(turn);
   CloseHandle(turn);
+}
+
+// A --printer job interrupted while it prints (here while it waits for its
+// turn, queued) leaves the printer's queue as it found it: the next job on
+// the machine is the first again, and a manual-duplex job without a printer
+// counts its own pages, not the interrupted document's (two: even, so no
+// blank page would be added).
+TEST_F(PrintDocument, AnInterruptedPrinterJobLeavesTheQueue) {
+  ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
+  const fs::path two = File("two.pdf"), one = File("one.pdf");
+  std::ofstream(two, std::ios::binary) << PdfOfPages(200, {"0 g 0 0 72 72 re f", "0 g 0 0 72 72 re f"});
+  std::ofstream(one, std::ios::binary) << PdfOfPages(200, {"0 g 0 0 72 72 re f"});
+  HANDLE turn = CreateMutexW(nullptr, TRUE, kJobTurnMutex);
+  ASSERT_NE(turn, nullptr);
+  const pid_t job =
+      SpawnPrintDocument({"--root", root_.path().string(), "--printer", "D4710LW", two.string(), "-o", Output()});
+  for (int wait = 0; wait < 6000 && SpoolerListJobs(u"D4710LW").empty(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::vector<SpoolerJob> queued = SpoolerListJobs(u"D4710LW");
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].totalPages, 2u);
+  kill(job, SIGINT);
+  EXPECT_EQ(ExitStatus(job), 128 + SIGINT);
+  ReleaseMutex(turn);
+  CloseHandle(turn);
+
+  EXPECT_TRUE(SpoolerListJobs(u"D4710LW").empty());
+  ASSERT_EQ(Run({"--manual-duplex", one.string(), "-o", Output()}), 0) << err_.str();
+  std::vector<DecodedJbig> pages = DecodePages(Records());
+  ASSERT_EQ(pages.size(), 2u) << "the blank page completes the one-page document";
+  ASSERT_TRUE(pages[1].ok) << pages[1].error;
+  EXPECT_TRUE(std::all_of(pages[1].image.bits.begin(), pages[1].image.bits.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(SpoolerAddJob({0, u"D4710LW", u"next", JOB_STATUS_SPOOLING, 1}), 1u);
 }
 
 // Two print-document processes on one machine at the same time, one printing

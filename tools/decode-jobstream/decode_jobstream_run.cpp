@@ -74,7 +74,8 @@ std::optional<std::filesystem::path> TakenPageFile(const std::vector<JobRecord>&
 
 // Checks each page's JBIG header against its size records and, with a
 // folder, decodes and writes the pages one at a time; false when any page
-// fails.
+// fails. A page that cannot be written (another writer's page took its name)
+// ends the writing: the folder is no longer the job's alone.
 bool CheckPages(const std::vector<JobRecord>& records, const std::string& job,
                 const std::optional<std::filesystem::path>& dir, std::ostream& err) {
   std::error_code ec;
@@ -88,23 +89,24 @@ bool CheckPages(const std::vector<JobRecord>& records, const std::string& job,
     return false;
   }
   bool allWritten = true;
+  bool writing = dir.has_value();
   ForEachPage(records, [&](const JobPage& page) {
-    if (const std::optional<std::string> size = PageSizeError(page)) {
-      err << kProgram << ": " << job << ": at byte offset " << page.offset << ": page " << page.number << ": " << *size
-          << '\n';
+    if (const std::optional<JobStreamError> size = PageSizeError(page)) {
+      err << kProgram << ": " << job << ": at byte offset " << size->offset << ": page " << page.number << ": "
+          << size->message << '\n';
       allWritten = false;
       return;
     }
-    if (!dir) return;
+    if (!writing) return;
     // Its size was checked above.
     const DecodedJbig decoded = DecodeJbig(page.raster);
     std::string error;
     if (!decoded.ok) {
       err << kProgram << ": page " << page.number << ": " << decoded.error << '\n';
       allWritten = false;
-    } else if (!WritePbm(*dir / PageFileName(page.number), decoded.image, job, &error)) {
+    } else if (!WritePbm(*dir / PageFileName(page.number), decoded.image, &error)) {
       err << kProgram << ": " << error << '\n';
-      allWritten = false;
+      allWritten = writing = false;
     }
   });
   return allWritten;
@@ -145,5 +147,9 @@ int RunDecodeJobstream(const std::vector<std::string>& args, std::ostream& out, 
     ok = false;
   }
   if (!CheckPages(parsed.records, options->job, options->pagesDir, err)) ok = false;
+  if (!out.flush()) {
+    err << kProgram << ": cannot write the list of records to standard output\n";
+    ok = false;
+  }
   return ok ? 0 : 1;
 }

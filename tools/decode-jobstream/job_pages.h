@@ -17,6 +17,7 @@ struct JobPage {
   std::optional<unsigned long> width;   // its RasterObject.Width record, when it has one
   std::optional<unsigned long> height;  // its RasterObject.Height record
   std::vector<uint8_t> raster;          // its data records' bytes, concatenated in order
+  std::optional<JobStreamError> recordError;  // its first size record that holds no size or comes again
 };
 
 // Hands each page to take in page order; only one page's raster is held at a time.
@@ -25,10 +26,11 @@ void ForEachPage(const std::vector<JobRecord>& records, const std::function<void
 // How many pages ForEachPage hands over.
 size_t PageCount(const std::vector<JobRecord>& records);
 
-// What is wrong with the page as its JBIG header shows it: a raster too short
-// to hold the header, or a header whose size disagrees with the page's width
-// and height records. Reads only the header's 20 bytes.
-std::optional<std::string> PageSizeError(const JobPage& page);
+// What is wrong with the page's size, and where: a size record that holds
+// no size or comes twice, a size record missing, a raster too short to hold
+// the JBIG header, or a header whose size disagrees with the size records.
+// Reads only the header's 20 bytes.
+std::optional<JobStreamError> PageSizeError(const JobPage& page);
 
 // Fails, before decoding, on a page's size error.
 DecodedJbig DecodePage(const JobPage& page);

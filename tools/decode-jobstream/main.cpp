@@ -5,6 +5,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+  HoldClosedStandardStreams();
   RemoveTemporaryOnSignals();
   return RunGuarded("decode-jobstream", [&] {
     return RunDecodeJobstream(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);

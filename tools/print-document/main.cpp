@@ -9,6 +9,7 @@
 #include "tools/print-document/print_document_run.h"
 
 int main(int argc, char** argv) {
+  HoldClosedStandardStreams();
   RemoveTemporaryOnSignals();
   return RunGuarded("print-document", [&] {
     std::vector<std::string> args(argv + 1, argv + argc);

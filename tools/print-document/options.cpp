@@ -19,7 +19,7 @@ const char kPrintDocumentUsage[] =
     "usage: print-document [options] INPUT -o JOB.prn\n"
     "       print-document --identify [--plugin FILE]\n"
     "  INPUT            a PDF file, or a PNM file (P4, P5, P6) placed at the page's top-left\n"
-    "  -o JOB.prn       the job stream file to write\n"
+    "  -o JOB.prn       the job stream file to write; - writes it to standard output\n"
     "  --paper NAME     A4 (default), A3, A5, A6, B4, B5, B6, Letter, Legal, Executive, ...\n"
     "  --landscape      landscape orientation\n"
     "  --dpi 600|1200   resolution (default 600)\n"

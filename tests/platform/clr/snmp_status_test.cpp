@@ -1,4 +1,5 @@
 #include "tests/platform/clr/support/installed_component.h"
+#include "tests/support/things_in_place.h"
 
 #include <fstream>
 #include <functional>
@@ -113,5 +114,18 @@ TEST_F(StatusComponent, AMalformedListLineIsSkippedWithAMessageNamingIt) {
     EXPECT_NE(message.find("line 2"), std::string::npos) << message;
     EXPECT_NE(message.find(bad), std::string::npos) << message;
     EXPECT_EQ(ParamFileBytes(), "[mdns]\r\nnet_devices=a(10.0.0.5);c(10.0.0.7)\r\nnetdomain=local\r\n") << bad;
+  }
+}
+
+// A network list that is there but cannot be read is the component's error
+// (as one it cannot write is), never an empty network, and never waited on.
+TEST_F(StatusComponent, AListThatCannotBeReadIsAnError) {
+  for (const Thing thing : {Thing::Fifo, Thing::Folder, Thing::Loop}) {
+    const std::filesystem::path list = root.path() / "network" / "printers.txt";
+    std::filesystem::create_directories(list.parent_path());
+    PutInPlace(list, thing);
+    EXPECT_THROW(Static<Int32()>("mDNS_narv"), clr::Exception) << Standing(list);
+    EXPECT_THROW(Instance<String()>("get_net_printer_ips"), clr::Exception) << Standing(list);
+    std::filesystem::remove(list);
   }
 }

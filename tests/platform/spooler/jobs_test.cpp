@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "platform/spooler/jobs.h"
+#include "platform/spooler/sim/job_client.h"
 #include "platform/spooler/sim/job_queue.h"
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
@@ -109,6 +113,48 @@ TEST_F(Jobs, RefusesWhatItCannotServe) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   EXPECT_EQ(SpoolerAddJob({0, u"Nobody", u"x", 0, 1}), 0u);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+}
+
+// A job whose process ended without taking it off the queue (interrupted,
+// killed) no longer counts and leaves the queue file; a job whose process
+// runs, and one that names no process, stay.
+TEST_F(Jobs, AJobWhoseProcessEndedLeavesTheQueue) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const JobClient self = ThisProcessAsJobClient();
+  ASSERT_GT(self.started, 1u);
+  const std::string pid = std::to_string(getpid());
+  struct Case {
+    std::string client;  // the line's last field; empty: the line has none
+    bool stays;
+  } cases[] = {
+      {std::to_string(ended) + ":0", false},
+      {pid + ":1", false},  // the id now belongs to a process started later
+      {JobClientText(self), true},
+      {"", true},
+      {std::to_string(ended) + ":x", false},  // a damaged line
+  };
+  const auto file = MapWindowsPath(u"C:\\Windows\\System32\\spool\\state\\jobs.txt");
+  ASSERT_TRUE(file);
+  std::string text = ReadHostFile(*file).value_or("");
+  DWORD id = 10;
+  for (const Case& c : cases) text += std::to_string(id++) + "\t16\t36\tDesk\tjob\t" + c.client + "\n";
+  for (std::string::size_type tab; (tab = text.find("\tjob\t\n")) != std::string::npos;) text.replace(tab, 6, "\tjob\n");
+  ASSERT_TRUE(WriteFileAtomically(*file, text));
+
+  std::vector<DWORD> expected = {1, 3};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    if (cases[i].stays) expected.push_back(static_cast<DWORD>(10 + i));
+  std::vector<DWORD> listed;
+  for (const SpoolerJob& job : SpoolerListJobs(u"Desk")) listed.push_back(job.id);
+  EXPECT_EQ(listed, expected);
+  const std::string kept = ReadHostFile(*file).value_or("");
+  EXPECT_EQ(kept.find(std::to_string(ended) + ":0"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find(pid + ":1\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("13\t16\t36\tDesk\tjob\n"), std::string::npos) << kept;
+  EXPECT_EQ(SpoolerAddJob({0, u"Desk", u"next", JOB_STATUS_SPOOLING, 1}), 14u);
 }
 
 // Jobs queued at the same time (by documents printing side by side) all stay

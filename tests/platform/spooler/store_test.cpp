@@ -9,6 +9,7 @@
 
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
+#include "platform/win/errors.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
@@ -135,6 +136,37 @@ TEST(SpoolerStore, AValueThatDoesNotReadIsRefusedAndNothingIsWritten) {
     EXPECT_EXIT(AddForm(u"Card"), ::testing::ExitedWithCode(2), c.line);
     EXPECT_EQ(ReadHostFile(StateFile(c.file)), c.text);
     EXPECT_FALSE(fs::exists(StateFile(c.file == std::string("forms.txt") ? "printers.txt" : "forms.txt")));
+  }
+}
+
+// A call whose file cannot be written (read-only, which holds even for root)
+// fails with the error set, and the file stays as it was.
+TEST(SpoolerStore, ACallWhoseFileCannotBeWrittenFailsAndChangesNothing) {
+  struct Case {
+    const char* file;
+    std::function<BOOL()> call;
+  };
+  const Case cases[] = {
+      {"forms.txt", [] { return AddForm(u"Card"); }},
+      {"forms.txt", [] { return DeleteForm(u"Mine"); }},
+      {"printers.txt", [] { return SetShortDevMode(u"P"); }},
+      {"printers.txt", [] { return SpoolerAddPrinter({u"Q", u"D", u"USB002", 0, {}}); }},
+      {"printers.txt", [] { return SpoolerDeletePrinter(u"P"); }},
+      {"ports.txt", [] { return SpoolerAddPort({u"IP_10.0.0.9", u"TCP/IP", u"10.0.0.9"}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScopedMachineRoot root;
+    ASSERT_TRUE(AddForm(u"Mine"));
+    ASSERT_TRUE(SpoolerAddPrinter({u"P", u"D", u"USB001", 0, {}}));
+    ASSERT_TRUE(SpoolerAddPort({u"IP_10.0.0.8", u"TCP/IP", u"10.0.0.8"}));
+    const std::optional<std::string> before = ReadHostFile(StateFile(c.file));
+    ASSERT_TRUE(before.has_value());
+    fs::permissions(StateFile(c.file), fs::perms::owner_read);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(c.call());
+    EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+    EXPECT_EQ(ReadHostFile(StateFile(c.file)), before);
   }
 }
 

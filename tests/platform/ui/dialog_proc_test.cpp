@@ -198,6 +198,37 @@ TEST_F(DialogProcTest, AnOwnerDrawnControlIsDrawnOntoAPictureOfItsSize) {
   EXPECT_NE(out.str().find("scroll <id> lineup"), std::string::npos);
 }
 
+// The console's picture goes into a device or through a link as a shell's
+// redirection would; it never takes the place of what is there.
+TEST_F(DialogProcTest, TheConsoleDrawsIntoADeviceAndThroughALinkAndNeverReplacesThem) {
+  namespace fs = std::filesystem;
+  CDlgProcDialog dialog(FindResourceModule(module_)->dialogs.at(7), nullptr, RecordingProc, 0);
+  ASSERT_TRUE(dialog.CreateWindowFromTemplate());
+  std::ostringstream out;
+  ConsoleHost console([](std::string&) { return false; }, out, false);
+  const fs::path link = root_.path() / "link.ppm";
+  const fs::path target = root_.path() / "target.ppm";
+  fs::create_symlink(target.filename(), link);
+  const fs::path folder = root_.path() / "folder.ppm";
+  fs::create_directory(folder);
+  struct Case {
+    fs::path file;
+    const char* said;
+  };
+  const Case cases[] = {{"/dev/null", "drew control 13 (30 x 26) into /dev/null\n"},
+                        {link, "drew control 13 (30 x 26) into "},
+                        {folder, "cannot write "}};
+  for (const Case& c : cases) {
+    out.str("");
+    console.ExecuteCommand(dialog, "draw 13 " + c.file.string());
+    EXPECT_EQ(out.str().rfind(c.said, 0), 0u) << out.str();
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::file_size(target), 13u + 30 * 26 * 3);
+  EXPECT_TRUE(fs::is_directory(folder));
+}
+
 size_t Count(const std::string& text, std::string_view part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;

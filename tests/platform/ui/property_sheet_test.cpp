@@ -137,4 +137,22 @@ TEST_F(PropertySheet, PostedButtonStatesApplyAfterTheHandlerAndTheConsoleShowsPa
   });
 }
 
+// A page that greys Cancel (while it works) keeps the sheet open against
+// Escape and the close box too; once Cancel is back, Escape cancels.
+TEST_F(PropertySheet, AGreyedCancelLetsNeitherEscapeNorTheCloseBoxEndTheSheet) {
+  const INT_PTR result = Run([&](CDialog& dialog) {
+    dialog.GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
+    g_events.clear();
+    EXPECT_EQ(ClickControl(dialog, IDCANCEL), InputResult::Disabled);
+    EXPECT_EQ(PressEscape(dialog), InputResult::Done);
+    EXPECT_EQ(ChooseSystemCommand(dialog, SC_CLOSE), InputResult::Done);
+    EXPECT_FALSE(dialog.IsEnded());
+    EXPECT_TRUE(g_events.empty());
+    dialog.GetDlgItem(IDCANCEL)->EnableWindow(TRUE);
+    PressEscape(dialog);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(g_events, std::vector<std::string>{"first cancel"});
+}
+
 }  // namespace

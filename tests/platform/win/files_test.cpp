@@ -3,8 +3,11 @@
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/kernel_objects.h"
 #include "platform/win/sim/testing.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -159,6 +162,27 @@ TEST(FileIo, ReadWriteSeekTruncateAndSize) {
   CloseHandle(h);
   EXPECT_FALSE(ReadFile(reinterpret_cast<HANDLE>(0x7777), buf, 1, &read, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+// A copy takes the target's name only once it is whole: cut short by a
+// file-size limit (or a full disk) it fails, and the target keeps its old
+// bytes; a FIFO as the source is refused, not waited on.
+TEST(FileOperations, ACopyThatCannotCompleteLeavesTheTargetAsItWas) {
+  ScopedMachineRoot root;
+  std::ofstream(root.path() / "C/big.txt") << std::string(4096, 'x');
+  std::ofstream(root.path() / "C/b.txt") << "old";
+  ASSERT_EQ(mkfifo((root.path() / "C/pipe").c_str(), 0644), 0);
+  {
+    FileSizeLimit limit(1000);
+    EXPECT_FALSE(CopyFileW(u"C:\\big.txt", u"C:\\b.txt", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
+  }
+  EXPECT_FALSE(CopyFileW(u"C:\\pipe", u"C:\\b.txt", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(HostText(root.path() / "C/b.txt"), "old");
+  for (const auto& entry : fs::directory_iterator(root.path() / "C")) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary left: " << entry.path();
+  }
 }
 
 TEST(FileOperations, CopyMoveAndDeleteFollowThePlatformRules) {

@@ -6,121 +6,23 @@
 #include "platform/win/sim/file_size_signal.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/testing.h"
+#include "tests/support/things_in_place.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-enum class Thing {
-  Missing,
-  MissingFolder,
-  File,
-  ReadOnlyFile,
-  Folder,
-  Fifo,
-  Socket,
-  LinkToDevice,      // to /dev/null
-  LinkToEndless,     // to /dev/zero: a read that opened it would never end
-  LinkToFile,        // relative, through a second link
-  DanglingLink,
-  Loop,
-  ThroughAFile,      // a path whose folder is a file
-};
-
-std::string HostText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-// The path of a store named "state.txt" in folder with thing in its place;
-// a file there (or a link's file) holds "old".
-fs::path Make(const fs::path& folder, Thing thing) {
-  const fs::path path = folder / "state.txt";
-  switch (thing) {
-    case Thing::Missing:
-      break;
-    case Thing::MissingFolder:
-      return folder / "none" / "state.txt";
-    case Thing::File:
-      Put(path, "old");
-      break;
-    case Thing::ReadOnlyFile:
-      Put(path, "old");
-      fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
-      break;
-    case Thing::Folder:
-      fs::create_directory(path);
-      break;
-    case Thing::Fifo:
-      EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
-      break;
-    case Thing::Socket: {
-      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-      EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-      close(fd);
-      break;
-    }
-    case Thing::LinkToDevice:
-      fs::create_symlink("/dev/null", path);
-      break;
-    case Thing::LinkToEndless:
-      fs::create_symlink("/dev/zero", path);
-      break;
-    case Thing::LinkToFile:
-      fs::create_directory(folder / "shared");
-      Put(folder / "shared" / "real.txt", "old");
-      fs::permissions(folder / "shared" / "real.txt", fs::perms::owner_read | fs::perms::owner_write);
-      fs::create_symlink("real.txt", folder / "shared" / "middle.txt");
-      fs::create_symlink("shared/middle.txt", path);
-      break;
-    case Thing::DanglingLink:
-      fs::create_symlink("shared/gone.txt", path);
-      fs::create_directory(folder / "shared");
-      break;
-    case Thing::Loop:
-      fs::create_symlink("state.txt", path);
-      break;
-    case Thing::ThroughAFile:
-      Put(folder / "plain", "old");
-      return folder / "plain" / "state.txt";
-  }
-  return path;
-}
-
-// What stands at path, not following a link: "file:<bytes>", "link",
-// "folder", "fifo", "socket", "device" or "nothing".
-std::string Standing(const fs::path& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return "nothing";
-  if (S_ISLNK(st.st_mode)) return "link";
-  if (S_ISDIR(st.st_mode)) return "folder";
-  if (S_ISFIFO(st.st_mode)) return "fifo";
-  if (S_ISSOCK(st.st_mode)) return "socket";
-  if (S_ISCHR(st.st_mode)) return "device";
-  return "file:" + HostText(path);
-}
+fs::path Make(const fs::path& folder, Thing thing) { return PutInPlace(folder / "state.txt", thing); }
 
 // Every name in the folder, so that a temporary left behind shows.
 std::string Names(const fs::path& folder) {

@@ -4,6 +4,7 @@
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
+#include "tests/support/things_in_place.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,31 @@ TEST_F(Profile, MissingFilesGiveDefaultsAndEmptyLists) {
   EXPECT_EQ(buffer[0], 0);
   EXPECT_EQ(buffer[1], 0);
   EXPECT_EQ(GetPrivateProfileIntW(u"A", u"B", 42, u"C:\\none\\none.ini"), 42u);
+}
+
+// A file that is there but cannot be read answers as a missing one does,
+// with the read's own error, and is never replaced by a file holding only
+// the new key; nothing waits on a FIFO.
+TEST_F(Profile, AnUnreadableFileGivesDefaultsAndRefusesWrites) {
+  struct Case {
+    Thing thing;
+    DWORD error;
+  };
+  const Case cases[] = {{Thing::Fifo, ERROR_ACCESS_DENIED},
+                        {Thing::Folder, ERROR_ACCESS_DENIED},
+                        {Thing::Loop, ERROR_CANT_RESOLVE_FILENAME},
+                        {Thing::DanglingLink, ERROR_FILE_NOT_FOUND}};
+  for (const Case& c : cases) {
+    const fs::path file = PutInPlace(root_.path() / "C/Program Files (x86)/s.ini", c.thing);
+    const std::string before = Standing(file);
+    WCHAR buffer[16];
+    EXPECT_EQ(GetPrivateProfileStringW(u"A", u"B", u"d", buffer, 16, kFile), 1u);
+    EXPECT_EQ(GetLastError(), c.error) << before;
+    EXPECT_EQ(std::u16string(buffer), u"d");
+    EXPECT_FALSE(WritePrivateProfileStringW(u"A", u"B", u"new", kFile)) << before;
+    EXPECT_EQ(GetLastError(), c.error) << before;
+    EXPECT_EQ(Standing(file), before);
+  }
 }
 
 TEST_F(Profile, IntegersReadTheLeadingNumber) {
