@@ -11,6 +11,7 @@
 #include "platform/win/sim/record_file.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/sim/state_lock.h"
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -48,14 +49,32 @@ std::optional<std::vector<LONG>> Numbers(std::string_view text, size_t count) {
   return values;
 }
 
+// The names of a record's keys, each with its bytes as the file has them;
+// nothing, with the key in unreadable, for the first that holds a NUL.
+template <size_t N>
+bool ReadNames(const TextRecord& record, const std::pair<const char*, std::u16string*> (&names)[N],
+               std::string& unreadable) {
+  for (const auto& [key, name] : names) {
+    const std::optional<std::u16string> stored = StoredName(RecordField(record, key));
+    if (!stored) {
+      unreadable = key;
+      return false;
+    }
+    *name = *stored;
+  }
+  return true;
+}
+
+std::string NameText(std::u16string_view name) { return Utf16ToUtf8KeepingBytes(name); }
+
 // Each reader answers the entity of a record, or the key whose value does not
 // read. A field that is not there, or empty, reads as nothing: no text, no
 // bytes, zeros.
 std::optional<SpoolerPrinter> PrinterFrom(const TextRecord& record, std::string& unreadable) {
   SpoolerPrinter printer;
-  printer.name = Utf8ToUtf16(RecordField(record, "Name"));
-  printer.driverName = Utf8ToUtf16(RecordField(record, "Driver"));
-  printer.portName = Utf8ToUtf16(RecordField(record, "Port"));
+  const std::pair<const char*, std::u16string*> names[] = {
+      {"Name", &printer.name}, {"Driver", &printer.driverName}, {"Port", &printer.portName}};
+  if (!ReadNames(record, names, unreadable)) return std::nullopt;
   const std::string attributes = RecordField(record, "Attributes");
   const std::optional<DWORD> flags = attributes.empty() ? DWORD{0} : FlagsValue(attributes);
   const std::optional<std::vector<BYTE>> devMode = HexBytes<std::vector<BYTE>>(RecordField(record, "DevMode"));
@@ -70,16 +89,17 @@ std::optional<SpoolerPrinter> PrinterFrom(const TextRecord& record, std::string&
 }
 
 TextRecord PrinterFields(const SpoolerPrinter& p) {
-  return {{"Name", Utf16ToUtf8(p.name)},
-          {"Driver", Utf16ToUtf8(p.driverName)},
-          {"Port", Utf16ToUtf8(p.portName)},
+  return {{"Name", NameText(p.name)},
+          {"Driver", NameText(p.driverName)},
+          {"Port", NameText(p.portName)},
           {"Attributes", std::to_string(p.attributes)},
           {"DevMode", HexText(p.devMode)}};
 }
 
 std::optional<StoredForm> FormFrom(const TextRecord& record, std::string& unreadable) {
   StoredForm form;
-  form.name = Utf8ToUtf16(RecordField(record, "Name"));
+  const std::pair<const char*, std::u16string*> names[] = {{"Name", &form.name}};
+  if (!ReadNames(record, names, unreadable)) return std::nullopt;
   const auto size = Numbers(RecordField(record, "Size"), 2);
   const auto area = Numbers(RecordField(record, "ImageableArea"), 4);
   if (!size) unreadable = "Size";
@@ -94,19 +114,22 @@ std::optional<StoredForm> FormFrom(const TextRecord& record, std::string& unread
 
 TextRecord FormFields(const StoredForm& f) {
   const RECTL& a = f.imageableArea;
-  return {{"Name", Utf16ToUtf8(f.name)},
+  return {{"Name", NameText(f.name)},
           {"Size", std::to_string(f.size.cx) + ' ' + std::to_string(f.size.cy)},
           {"ImageableArea", std::to_string(a.left) + ' ' + std::to_string(a.top) + ' ' + std::to_string(a.right) + ' ' +
                                 std::to_string(a.bottom)}};
 }
 
-std::optional<SpoolerPort> PortFrom(const TextRecord& record, std::string&) {
-  return SpoolerPort{Utf8ToUtf16(RecordField(record, "Name")), Utf8ToUtf16(RecordField(record, "Kind")),
-                     Utf8ToUtf16(RecordField(record, "Host"))};
+std::optional<SpoolerPort> PortFrom(const TextRecord& record, std::string& unreadable) {
+  SpoolerPort port;
+  const std::pair<const char*, std::u16string*> names[] = {
+      {"Name", &port.name}, {"Kind", &port.kind}, {"Host", &port.host}};
+  if (!ReadNames(record, names, unreadable)) return std::nullopt;
+  return port;
 }
 
 TextRecord PortFields(const SpoolerPort& p) {
-  return {{"Name", Utf16ToUtf8(p.name)}, {"Kind", Utf16ToUtf8(p.kind)}, {"Host", Utf16ToUtf8(p.host)}};
+  return {{"Name", NameText(p.name)}, {"Kind", NameText(p.kind)}, {"Host", NameText(p.host)}};
 }
 
 constexpr char kPrinters[] = "printers.txt";
@@ -149,6 +172,13 @@ SpoolerState LoadSpoolerState() {
   auto folder = StateFolder();
   return folder ? LoadFrom(*folder, FilesIn(*folder)) : SpoolerState{};
 }
+
+namespace {
+
+// Read with the machine's other stores when a program opens the machine.
+[[maybe_unused]] const bool kReadOnOpen = RegisterStoreReader([] { LoadSpoolerState(); });
+
+}  // namespace
 
 BOOL UpdateSpoolerState(const std::function<BOOL(SpoolerState&)>& change) {
   auto folder = StateFolder();

@@ -5,6 +5,7 @@
 #include "platform/win/folders.h"
 #include "platform/win/module.h"
 #include "platform/win/sim/folders.h"
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/strings.h"
 
 #include <algorithm>
@@ -129,12 +130,18 @@ std::optional<fs::path> FindEntry(const fs::path& folder, const std::u16string& 
 fs::path MachineRoot() {
   static fs::path prepared;
   const fs::path root = RootFromEnvironment();
-  std::lock_guard lock(RootMutex());
-  std::error_code ec;
-  if (root != prepared || !fs::is_directory(root / "C" / "Windows", ec)) {
-    CreateStandardFolders(root);
-    prepared = root;
+  bool opened = false;
+  {
+    std::lock_guard lock(RootMutex());
+    std::error_code ec;
+    if (root != prepared || !fs::is_directory(root / "C" / "Windows", ec)) {
+      CreateStandardFolders(root);
+      opened = root != prepared;
+      prepared = root;
+    }
   }
+  // The stores map their files through the root, which is prepared by now.
+  if (opened) ReadEveryStore();
   return root;
 }
 

@@ -6,14 +6,15 @@ namespace {
 
 bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-// The kind a section header names: "[Printer]" with blanks after it allowed;
-// a line that starts with "[" without a closing one is a section of no kind
-// a store reads.
+// The kind a section header names: "[Printer]" with blanks before and after
+// it allowed; a line that starts with "[" without a closing one is a section
+// of no kind a store reads.
 std::optional<std::string_view> HeaderKind(std::string_view line) {
-  if (!line.starts_with('[')) return std::nullopt;
+  if (!StartsAfterBlanks(line, '[')) return std::nullopt;
+  line.remove_prefix(line.find('[') + 1);
   const size_t end = line.find_last_not_of(" \t");
-  if (line[end] != ']' || end == 0) return std::string_view();
-  return line.substr(1, end - 1);
+  if (end == std::string_view::npos || line[end] != ']') return std::string_view();
+  return line.substr(0, end);
 }
 
 std::optional<std::string_view> KeyOf(std::string_view line) {
@@ -28,9 +29,19 @@ const std::string* FieldIn(const TextRecord& record, std::string_view key) {
   return nullptr;
 }
 
+// The line of an entry with its value replaced, laid out as it was. A value
+// that starts with a blank goes straight after the '=', where the reader
+// keeps its blanks.
+std::string WithValue(std::string_view line, const KeyValue& entry, std::string_view value) {
+  std::string changed(line.substr(0, static_cast<size_t>(entry.value.data() - line.data())));
+  changed += value;
+  if (SplitKeyValue(changed)->value == value) return changed;
+  return std::string(entry.key) + "=" + std::string(value);
+}
+
 }  // namespace
 
-RecordFile::RecordFile(std::string_view text) {
+RecordFile::RecordFile(std::string_view text) : byteOrderMark_(ByteOrderMark(text)) {
   for (const EndedLine& line : LinesWithEnds(text)) lines_.push_back({std::string(line.content), std::string(line.end)});
   for (size_t i = 0; i < lines_.size(); ++i) {
     const std::optional<std::string_view> kind = HeaderKind(lines_[i].content);
@@ -89,12 +100,13 @@ void RecordFile::AppendRecord(const Section& section, const Rewrite& rewrite, st
     const std::string* before = FieldIn(rewrite.before, key);
     if (before != nullptr && *before == value) continue;
     auto line = lines.begin() + 1;
+    std::optional<KeyValue> entry;
     for (; line != lines.end(); ++line) {
-      const std::optional<std::string_view> found = KeyOf(line->content);
-      if (found && EqualsNoCase(*found, key)) break;
+      entry = SplitKeyValue(line->content);
+      if (entry && EqualsNoCase(entry->key, key)) break;
     }
     if (line != lines.end()) {
-      line->content = line->content.substr(0, line->content.find('=') + 1) + value;
+      line->content = WithValue(line->content, *entry, value);
       continue;
     }
     // Ended as the line it follows is, which may have been the text's last,
@@ -134,5 +146,5 @@ std::string RecordFile::Rewritten(std::string_view kind, const std::vector<Rewri
     for (const auto& [key, value] : rewrite->after) out += key + "=" + value + "\n";
     out += '\n';
   }
-  return out;
+  return byteOrderMark_ + out;
 }

@@ -2,8 +2,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace {
+
+struct Readers {
+  std::mutex mutex;
+  std::vector<StoreReader> list;
+};
+
+Readers& StoreReaders() {
+  static Readers readers;
+  return readers;
+}
 
 [[noreturn]] void EndRefusing(const std::string& message) {
   std::fflush(nullptr);
@@ -22,4 +34,21 @@ void RefuseUnreadableStore(const std::filesystem::path& file, const UnreadableLi
 void RefuseUnreadableFile(const std::filesystem::path& file, std::string_view reason) {
   EndRefusing(file.string() + " cannot be read (" + std::string(reason) +
               "), so the program stopped without writing it\n");
+}
+
+bool RegisterStoreReader(StoreReader read) {
+  Readers& readers = StoreReaders();
+  std::lock_guard lock(readers.mutex);
+  readers.list.push_back(read);
+  return true;
+}
+
+void ReadEveryStore() {
+  Readers& readers = StoreReaders();
+  std::vector<StoreReader> list;
+  {
+    std::lock_guard lock(readers.mutex);
+    list = readers.list;
+  }
+  for (const StoreReader read : list) read();
 }

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one code point at text[i], advancing i; malformed input yields
-// U+FFFD and consumes one byte so that decoding always moves on.
-char32_t DecodeUtf8(std::string_view text, size_t& i) {
+// nothing and consumes one byte so that decoding always moves on.
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i++]);
   if (lead < 0x80) return lead;
   int extra = 0;
@@ -24,15 +25,15 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
   } else if ((lead & 0xF8) == 0xF0) {
     extra = 3, cp = lead & 0x07, minimum = 0x10000;
   } else {
-    return kReplacement;
+    return std::nullopt;
   }
-  if (i + extra > text.size()) return kReplacement;
+  if (i + extra > text.size()) return std::nullopt;
   for (int k = 0; k < extra; ++k) {
     const auto c = static_cast<unsigned char>(text[i + k]);
-    if ((c & 0xC0) != 0x80) return kReplacement;
+    if ((c & 0xC0) != 0x80) return std::nullopt;
     cp = (cp << 6) | (c & 0x3F);
   }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
   i += extra;
   return cp;
 }
@@ -86,11 +87,26 @@ bool ValidConversionArgs(UINT codePage, const void* src, int srcCount, const Cha
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+namespace {
+
+// The lone surrogates that stand for the bytes 0x80-0xFF that are not part of
+// any UTF-8 character (bytes below 0x80 always are).
+constexpr char16_t kKeptByteBase = 0xDC00;
+constexpr char16_t kFirstKeptByte = 0xDC80;
+constexpr char16_t kLastKeptByte = 0xDCFF;
+
+std::u16string Utf8ToUtf16With(std::string_view text, bool keepBytes) {
   std::u16string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const char32_t cp = DecodeUtf8(text, i);
+    const size_t start = i;
+    const std::optional<char32_t> decoded = DecodeUtf8(text, i);
+    if (!decoded) {
+      out += keepBytes ? static_cast<char16_t>(kKeptByteBase + static_cast<unsigned char>(text[start]))
+                       : static_cast<char16_t>(kReplacement);
+      continue;
+    }
+    const char32_t cp = *decoded;
     if (cp >= 0x10000) {
       out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
       out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
@@ -101,7 +117,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string Utf16ToUtf8With(std::u16string_view text, bool keepBytes) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -109,6 +125,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
+    } else if (keepBytes && c >= kFirstKeptByte && c <= kLastKeptByte) {
+      out += static_cast<char>(c - kKeptByteBase);
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
       AppendUtf8(out, kReplacement);
     } else {
@@ -117,6 +135,16 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text) { return Utf8ToUtf16With(text, false); }
+
+std::string Utf16ToUtf8(std::u16string_view text) { return Utf16ToUtf8With(text, false); }
+
+std::u16string Utf8ToUtf16KeepingBytes(std::string_view text) { return Utf8ToUtf16With(text, true); }
+
+std::string Utf16ToUtf8KeepingBytes(std::u16string_view text) { return Utf16ToUtf8With(text, true); }
 
 std::u16string_view WideView(LPCWSTR s) { return s ? std::u16string_view(s) : std::u16string_view(); }
 

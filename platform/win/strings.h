@@ -31,6 +31,13 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcUnits, L
 // Invalid sequences and lone surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same, losing nothing of a text in another encoding: each byte that is
+// not part of a UTF-8 character becomes the lone surrogate U+DC80-U+DCFF of
+// its value, and such a unit is written back as that byte, so that bytes read
+// this way are written back as they were and two texts that differ in such
+// bytes stay two texts.
+std::u16string Utf8ToUtf16KeepingBytes(std::string_view text);
+std::string Utf16ToUtf8KeepingBytes(std::u16string_view text);
 
 // A null pointer reads as the empty string.
 std::u16string_view WideView(LPCWSTR s);

@@ -11,6 +11,7 @@
 #include "common/text_units.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/print_log.h"
+#include "drv2k/flow/private_devmode.h"
 #include "drv2k/flow/test_reset.h"
 #include "platform/win/files.h"
 #include "platform/win/profile.h"
@@ -150,8 +151,11 @@ TEST_F(PageSettings, NupTurnHappensOncePerJob) {
     record_.Rotate180 = 0;
     Hold();
     for (int page = 0; page < 2; ++page) {
+      // Each page reads the record the host holds, as the page paths do, so
+      // page 2 sees what page 1 wrote back.
+      OEMDEV onPage = ReadPrivateDevmode(&device_);
       int paper = 0, zoom = -1, layout = 1, count = NupPagesCount(c.nupPages);
-      EXPECT_TRUE(GetCurrentPage(&surface_, record_, &paper, &zoom, &layout, &count));
+      EXPECT_TRUE(GetCurrentPage(&surface_, onPage, &paper, &zoom, &layout, &count));
       EXPECT_EQ(layout, 0);
       EXPECT_EQ(count, 1);
       EXPECT_EQ(Held().Rotate180, c.turns ? 1 : 0) << c.orientation << " " << c.nupPages << " page " << page;
@@ -163,8 +167,9 @@ TEST_F(PageSettings, NupTurnHappensOncePerJob) {
   dm_.dmOrientation = DMORIENT_LANDSCAPE;
   record_.NupPages = 1;
   Hold();
+  OEMDEV onPage = ReadPrivateDevmode(&device_);
   int paper = 0, zoom = 0, layout = 0, count = 2;
-  GetCurrentPage(&surface_, record_, &paper, &zoom, &layout, &count);
+  GetCurrentPage(&surface_, onPage, &paper, &zoom, &layout, &count);
   EXPECT_EQ(Held().Rotate180, 0);
 }
 

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/win/registry/registry.h"
+#include "platform/win/sim/host_files.h"
+#include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
 
 namespace {
@@ -194,6 +197,31 @@ TEST_F(DriverSetup, ScanDriverAndDriverManagerOnTheirOwn) {
   out = Run("remove-manager");
   EXPECT_EQ(status_, 0) << out;
   EXPECT_FALSE(entryExists());
+}
+
+// Every file under the machine root with its bytes.
+std::map<std::string, std::string> MachineFiles(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = ReadHostFile(entry.path()).value_or("(unreadable)");
+  }
+  return files;
+}
+
+// A state file that does not read stops the install before its first change,
+// so that the refusal's "left as it is" holds: nothing staged, no driver
+// bound to the scanner.
+TEST_F(DriverSetup, AStateFileThatDoesNotReadStopsItBeforeAnyChange) {
+  Plug();
+  WriteFileAtomically(*MapOrCreateWindowsFolder(u"C:\\Windows\\System32\\spool\\state") / "forms.txt",
+                      "[Form]\nName=Big\nSize=1e9 5\n");
+  const std::map<std::string, std::string> before = MachineFiles(root_.path());
+  const std::string out = Run("install local");
+  EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 2) << out;
+  EXPECT_NE(out.find("forms.txt line 3 cannot be read, so the machine's state was left as it is: Size=1e9 5\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(MachineFiles(root_.path()), before);
 }
 
 }  // namespace

@@ -138,14 +138,25 @@ TEST(MachineProgram, TheSettingIsStoredOrTheCommandFails) {
 TEST(MachineProgram, TheSettingChangesOnlyItsLineAndAnUnreadableFileIsRefused) {
   ScopedMachineRoot root;
   const auto file = root.path() / "C/Windows/System32/config/processes.txt";
-  const std::string before =
-      "[process]\nid=2004\nImage=m.exe\nPath=C:\\m.exe\nStarted=by hand\n\n[Program]\nName=devcon\nOutcome=work\n"
-      "# set for the lab\n";
-  WriteMachineFile(u"C:\\Windows\\System32\\config\\processes.txt", before);
+  const struct {
+    std::string before, after;
+  } cases[] = {
+      {"[process]\nid=2004\nImage=m.exe\nPath=C:\\m.exe\nStarted=by hand\n\n[Program]\nName=devcon\nOutcome=work\n"
+       "# set for the lab\n",
+       "[process]\nid=2004\nImage=m.exe\nPath=C:\\m.exe\nStarted=by hand\n\n[Program]\nName=devcon\nOutcome=fail\n"
+       "# set for the lab\n"},
+      // A byte-order mark that an editor saved.
+      {"\xEF\xBB\xBF[Program]\nName=devcon\nOutcome=work\n", "\xEF\xBB\xBF[Program]\nName=devcon\nOutcome=fail\n"},
+      // An indented header, blanks around each =.
+      {"[Process]\nId=2004\nImage=m.exe\n\t[Program]\nName = devcon\nOutcome = work\n",
+       "[Process]\nId=2004\nImage=m.exe\n\t[Program]\nName = devcon\nOutcome = fail\n"},
+  };
   std::ostringstream out, err;
-  ASSERT_EQ(RunMachineCommand({"program", "DEVCON", "fail"}, out, err), 0);
-  EXPECT_EQ(ReadHostFile(file), "[process]\nid=2004\nImage=m.exe\nPath=C:\\m.exe\nStarted=by hand\n\n[Program]\n"
-                                "Name=devcon\nOutcome=fail\n# set for the lab\n");
+  for (const auto& c : cases) {
+    WriteMachineFile(u"C:\\Windows\\System32\\config\\processes.txt", c.before);
+    ASSERT_EQ(RunMachineCommand({"program", "DEVCON", "fail"}, out, err), 0) << c.before;
+    EXPECT_EQ(ReadHostFile(file), c.after);
+  }
 
   for (const std::string text : {"[Program]\nName=devcon\nOutcome=maybe\n", "[Process]\nId=none\n", "[Process]\nId=0\n",
                                  "[Process]\nId=12x\n"}) {

@@ -242,24 +242,19 @@ std::vector<DecodedJbig> PrintSample(const fs::path& output, const std::vector<s
   return DecodePages(ParseJobStream(stream).records);
 }
 
-// The sample printed with "Rotate by 180 degree" On is the default print
-// turned by half a turn, pixel for pixel.
-TEST(PrintingPreferencesPrint, TheRotationReachesThePrintedPage) {
-  ScopedMachineRoot root;
-  ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
-  auto print = [&](const std::vector<std::string>& extra, const char* name) {
-    return PrintSample(root.path() / name, extra);
-  };
-  const std::vector<DecodedJbig> plain = print({}, "plain.prn");
-
-  std::istringstream script("set 11 On\nok\n");
+// Stores the printer's preferences as the script sets them.
+void SetPreferences(const std::string& commands) {
+  std::istringstream script(commands);
   std::ostringstream out, err;
   ASSERT_EQ(RunPrintingPreferences({"--printer", "D4710LW", "--plugin", BuiltFile("D4710LW_PUI.dll")}, script, out,
                                    err),
             0)
       << err.str();
-  const std::vector<DecodedJbig> turned = print({"--printer", "D4710LW"}, "turned.prn");
+}
 
+// Each page of `turned` is the same page of `plain` turned by half a turn,
+// pixel for pixel, and none is blank.
+void ExpectEachPageTurnedByHalf(const std::vector<DecodedJbig>& plain, const std::vector<DecodedJbig>& turned) {
   ASSERT_EQ(plain.size(), turned.size());
   ASSERT_FALSE(plain.empty());
   for (size_t n = 0; n < plain.size(); ++n) {
@@ -277,6 +272,32 @@ TEST(PrintingPreferencesPrint, TheRotationReachesThePrintedPage) {
     EXPECT_GT(black, 0u) << "page " << n + 1;
     EXPECT_EQ(differing, 0u) << "page " << n + 1;
   }
+}
+
+// The sample printed with "Rotate by 180 degree" On is the default print
+// turned by half a turn, pixel for pixel.
+TEST(PrintingPreferencesPrint, TheRotationReachesThePrintedPage) {
+  ScopedMachineRoot root;
+  ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
+  auto print = [&](const std::vector<std::string>& extra, const char* name) {
+    return PrintSample(root.path() / name, extra);
+  };
+  const std::vector<DecodedJbig> plain = print({}, "plain.prn");
+  SetPreferences("set 11 On\nok\n");
+  ExpectEachPageTurnedByHalf(plain, print({"--printer", "D4710LW"}, "turned.prn"));
+}
+
+// A landscape job of two pages per sheet is turned by half a turn once for
+// the whole job: both of the sample's pages come out turned, the second as
+// the first, not turned back.
+TEST(PrintingPreferencesPrint, TwoUpLandscapePagesAllComeOutTurnedOnce) {
+  ScopedMachineRoot root;
+  ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
+  SetPreferences("set 0 Landscape\nok\n");
+  const std::vector<DecodedJbig> plain = PrintSample(root.path() / "plain.prn", {"--printer", "D4710LW"});
+  ASSERT_EQ(plain.size(), 2u);
+  SetPreferences("set 7 2\nok\n");
+  ExpectEachPageTurnedByHalf(plain, PrintSample(root.path() / "two-up.prn", {"--printer", "D4710LW"}));
 }
 
 // Where the pixels of a set lie: their middle, and the slope of their long

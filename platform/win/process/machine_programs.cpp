@@ -8,6 +8,7 @@
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/state_lock.h"
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/sim/record_file.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
@@ -147,6 +148,13 @@ std::string ProgramsTextAfter(std::string_view text, const ProgramsState& read, 
 }
 
 std::vector<RunningProcess> RunningProcesses() { return LoadState().running; }
+
+namespace {
+
+// Read with the machine's other stores when a program opens the machine.
+[[maybe_unused]] const bool kReadOnOpen = RegisterStoreReader([] { RunningProcesses(); });
+
+}  // namespace
 
 DWORD AddRunningProcess(std::u16string_view path) {
   DWORD id = 0;

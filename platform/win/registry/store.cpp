@@ -4,6 +4,7 @@
 #include "platform/win/sim/machine.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/sim/state_lock.h"
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/strings.h"
 
 #include <algorithm>
@@ -92,6 +93,13 @@ RegistryKey LoadRegistry() {
   auto folder = StoreFolder();
   return folder ? LoadFrom(*folder, ReadStoreFile(*folder / kStoreFile).value_or(std::string())) : FreshRegistry();
 }
+
+namespace {
+
+// Read with the machine's other stores when a program opens the machine.
+[[maybe_unused]] const bool kReadOnOpen = RegisterStoreReader([] { LoadRegistry(); });
+
+}  // namespace
 
 LONG UpdateRegistry(const std::function<LONG(RegistryKey& root)>& change) {
   auto folder = StoreFolder();

@@ -40,6 +40,17 @@ std::optional<std::vector<BYTE>> Unhex(std::string_view text) {
   return bytes;
 }
 
+// A name or text as the file holds it: its bytes as they are, so that text in
+// another encoding is kept and told apart by them.
+std::u16string TextOf(std::string_view bytes) { return Utf8ToUtf16KeepingBytes(bytes); }
+
+// The bytes of a name or text, when they read back as the same text.
+std::optional<std::string> BytesOf(std::u16string_view text) {
+  std::string bytes = Utf16ToUtf8KeepingBytes(text);
+  if (TextOf(bytes) != text) return std::nullopt;
+  return bytes;
+}
+
 // A string value whose data is its text and one terminator, with no line
 // break: written as text; any other value as bytes.
 std::optional<std::string> PlainText(const RegistryValue& v) {
@@ -49,12 +60,13 @@ std::optional<std::string> PlainText(const RegistryValue& v) {
   if (text.back() != 0) return {};
   text.pop_back();
   if (text.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string::npos) return {};
-  return Utf16ToUtf8(text);
+  return BytesOf(text);
 }
 
 std::string ValueLine(const RegistryValue& v) {
-  const std::string name = Utf16ToUtf8(v.name);
-  std::string line = name.find_first_of("\"\r\n") == std::string::npos
+  const std::optional<std::string> bytes = BytesOf(v.name);
+  const std::string name = bytes.value_or(Utf16ToUtf8(v.name));
+  std::string line = bytes && name.find_first_of("\"\r\n") == std::string::npos
                          ? "\"" + name + "\"="
                          : "#" + Hex(std::vector<BYTE>(name.begin(), name.end())) + "=";
   if (auto text = PlainText(v)) return line + (v.type == REG_SZ ? "sz:" : "expand:") + *text;
@@ -77,23 +89,46 @@ bool TakeTag(std::string_view& text, std::string_view tag) {
   return true;
 }
 
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+  return text;
+}
+
+// What follows the '=' after a value's name or "@security", which a person
+// may have set off with blanks; nothing when the '=' does not come next.
+std::optional<std::string_view> AfterEquals(std::string_view rest) {
+  rest = WithoutLeadingBlanks(rest);
+  if (!rest.starts_with('=')) return std::nullopt;
+  return WithoutLeadingBlanks(rest.substr(1));
+}
+
+// A value's name, quoted or as the hex of its bytes, and the text after its
+// '='. A name's closing quote is the first one that an '=' follows.
+std::optional<std::pair<std::string, std::string_view>> NameAndRest(std::string_view line) {
+  if (line.starts_with('"')) {
+    for (size_t close = line.find('"', 1); close != std::string_view::npos; close = line.find('"', close + 1)) {
+      if (const std::optional<std::string_view> rest = AfterEquals(line.substr(close + 1))) {
+        return std::pair(std::string(line.substr(1, close - 1)), *rest);
+      }
+    }
+    return std::nullopt;
+  }
+  const size_t eq = line.find('=');
+  auto name = Unhex(line.substr(1, eq == std::string_view::npos ? 0 : eq - 1));
+  if (eq == std::string_view::npos || !name) return std::nullopt;
+  return std::pair(std::string(name->begin(), name->end()), line.substr(eq + 1));
+}
+
+// A value line without the blanks before it; nothing for one that does not
+// read, or whose name holds a NUL.
 std::optional<RegistryValue> ValueFrom(std::string_view line) {
   RegistryValue v;
-  size_t eq;
-  if (line.starts_with('"')) {
-    const size_t close = line.find("\"=", 1);
-    if (close == std::string_view::npos) return {};
-    v.name = Utf8ToUtf16(line.substr(1, close - 1));
-    eq = close + 1;
-  } else {
-    eq = line.find('=');
-    auto name = Unhex(line.substr(1, eq == std::string_view::npos ? 0 : eq - 1));
-    if (eq == std::string_view::npos || !name) return {};
-    v.name = Utf8ToUtf16(std::string(name->begin(), name->end()));
-  }
-  std::string_view rest = line.substr(eq + 1);
+  const auto nameAndRest = NameAndRest(line);
+  if (!nameAndRest || nameAndRest->first.find('\0') != std::string::npos) return {};
+  v.name = TextOf(nameAndRest->first);
+  std::string_view rest = nameAndRest->second;
   auto text = [&](std::string_view body, DWORD type) {
-    std::u16string wide = Utf8ToUtf16(body);
+    std::u16string wide = TextOf(body);
     wide.push_back(0);
     v.type = type;
     v.data.resize(wide.size() * 2);
@@ -121,8 +156,9 @@ std::optional<RegistryValue> ValueFrom(std::string_view line) {
   return v;
 }
 
-// A line written as a value: a quoted name, or "#" and the hex of a name's
-// bytes before its "=". Other lines starting with "#" are a person's notes.
+// A line written as a value (after any blanks): a quoted name, or "#" and
+// the hex of a name's bytes before its "=". Other lines starting with "#" are
+// a person's notes.
 bool WrittenAsValue(std::string_view line) {
   if (line.starts_with('"')) return true;
   const size_t eq = line.find('=');
@@ -146,11 +182,12 @@ std::u16string KeyId(std::u16string_view fullPath) {
   return ToUpperCase(fullPath);
 }
 
-// A section header's key path ("[HKLM\X] " names "HKEY_LOCAL_MACHINE\X").
+// A section header's key path ("[HKLM\X] " names "HKEY_LOCAL_MACHINE\X"),
+// given without the blanks before it.
 std::optional<std::u16string> HeaderPath(std::string_view line) {
   const size_t end = line.find_last_not_of(" \t");
   if (end == std::string_view::npos || !line.starts_with('[') || line[end] != ']' || end < 1) return std::nullopt;
-  return FullRegistryPath(Utf8ToUtf16(line.substr(1, end - 1)));
+  return FullRegistryPath(TextOf(line.substr(1, end - 1)));
 }
 
 enum class Role { Other, Header, Security, Value };
@@ -164,6 +201,7 @@ struct Line {
 };
 
 struct ParsedText {
+  std::string_view byteOrderMark;
   RegistryKey root = FreshRegistry();
   std::vector<Line> lines;
   std::optional<UnreadableLine> unreadable;
@@ -171,6 +209,7 @@ struct ParsedText {
 
 ParsedText Parse(std::string_view text) {
   ParsedText parsed;
+  parsed.byteOrderMark = ByteOrderMark(text);
   RegistryKey* current = nullptr;
   std::u16string currentId;
   const std::vector<EndedLine> lines = LinesWithEnds(text);
@@ -178,18 +217,20 @@ ParsedText Parse(std::string_view text) {
     Line line;
     line.content = lines[i].content;
     line.end = lines[i].end;
-    const std::string_view content = line.content;
+    const std::string_view content = WithoutLeadingBlanks(line.content);
     bool readable = true;
     if (const std::optional<std::u16string> path = HeaderPath(content)) {
       // A section of a hive that is not ours is kept as it is, unread.
       const std::u16string hive = path->substr(0, path->find(u'\\'));
       const bool ourHive = !hive.empty() && FindRegistryKey(parsed.root, hive) != nullptr;
-      current = ourHive ? MakeRegistryKey(parsed.root, *path) : nullptr;
-      readable = !ourHive || current != nullptr;
+      const bool named = path->find(u'\0') == std::u16string::npos;
+      current = ourHive && named ? MakeRegistryKey(parsed.root, *path) : nullptr;
+      readable = named && (!ourHive || current != nullptr);
       currentId = current ? KeyId(*path) : std::u16string();
       line.role = Role::Header;
-    } else if (current != nullptr && content.starts_with("@security=")) {
-      const std::optional<AccessList> dacl = AccessListFromText(content.substr(10));
+    } else if (const auto access = content.starts_with("@security") ? AfterEquals(content.substr(9)) : std::nullopt;
+               current != nullptr && access) {
+      const std::optional<AccessList> dacl = AccessListFromText(*access);
       if (dacl) current->dacl = *dacl;
       readable = dacl.has_value();
       line.role = Role::Security;
@@ -239,7 +280,7 @@ std::map<std::u16string, KeyLines> LinesOfKeys(const std::vector<Line>& lines) {
 class TextWriter {
  public:
   TextWriter(const ParsedText& parsed, const RegistryKey& read, const RegistryKey& now)
-      : lines_(parsed.lines), keys_(LinesOfKeys(parsed.lines)), read_(read), now_(const_cast<RegistryKey&>(now)) {
+      : byteOrderMark_(parsed.byteOrderMark), lines_(parsed.lines), keys_(LinesOfKeys(parsed.lines)), read_(read), now_(const_cast<RegistryKey&>(now)) {
     PlaceNewSections();
   }
 
@@ -254,7 +295,7 @@ class TextWriter {
       AppendSection(header, i, out);
       AppendNewSections(header, out);
     }
-    return out;
+    return std::string(byteOrderMark_) + out;
   }
 
  private:
@@ -274,7 +315,22 @@ class TextWriter {
     return FindRegistryKey(const_cast<RegistryKey&>(read_), id);
   }
 
-  // The lines [header, end) of one section: those of a removed key go; in the
+  static bool Blank(const Line& line) { return line.content.find_first_not_of(" \t") == std::string_view::npos; }
+
+  // Where the lines of the section [header, end) that are its own end: its
+  // header, the lines up to its last value or access list, and the blank
+  // lines after them. What follows them, such as a person's note about the
+  // next section, is not the key's, and stays when the key goes.
+  size_t OwnLinesEnd(size_t header, size_t end) const {
+    size_t own = header + 1;
+    for (size_t i = header + 1; i < end; ++i) {
+      if (lines_[i].role != Role::Other) own = i + 1;
+    }
+    while (own < end && Blank(lines_[own])) ++own;
+    return own;
+  }
+
+  // The lines [header, end) of one section: a removed key's own lines go; in the
   // others a changed access list or value is rewritten where it was set last
   // and a removed one goes; the key's last section takes what is new.
   void AppendSection(size_t header, size_t end, std::string& out) const {
@@ -284,12 +340,15 @@ class TextWriter {
       return;
     }
     RegistryKey* now = Now(id);
-    if (now == nullptr) return;
+    if (now == nullptr) {
+      for (size_t i = OwnLinesEnd(header, end); i < end; ++i) Emit(lines_[i], out);
+      return;
+    }
     const RegistryKey* read = Read(id);  // there: the file has a section of it
     const KeyLines& key = keys_.at(id);
     size_t lastFilled = header;
     for (size_t i = header + 1; i < end; ++i) {
-      if (lines_[i].content.find_first_not_of(" \t") != std::string_view::npos) lastFilled = i;
+      if (!Blank(lines_[i])) lastFilled = i;
     }
     for (size_t i = header; i < end; ++i) {
       const Line& line = lines_[i];
@@ -365,7 +424,7 @@ class TextWriter {
   }
 
   static std::string SectionText(const RegistryKey& key, const std::u16string& path, const RegistryKey* read) {
-    std::string text = "[" + Utf16ToUtf8(path) + "]\n";
+    std::string text = "[" + Utf16ToUtf8KeepingBytes(path) + "]\n";
     if (key.dacl && (read == nullptr || key.dacl != read->dacl)) text += SecurityLine(*key.dacl) + "\n";
     for (const RegistryValue& value : key.values) text += ValueLine(value) + "\n";
     return text + "\n";
@@ -379,6 +438,7 @@ class TextWriter {
     }
   }
 
+  const std::string_view byteOrderMark_;
   const std::vector<Line>& lines_;
   const std::map<std::u16string, KeyLines> keys_;
   const RegistryKey& read_;
@@ -391,14 +451,14 @@ void WriteKey(const RegistryKey& key, const std::string& path, std::string& out)
   if (key.dacl) out += SecurityLine(*key.dacl) + "\n";
   for (const RegistryValue& v : key.values) out += ValueLine(v) + "\n";
   out += "\n";
-  for (const RegistryKey& child : key.subkeys) WriteKey(child, path + "\\" + Utf16ToUtf8(child.name), out);
+  for (const RegistryKey& child : key.subkeys) WriteKey(child, path + "\\" + Utf16ToUtf8KeepingBytes(child.name), out);
 }
 
 }  // namespace
 
 std::string RegistryToText(const RegistryKey& root) {
   std::string out;
-  for (const RegistryKey& hive : root.subkeys) WriteKey(hive, Utf16ToUtf8(hive.name), out);
+  for (const RegistryKey& hive : root.subkeys) WriteKey(hive, Utf16ToUtf8KeepingBytes(hive.name), out);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/win/sim/machine.h"
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/sim/state_lock.h"
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/strings.h"
 #include "platform/win/sim/record_file.h"
 #include "platform/win/sim/text_lines.h"
@@ -147,6 +148,13 @@ std::vector<ServiceRecord> LoadServices() {
   auto folder = StoreFolder();
   return folder ? Settled(ReadFrom(*folder, ReadStoreFile(*folder / kStoreFile))) : FreshServices();
 }
+
+namespace {
+
+// Read with the machine's other stores when a program opens the machine.
+[[maybe_unused]] const bool kReadOnOpen = RegisterStoreReader([] { LoadServices(); });
+
+}  // namespace
 
 BOOL UpdateServices(const std::function<BOOL(std::vector<ServiceRecord>&)>& change) {
   auto folder = StoreFolder();

@@ -9,7 +9,7 @@
 // where it was: keys it does not know, notes, sections of other kinds, lines
 // before the first section. A removed record takes its own lines with it: its
 // header, the lines up to its last "Key=Value" line and the blank lines after
-// them.
+// them. A byte-order mark at the start stays there.
 #pragma once
 
 #include <optional>
@@ -58,6 +58,7 @@ class RecordFile {
   std::vector<const Section*> SectionsOf(std::string_view kind) const;
   void AppendRecord(const Section& section, const Rewrite& rewrite, std::string& out) const;
 
+  std::string byteOrderMark_;
   std::vector<Line> lines_;
   std::vector<Section> sections_;
 };

@@ -22,3 +22,11 @@ constexpr int kUnreadableStoreExitCode = 2;
 // (permission, a folder or a FIFO in its place, a loop of links, an I/O
 // error): read as empty, the store would be written back without it.
 [[noreturn]] void RefuseUnreadableFile(const std::filesystem::path& file, std::string_view reason);
+
+// Each store registers how it is read (once, when its library is loaded), and
+// a program reads them all when it first opens the machine: a file that does
+// not read then stops it before it has changed anything, rather than halfway
+// through its work, and the refusal's words hold.
+using StoreReader = void (*)();
+bool RegisterStoreReader(StoreReader read);
+void ReadEveryStore();

@@ -9,10 +9,15 @@
 #include <string_view>
 #include <vector>
 
-// The lines of a text without their line ends. Every carriage return at a
-// line's end belongs to its line end, so that a value read back never keeps
-// one and a file written with CR LF reads as one written with LF. A text
-// that ends with a line feed has no empty last line.
+// A UTF-8 byte-order mark at the start of a text (an editor may save one);
+// empty when the text has none. The readers below take it for nothing, and a
+// store that writes the text back keeps it.
+std::string_view ByteOrderMark(std::string_view text);
+
+// The lines of a text without their line ends, after its byte-order mark.
+// Every carriage return at a line's end belongs to its line end, so that a
+// value read back never keeps one and a file written with CR LF reads as one
+// written with LF. A text that ends with a line feed has no empty last line.
 std::vector<std::string_view> TextLines(std::string_view text);
 
 // The same lines each with its own line end ("\n", "\r\n", ..., or nothing
@@ -33,8 +38,16 @@ struct KeyValue {
   std::string_view value;
 };
 
-// A line split at its first '='; nothing for a line without one.
+// A line split at its first '='; nothing for a line without one. The key is
+// read without the blanks around it. Blanks between the key and the '='
+// are a person's spaced layout ("Name = Office"), and then the blanks after
+// the '=' are layout too; with none there ("Name= Office", as the stores
+// write every line) the value is all that follows the '=', so that a value
+// that starts with a blank reads back as it was written. The value is a view
+// of the line, where it starts in it.
 std::optional<KeyValue> SplitKeyValue(std::string_view line);
+// Whether a line's first non-blank character is c.
+bool StartsAfterBlanks(std::string_view line, char c);
 
 // A value that is a decimal number of Number and nothing else; nothing for
 // any other text.
@@ -83,3 +96,9 @@ std::string RecordField(const TextRecord& record, std::string_view key);
 // Every name is one line of the state files: a text with a line break
 // would start lines of its own there.
 bool FitsOneLine(std::u16string_view text);
+
+// A name as a state file holds it, with its bytes as they are
+// (Utf8ToUtf16KeepingBytes), so that names a person wrote in another encoding
+// are matched, and written back, by those bytes; nothing for a name with a
+// NUL in it, which no program could be handed whole.
+std::optional<std::u16string> StoredName(std::string_view bytes);

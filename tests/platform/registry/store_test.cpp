@@ -14,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 fs::path StoreFile() { return *MapOrCreateWindowsFolder(u"C:\\Windows\\System32\\config") / "registry.txt"; }
 
@@ -51,6 +52,20 @@ LONG CreateKey(const char16_t* keyPath) {
   const LONG status =
       RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
   if (status == ERROR_SUCCESS) RegCloseKey(key);
+  return status;
+}
+
+// Deletes the index-th subkey of HKLM\SOFTWARE by the name the registry
+// lists it with, as a program that enumerates the keys does.
+LONG DeleteListedSoftwareKey(DWORD index) {
+  HKEY software = nullptr;
+  LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, KEY_ALL_ACCESS, &software);
+  if (status != ERROR_SUCCESS) return status;
+  WCHAR name[MAX_PATH];
+  DWORD length = MAX_PATH;
+  status = RegEnumKeyExW(software, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+  if (status == ERROR_SUCCESS) status = RegDeleteKeyW(software, name);
+  RegCloseKey(software);
   return status;
 }
 
@@ -93,6 +108,23 @@ TEST(RegistryStore, AWriteChangesOnlyWhatItChanged) {
       {"a note that starts like a value name is a note", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n#zz=sz:x\n",
        [] { return SetText(u"SOFTWARE\\K", u"a", u"1"); },
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n#zz=sz:x\n\"a\"=sz:1\n"},
+      {"a header with blanks before it is a key of its own",
+       "[HKLM\\SOFTWARE\\Driver]\n\"a\"=sz:1\n  [HKLM\\SOFTWARE\\MyIndented]\n\"b\"=sz:2\n",
+       [] { return RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Driver"); },
+       "  [HKLM\\SOFTWARE\\MyIndented]\n\"b\"=sz:2\n"},
+      {"a removed key leaves a note about the next section",
+       "[HKLM\\SOFTWARE\\Driver]\n\"a\"=sz:1\n\n; --- my own settings below ---\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MyCompany]\n\"b\"=sz:2\n",
+       [] { return RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Driver"); },
+       "; --- my own settings below ---\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\MyCompany]\n\"b\"=sz:2\n"},
+      {"an indented value with blanks around its = is the value", "[HKLM\\SOFTWARE\\K]\n\t\"a\" = sz:1\n",
+       [] { return SetText(u"SOFTWARE\\K", u"a", u"2"); }, "[HKLM\\SOFTWARE\\K]\n\"a\"=sz:2\n"},
+      {"a byte-order mark is nothing before the first key and stays", "\xEF\xBB\xBF[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1\n",
+       [] { return SetText(u"SOFTWARE\\K", u"b", u"2"); },
+       "\xEF\xBB\xBF[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1\n\"b\"=sz:2\n"},
+      {"keys that differ only in bytes that are not UTF-8 are two keys",
+       "[HKLM\\SOFTWARE\\Caf\xe9]\n\"a\"=sz:1\n\n[HKLM\\SOFTWARE\\Caf\xe8]\n\"b\"=sz:2\n",
+       [] { return DeleteListedSoftwareKey(0); }, "[HKLM\\SOFTWARE\\Caf\xe9]\n\"a\"=sz:1\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,6 +166,9 @@ TEST(RegistryStore, ALineThatDoesNotReadIsRefusedAndNothingIsWritten) {
       {"[HKLM\\SOFTWARE\\K]\n\"n=sz:x\n", "line 2 cannot be read"},
       {"[HKLM\\SOFTWARE\\K]\n@security=garbage\n", "line 2 cannot be read"},
       {"; notes\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\\\K]\n", "line 2 cannot be read"},
+      // A name with a NUL would reach a program cut short, as another name.
+      {"[HKLM\\SOFTWARE\\Nul\0Name]\n"s, "line 1 cannot be read"},
+      {"[HKLM\\SOFTWARE\\K]\n\"a\0b\"=sz:1\n"s, "line 2 cannot be read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

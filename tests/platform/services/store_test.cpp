@@ -43,6 +43,12 @@ TEST(ServicesStore, AChangeWritesBackOnlyWhatItChanged) {
        },
        "# services\n[Service]\nName=LAB\nStartType=4\nNote=mine\n\n[Service]\nName=Spooler\nStartType=2\nState=4\n"
        "\n[Service]\nName=New\nDisplayName=\nStartType=3\nState=1\nDependsOn=\nScript=0 0 0 0\nPendingSince=0\n\n"},
+      {"a byte-order mark is nothing before the first service and stays",
+       "\xEF\xBB\xBF[Service]\nName=Spooler\nStartType=2\nState=1\n", [] { BootServices(); },
+       "\xEF\xBB\xBF[Service]\nName=Spooler\nStartType=2\nState=4\n"},
+      {"an indented header and blanks around = read as meant",
+       "[Service]\nName=Lab\nStartType=3\n  [Service]\nName = Spooler\nStartType = 2\nState = 1\n",
+       [] { BootServices(); }, "[Service]\nName=Lab\nStartType=3\n  [Service]\nName = Spooler\nStartType = 2\nState = 4\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

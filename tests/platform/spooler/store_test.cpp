@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/spooler/sim/spooler_admin.h"
 #include "platform/spooler/winspool.h"
@@ -17,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 fs::path StateFile(const char* name) { return *MapOrCreateWindowsFolder(u"C:\\Windows\\System32\\spool\\state") / name; }
 
@@ -37,6 +40,24 @@ BOOL AddForm(const char16_t* name) {
 BOOL DeleteForm(const char16_t* name) {
   std::u16string text(name);
   return OnServer([&](HANDLE server) { return DeleteFormW(server, text.data()); });
+}
+
+// Deletes the index-th user form by the name the spooler lists it with, as
+// the user-sizes page does.
+BOOL DeleteListedUserForm(size_t index) {
+  return OnServer([&](HANDLE server) {
+    DWORD needed = 0, count = 0;
+    EnumFormsW(server, 1, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(needed);
+    if (!EnumFormsW(server, 1, buffer.data(), needed, &needed, &count)) return FALSE;
+    std::vector<std::u16string> names;
+    for (DWORD i = 0; i < count; ++i) {
+      FORM_INFO_1W form;
+      std::memcpy(&form, buffer.data() + i * sizeof form, sizeof form);
+      if (form.Flags == FORM_USER) names.emplace_back(form.pName);
+    }
+    return index < names.size() ? DeleteFormW(server, names[index].data()) : FALSE;
+  });
 }
 
 // Stores a printer's DEVMODE through PRINTER_INFO_9, or clears it with null.
@@ -101,6 +122,26 @@ TEST(SpoolerStore, AWriteChangesOnlyWhatItChanged) {
       {"an empty size reads as none and stays empty", "forms.txt", "[Form]\nName=Blank\nSize=\n",
        [] { return AddForm(u"Card"); },
        "[Form]\nName=Blank\nSize=\n\n[Form]\nName=Card\nSize=1000 2000\nImageableArea=0 0 1000 2000\n\n"},
+      {"a header with blanks before it is a record of its own", "printers.txt",
+       "[Printer]\nName=Old\nPort=LPT1:\n  [Printer]\nName=Office\nDriver=Generic\n",
+       [] { return SpoolerDeletePrinter(u"Old"); }, "  [Printer]\nName=Office\nDriver=Generic\n"},
+      {"a tab-led form header after the removed form", "forms.txt",
+       "[Form]\nName=Gone\nSize=1 2\n\t[Form]\nName=Kept\nSize=1 2\n", [] { return DeleteForm(u"gone"); },
+       "\t[Form]\nName=Kept\nSize=1 2\n"},
+      {"blanks around = read as meant", "forms.txt",
+       "[Form]\nName = Spaced\nSize = 100000 200000\n\n[Form]\nName=Other\n", [] { return DeleteForm(u"Spaced"); },
+       "[Form]\nName=Other\n"},
+      {"a changed value keeps the blanks around its =", "printers.txt", "[Printer]\n  Name = Office\nDevMode =\t0102\n",
+       [] { return ClearDevMode(u"Office"); }, "[Printer]\n  Name = Office\nDevMode =\t\n"},
+      {"a byte-order mark is nothing before the first record and stays", "printers.txt",
+       "\xEF\xBB\xBF[Printer]\nName=Office\n", [] { return SetShortDevMode(u"Office"); },
+       "\xEF\xBB\xBF[Printer]\nName=Office\nDevMode=" + kShortDevModeHex + "\n"},
+      {"a byte-order mark alone stays before a first record", "forms.txt", "\xEF\xBB\xBF",
+       [] { return AddForm(u"Card"); },
+       "\xEF\xBB\xBF[Form]\nName=Card\nSize=1000 2000\nImageableArea=0 0 1000 2000\n\n"},
+      {"names that differ only in bytes that are not UTF-8 are two forms", "forms.txt",
+       "[Form]\nName=Caf\xe9\nSize=1 2\n\n[Form]\nName=Caf\xe8\nSize=1 2\n", [] { return DeleteListedUserForm(1); },
+       "[Form]\nName=Caf\xe9\nSize=1 2\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,6 +169,9 @@ TEST(SpoolerStore, AValueThatDoesNotReadIsRefusedAndNothingIsWritten) {
                                                                    "left as it is: attributes=many"},
       {"printers.txt", "[Printer]\nName=P\nDevMode=0g\n", "line 3 cannot be read"},
       {"printers.txt", "[Printer]\nName=P\nDevMode=012\n", "line 3 cannot be read"},
+      // A name with a NUL would reach a program cut short, as another name.
+      {"forms.txt", "[Form]\nName=Nul\0Name\nSize=1 2\n\n[Form]\nName=Nul\nSize=1 2\n"s, "line 2 cannot be read"},
+      {"printers.txt", "[Printer]\nName=P\nPort=USB\0\n"s, "line 3 cannot be read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
