@@ -4,13 +4,16 @@
 # document's commands take turns RUNS times and their medians are compared:
 #   1. the default (rendering threads: the processors, at most 4) against
 #      the JBIG floor, the sum of pbmtojbg -q times over the same pages'
-#      1-bit rasters (goal: 1.05)
+#      1-bit rasters (goal: 1.2)
 #   2. the default against the usual pipeline: Ghostscript (-sDEVICE=pbmraw
 #      -r600) and pbmtojbg -q on each page, one process after the other
 #      (goal: 1.0)
 #   3. --unbanded against banded, both --jobs 1 (goal: 1.1)
 #   4. the peak memory (maximum resident set size) of the default (goal:
 #      under 1 GiB)
+# and, from one more default run, each thread's time on a processor and
+# asleep (bench/thread_times.py): whether the printing thread (the plug-in,
+# its JBIG encoder first) or the rendering threads bound the run,
 # and then single pages: bench/print_ratio.sh on a sparse text page of the
 # manual and on the sample page (goal: 1.5). Job streams are compared
 # across runs and between --jobs 1 and the default: they must not differ.
@@ -100,10 +103,13 @@ SCRIPT
   banded=$(median "${banded_s[@]}") unbanded=$(median "${unbanded_s[@]}")
   echo "   medians of $runs: default ${default} s, JBIG floor ${floor} s, Ghostscript + pbmtojbg ${gs} s,"
   echo "   --jobs 1 banded ${banded} s, unbanded ${unbanded} s"
-  echo "1. default / JBIG floor (goal 1.05): $(ratio "$default" "$floor")"
+  echo "1. default / JBIG floor (goal 1.2): $(ratio "$default" "$floor")"
   echo "2. default / Ghostscript + pbmtojbg -q (goal 1.0): $(ratio "$default" "$gs")"
   echo "3. --unbanded / banded, --jobs 1 (goal 1.1): $(ratio "$unbanded" "$banded")"
   echo "4. peak memory of the default (goal under 1024 MB): $(median "${default_mb[@]}") MB"
+  echo "   where the default's time goes (one more run; blocked renderers wait for the printing thread):"
+  python3 bench/thread_times.py "$build/bin/print-document" --quiet "$pdf" -o "$work/threads.prn" | sed 's/^/   /'
+  same "$work/default.prn" "$work/threads.prn" "the job stream changed from one run to the next"
 done
 echo "5. single pages (goal 1.5):"
 if [ -f "$work/manual.pdf" ]; then

@@ -1,11 +1,16 @@
 // Halftoning of a whole A4 page at 600 dpi (4960 x 7016 pixels) band by
 // band, as the band capture does it: a mostly white page with text-like
-// marks, and a page of full-colour pictures. The same pages halftoned row
-// by row by the host, as Unidrv does for an unbanded page, with the
-// plug-in's matrix as the device's pattern: the two cost the same per pixel.
+// marks, and a page of full-colour pictures; on the calling thread alone
+// and shared with the band helpers (argument 1). Beside them the bound for
+// one thread: one pass over the same bytes (a copy of each band). The same
+// pages halftoned row by row by the host, as Unidrv does for an unbanded
+// page, with the plug-in's matrix as the device's pattern.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
+
+#include "drv2k/band/band_workers.h"
 
 #include "drv2k/band/halftone_band.h"
 #include "drv2k/band/threshold_matrix.h"
@@ -37,10 +42,11 @@ std::vector<BYTE> PictureBand() {
 void HalftonePage(benchmark::State& state, const std::vector<BYTE>& band, bool landscape, SHORT brightness) {
   const ThresholdMatrix matrix = BuildThresholdMatrix(brightness, 600);
   const BandSource source{band.data(), kStride, kWidth, kBandRows, kBandRows};
+  const BandWorkRunner run = state.range(0) != 0 ? ShareBandWork : RunBandWorkAlone;
   for (auto _ : state) {
     HalftonePhase phase;
     for (int b = 0; b < kBands; ++b) {
-      BandRows rows = HalftoneColorBand(source, landscape, matrix, phase);
+      BandRows rows = HalftoneColorBand(source, landscape, matrix, phase, run);
       benchmark::DoNotOptimize(rows.bytes.data());
       AdvanceHalftonePhase(phase, kBandRows, matrix);
     }
@@ -65,6 +71,19 @@ void HostHalftonePage(benchmark::State& state, const std::vector<BYTE>& band, SH
   }
 }
 
+// One pass over each band's bytes: a copy into memory of its own.
+void CopyPage(benchmark::State& state, const std::vector<BYTE>& band) {
+  std::vector<BYTE> copy(band.size());
+  for (auto _ : state) {
+    for (int b = 0; b < kBands; ++b) {
+      std::memcpy(copy.data(), band.data(), band.size());
+      benchmark::DoNotOptimize(copy.data());
+    }
+  }
+}
+
+void BM_CopyTextPage(benchmark::State& state) { CopyPage(state, TextBand()); }
+void BM_CopyPicturePage(benchmark::State& state) { CopyPage(state, PictureBand()); }
 void BM_HalftoneTextPortrait(benchmark::State& state) { HalftonePage(state, TextBand(), false, 0); }
 void BM_HostHalftoneTextPortrait(benchmark::State& state) { HostHalftonePage(state, TextBand(), 0); }
 void BM_HostHalftonePicturePortrait(benchmark::State& state) { HostHalftonePage(state, PictureBand(), 3); }
@@ -72,10 +91,12 @@ void BM_HalftoneTextLandscape(benchmark::State& state) { HalftonePage(state, Tex
 void BM_HalftonePicturePortrait(benchmark::State& state) { HalftonePage(state, PictureBand(), false, 3); }
 void BM_HalftonePictureLandscape(benchmark::State& state) { HalftonePage(state, PictureBand(), true, 3); }
 
-BENCHMARK(BM_HalftoneTextPortrait)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HalftoneTextLandscape)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HalftonePicturePortrait)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HalftonePictureLandscape)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyTextPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalftoneTextPortrait)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalftoneTextLandscape)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPicturePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalftonePicturePortrait)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalftonePictureLandscape)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostHalftoneTextPortrait)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostHalftonePicturePortrait)->Unit(benchmark::kMillisecond);
 

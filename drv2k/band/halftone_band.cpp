@@ -1,16 +1,14 @@
 #include "drv2k/band/halftone_band.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "drv2k/band/threshold_kernel.h"
 #include "drv2k/page/transforms_bits.h"
 
 namespace {
-
-constexpr int kGrayWeight0 = 76;
-constexpr int kGrayWeight1 = 150;
-constexpr int kGrayWeight2 = 30;
 
 BandRows EmptyBand(const BandSource& band, bool landscape) {
   BandRows out;
@@ -20,46 +18,38 @@ BandRows EmptyBand(const BandSource& band, bool landscape) {
   return out;
 }
 
-// A whole row of 24-bit pixels all 0xFF: most rows of a typical page, which
-// then cost one pass over their bytes and nothing else.
-bool WhiteRow(const BYTE* row, int cx) {
-  const size_t bytes = static_cast<size_t>(cx) * 3;
+// A run of 24-bit pixels all 0xFF: most of a typical page, which then costs
+// one pass over its bytes and nothing else. Whole chunks are folded without
+// a branch, so that the compiler takes many bytes at once.
+bool WhiteRun(const BYTE* pixels, int count) {
+  constexpr size_t kChunkWords = 32;
+  const size_t bytes = static_cast<size_t>(count) * 3;
   size_t i = 0;
-  for (uint64_t word = 0; i + sizeof word <= bytes; i += sizeof word) {
-    std::memcpy(&word, row + i, sizeof word);
-    if (word != UINT64_MAX) return false;
+  for (; i + kChunkWords * sizeof(uint64_t) <= bytes; i += kChunkWords * sizeof(uint64_t)) {
+    uint64_t all = UINT64_MAX;
+    for (size_t w = 0; w < kChunkWords; ++w) {
+      uint64_t word;
+      std::memcpy(&word, pixels + i + w * sizeof word, sizeof word);
+      all &= word;
+    }
+    if (all != UINT64_MAX) return false;
   }
   for (; i < bytes; ++i) {
-    if (row[i] != 0xFF) return false;
+    if (pixels[i] != 0xFF) return false;
   }
   return true;
 }
 
-// black[x] = 1 where pixel x is not pure white and its gray is at most
-// thresholds[x], else 0. Without branches, so that the compiler does many
-// pixels at once; the clones let processors with byte shuffles use them.
-__attribute__((target_clones("avx2", "ssse3", "default"))) void ThresholdRow(const BYTE* __restrict row,
-                                                                             const BYTE* __restrict thresholds,
-                                                                             BYTE* __restrict black, int cx) {
-  for (int x = 0; x < cx; ++x) {
-    const BYTE* p = row + 3 * static_cast<size_t>(x);
-    const unsigned gray = (kGrayWeight0 * p[0] + kGrayWeight1 * p[1] + kGrayWeight2 * p[2]) >> 8;
-    const unsigned white = (p[0] & p[1] & p[2]) == 0xFF;
-    black[x] = static_cast<BYTE>((gray <= thresholds[x]) & (white ^ 1u));
-  }
-}
-
 size_t RoundUpToEight(int count) { return (static_cast<size_t>(count) + 7) / 8 * 8; }
 
-// One row's work: the threshold of each of its pixels, and 1 or 0 for each
-// pixel that prints black or white. Both are whole groups of eight long;
-// the flags beyond the row stay 0.
-class RowBuffers {
+// One part's work on runs of up to `count` pixels of the band's rows: the
+// thresholds of a run's pixels, and scratch for the kernel.
+class RunBuffers {
  public:
-  RowBuffers(const ThresholdMatrix& matrix, int cx)
-      : matrix_(matrix), cx_(cx), thresholds_(RoundUpToEight(cx)), black_(RoundUpToEight(cx), 0) {}
+  RunBuffers(const ThresholdMatrix& matrix, int count)
+      : matrix_(matrix), thresholds_(RoundUpToEight(count)), flags_(RoundUpToEight(count)) {}
 
-  // Matrix row r from column `first` on, repeated across the row.
+  // Matrix row r from column `first` on, repeated across the run.
   void SpreadThresholds(int r, int first) {
     const BYTE* cells = matrix_.Row(r);
     const size_t width = static_cast<size_t>(matrix_.width);
@@ -67,7 +57,7 @@ class RowBuffers {
     BYTE* t = thresholds_.data();
     const size_t head = std::min(size, width - static_cast<size_t>(first));
     std::memcpy(t, cells + first, head);
-    // From `head` on the row repeats the matrix row: double what is there.
+    // From `head` on the run repeats the matrix row: double what is there.
     size_t filled = std::min(size, head + width);
     std::memcpy(t + head, cells, filled - head);
     while (filled < size) {
@@ -77,72 +67,103 @@ class RowBuffers {
     }
   }
 
-  void Threshold(const BYTE* row) { ThresholdRow(row, thresholds_.data(), black_.data(), cx_); }
-
-  // Pixels 8i .. 8i + 7 as one output byte, the first in the top bit.
-  BYTE Packed(size_t i) const {
-    uint64_t flags;
-    std::memcpy(&flags, black_.data() + 8 * i, sizeof flags);
-    // Flag byte k moves to bit 63 - k; no two partial products meet.
-    return static_cast<BYTE>((flags * 0x8040201008040201ULL) >> 56);
+  // count pixels (readable bytes may be read from pixels on) into packed bits.
+  void Threshold(const BYTE* pixels, size_t readable, BYTE* packed, int count) {
+    ThresholdPacked(pixels, readable, thresholds_.data(), flags_.data(), packed, count);
   }
-
-  size_t Groups() const { return black_.size() / 8; }
 
  private:
   const ThresholdMatrix& matrix_;
-  const int cx_;
   std::vector<BYTE> thresholds_;
-  std::vector<BYTE> black_;
+  std::vector<BYTE> flags_;
 };
 
-// Landscape pages: source pixel (x, y) lands on row x, column cy - 1 - y.
-void PutTurned(BandRows& out, int cy, int x, int y) {
-  PutPixel(out.bytes.data() + static_cast<size_t>(x) * out.rowLength, cy - 1 - y, true);
-}
+// The bytes of a row from pixel x on, up to the row's last pixel.
+size_t ReadableFrom(const BandSource& band, int x) { return static_cast<size_t>(band.cx - x) * 3; }
 
-void HalftonePortrait(const BandSource& band, const ThresholdMatrix& matrix, const HalftonePhase& phase,
-                      BandRows& out) {
-  RowBuffers work(matrix, band.cx);
-  for (int y = 0; y < band.sourceRows; ++y) {
+// Portrait: rows [first, last) of the band, each into the same row of out.
+void HalftonePortraitRows(const BandSource& band, const ThresholdMatrix& matrix, const HalftonePhase& phase,
+                          BandRows& out, int first, int last) {
+  RunBuffers work(matrix, band.cx);
+  for (int y = first; y < last; ++y) {
     const BYTE* row = band.bits + static_cast<size_t>(y) * band.stride;
-    if (WhiteRow(row, band.cx)) continue;
+    if (WhiteRun(row, band.cx)) continue;
     work.SpreadThresholds(
         static_cast<int>((phase.rowPhase + static_cast<DWORD>(y)) % static_cast<DWORD>(matrix.height)), 0);
-    work.Threshold(row);
-    BYTE* target = out.bytes.data() + static_cast<size_t>(y) * out.rowLength;
-    for (size_t i = 0; i < work.Groups(); ++i) target[i] = work.Packed(i);
+    work.Threshold(row, ReadableFrom(band, 0), out.bytes.data() + static_cast<size_t>(y) * out.rowLength, band.cx);
   }
 }
 
-void HalftoneLandscape(const BandSource& band, const ThresholdMatrix& matrix, const HalftonePhase& phase,
-                       BandRows& out) {
-  const int firstColumn = static_cast<int>(phase.colPhase % static_cast<DWORD>(matrix.width));
-  RowBuffers work(matrix, band.cx);
-  for (int y = 0; y < band.sourceRows; ++y) {
-    const BYTE* row = band.bits + static_cast<size_t>(y) * band.stride;
-    if (WhiteRow(row, band.cx)) continue;
-    work.SpreadThresholds(y % matrix.height, firstColumn);
-    work.Threshold(row);
-    for (size_t i = 0; i < work.Groups(); ++i) {
-      const BYTE bits = work.Packed(i);
-      for (int k = 0; bits != 0 && k < 8; ++k) {
-        if (bits & (0x80 >> k)) PutTurned(out, band.cy, static_cast<int>(8 * i) + k, y);
+// Eight rows of eight bits, row 0 in the top byte and each row's first bit
+// at its byte's top, turned so that byte k holds column k, row 0 in its top
+// bit.
+uint64_t TransposeEightByEight(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
+  x = x ^ t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
+  x = x ^ t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
+  return x ^ t ^ (t << 28);
+}
+
+// Landscape: source pixel (x, y) lands on row x, column cy - 1 - y. Columns
+// [first, last) of the band make rows [first, last) of out, which no other
+// part writes; they are built a byte of columns at a time, from the eight
+// source rows that land in that byte, eight rows of out at once.
+void HalftoneLandscapeColumns(const BandSource& band, const ThresholdMatrix& matrix, const HalftonePhase& phase,
+                              BandRows& out, int first, int last) {
+  const int count = last - first;
+  const size_t groups = (static_cast<size_t>(count) + 7) / 8;
+  const int firstColumn = (static_cast<int>(phase.colPhase % static_cast<DWORD>(matrix.width)) + first) % matrix.width;
+  RunBuffers work(matrix, count);
+  std::array<std::vector<BYTE>, 8> packed;
+  for (std::vector<BYTE>& rowBits : packed) rowBits.resize(groups);
+  for (size_t column = 0; column < out.rowLength; ++column) {
+    bool anyBlack = false;
+    for (int j = 0; j < 8; ++j) {
+      const int y = band.cy - 1 - static_cast<int>(column * 8) - j;
+      const BYTE* pixels = band.bits + static_cast<size_t>(std::max(y, 0)) * band.stride + 3 * static_cast<size_t>(first);
+      if (y < 0 || y >= band.sourceRows || WhiteRun(pixels, count)) {
+        std::fill(packed[j].begin(), packed[j].end(), 0);
+        continue;
       }
+      work.SpreadThresholds(y % matrix.height, firstColumn);
+      work.Threshold(pixels, ReadableFrom(band, first), packed[j].data(), count);
+      anyBlack = true;
+    }
+    if (!anyBlack) continue;
+    for (size_t g = 0; g < groups; ++g) {
+      uint64_t eight = 0;
+      for (int j = 0; j < 8; ++j) eight |= static_cast<uint64_t>(packed[j][g]) << (56 - 8 * j);
+      if (eight == 0) continue;
+      const uint64_t turned = TransposeEightByEight(eight);
+      const int x0 = first + static_cast<int>(8 * g);
+      for (int k = 0; k < 8 && x0 + k < last; ++k)
+        out.bytes[static_cast<size_t>(x0 + k) * out.rowLength + column] = static_cast<BYTE>(turned >> (56 - 8 * k));
     }
   }
+}
+
+// Landscape pages, one-bit bands: source pixel (x, y) to row x, column cy - 1 - y.
+void PutTurned(BandRows& out, int cy, int x, int y) {
+  PutPixel(out.bytes.data() + static_cast<size_t>(x) * out.rowLength, cy - 1 - y, true);
 }
 
 }  // namespace
 
 BandRows HalftoneColorBand(const BandSource& band, bool landscape, const ThresholdMatrix& matrix,
-                           const HalftonePhase& phase) {
+                           const HalftonePhase& phase, BandWorkRunner run) {
   BandRows out = EmptyBand(band, landscape);
   if (matrix.width <= 0 || matrix.height <= 0) return out;
   if (landscape) {
-    HalftoneLandscape(band, matrix, phase, out);
+    // Parts of whole bytes of columns, so that each packs whole bytes.
+    run(static_cast<size_t>(band.cx), 8, [&](size_t first, size_t last) {
+      HalftoneLandscapeColumns(band, matrix, phase, out, static_cast<int>(first), static_cast<int>(last));
+    });
   } else {
-    HalftonePortrait(band, matrix, phase, out);
+    run(static_cast<size_t>(std::max(band.sourceRows, 0)), 1, [&](size_t first, size_t last) {
+      HalftonePortraitRows(band, matrix, phase, out, static_cast<int>(first), static_cast<int>(last));
+    });
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "drv2k/band/band_workers.h"
 #include "drv2k/band/threshold_matrix.h"
 #include "platform/win/types.h"
 
@@ -32,9 +33,10 @@ struct BandRows {
 // 24 bits per pixel: gray = (76 b0 + 150 b1 + 30 b2) >> 8 prints black where
 // it is at most the threshold; pure white (255, 255, 255) is always white.
 // Portrait pages take the matrix row from rowPhase, landscape pages the
-// matrix column from colPhase.
+// matrix column from colPhase. run shares the band's rows (portrait) or
+// columns (landscape) out; the bytes are the same however it cuts them.
 BandRows HalftoneColorBand(const BandSource& band, bool landscape, const ThresholdMatrix& matrix,
-                           const HalftonePhase& phase);
+                           const HalftonePhase& phase, BandWorkRunner run = RunBandWorkAlone);
 
 // One bit per pixel, a set bit white: inverted into the page's convention.
 BandRows InvertOneBitBand(const BandSource& band, bool landscape);

@@ -5,6 +5,7 @@
 
 #include "common/debug_output.h"
 #include "drv2k/band/band_capture.h"
+#include "drv2k/band/band_workers.h"
 #include "drv2k/band/halftone_band.h"
 #include "drv2k/band/mono_page_bmp.h"
 #include "drv2k/band/threshold_matrix.h"
@@ -48,7 +49,7 @@ BOOL SaveColorBmp(SURFOBJ* pso) {
   const BandSource band = SourceOf(*pso);
   const bool landscape = IsLandscapePage(pso);
   const BandRows rows = pso->iBitmapFormat == BMF_24BPP
-                            ? HalftoneColorBand(band, landscape, g_ThresholdMatrix, g_HalftonePhase)
+                            ? HalftoneColorBand(band, landscape, g_ThresholdMatrix, g_HalftonePhase, ShareBandWork)
                             : InvertOneBitBand(band, landscape);
   const std::u16string path = TempFilePath(g_RenderBuild.pageBitmapFormat, g_JobState.sPageNum);
   const BOOL appended = AppendMonoPageRows(path.c_str(), rows.bytes);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/debug_output.h"
+#include "drv2k/band/band_workers.h"
 #include "drv2k/com/device_settings.h"
 #include "drv2k/build_table.h"
 #include "drv2k/com/device_setup.h"
@@ -113,7 +114,8 @@ VOID OEMDisablePDEV(PDEVOBJ pdevobj) {
   if (pdevobj == nullptr || pdevobj->pdevOEM == nullptr) return;
 
   // A device disabled in the middle of a document does not keep other jobs
-  // of the machine waiting.
+  // of the machine waiting, nor the band helpers running.
+  StopBandWorkers();
   EndJobTurn();
   auto* pdev = static_cast<POEMPDEV>(pdevobj->pdevOEM);
   delete[] pdev->pHTPattern;

@@ -7,6 +7,7 @@
 #include "common/debug_output.h"
 #include "common/settings_file.h"
 #include "common/text_units.h"
+#include "drv2k/band/band_workers.h"
 #include "drv2k/build_table.h"
 #include "drv2k/com/enable.h"
 #include "drv2k/flow/blank_page.h"
@@ -23,6 +24,9 @@
 #include "platform/win/strings.h"
 
 namespace {
+
+// Parts of the surface cleared by different threads meet at page boundaries.
+constexpr size_t kClearGrain = 4096;
 
 void NameJob(std::u16string_view docName) {
   // The job name is written into the print log, where a line break would
@@ -49,7 +53,10 @@ size_t OneBitSurfaceBytes(const SURFOBJ& surface) {
 
 void FillSurfaceWhite(SURFOBJ* pso, size_t byteCount) {
   if (pso == nullptr || pso->pvBits == nullptr) return;
-  std::memset(pso->pvBits, 0xFF, std::min<size_t>(byteCount, pso->cjBits));
+  BYTE* bits = static_cast<BYTE*>(pso->pvBits);
+  // A band of a few megabytes is more than one processor's memory bandwidth.
+  ShareBandWork(std::min<size_t>(byteCount, pso->cjBits), kClearGrain,
+                [bits](size_t first, size_t last) { std::memset(bits + first, 0xFF, last - first); });
 }
 
 void ClearImageBuffer(SURFOBJ* pso) {
@@ -89,6 +96,7 @@ bool FinishDocument(SURFOBJ* pso) {
   g_JobState.Totalpages = 0;
   g_JobState.jobEnded = true;
   g_JobState.needTotalPages = true;
+  StopBandWorkers();
   EndJobTurn();
   return finished;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/le_bytes.h"
+#include "drv2k/band/band_workers.h"
 #include "drv2k/band/threshold_matrix.h"
 #include "drv2k/flow/job_state.h"
 #include "drv2k/flow/test_reset.h"
@@ -279,6 +280,61 @@ TEST_F(BandCapture, ALandscapePageArrivesTurnedIntoItsPortraitShape) {
     return Picture(turned % 24, (turned / 24) * 40 + column) == kBlack;
   });
   EXPECT_EQ(PixelsDiffering(drawn, pages[0].image), 0u);
+}
+
+// Text: dark strokes with soft edges on white. Pictures: colours that
+// change everywhere, so that the halftone prints dots all over.
+std::array<BYTE, 3> Text(LONG x, LONG y) {
+  const LONG stroke = (x / 3 + y) % 29;
+  if (y % 40 > 30 || stroke > 6) return kWhite;
+  const BYTE ink = static_cast<BYTE>(stroke == 0 || stroke == 6 ? 160 : 20);
+  return {ink, ink, ink};
+}
+std::array<BYTE, 3> Photo(LONG x, LONG y) {
+  return {static_cast<BYTE>(x * 255 / 700), static_cast<BYTE>((x * y) % 251), static_cast<BYTE>(y * 255 / 400 ^ x)};
+}
+
+// The band's halftone and clear shared among threads give the job stream
+// of the calling thread alone, byte for byte: parts meet exactly and take
+// the matrix where their rows or columns begin; and the whole band is left
+// white.
+TEST_F(BandCapture, TheJobStreamIsTheSameOnOneThreadAndOnSeveral) {
+  struct Case {
+    const char* name;
+    bool landscape;
+    std::array<BYTE, 3> (*colour)(LONG, LONG);
+    SHORT brightness;
+  } cases[] = {
+      {"text page", false, Text, 0},
+      {"picture page", false, Photo, 3},
+      {"landscape picture page", true, Photo, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> streams[2];
+    for (const int helpers : {0, 3}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", " << helpers << " helpers");
+      ResetRenderStateForTests();
+      SetBandHelpersForTests(helpers);
+      host.device.writes.clear();
+      host.device.devmode.dmOrientation = c.landscape ? 2 : 1;
+      std::u16string name = u"bands";
+      ASSERT_TRUE(OEMStartDoc(&host.surface, name.data(), 1));
+      // Portrait bands of 700 x 101 rows; landscape bands of 100 columns x 700.
+      if (c.landscape) {
+        SetPage(0, 400, c.brightness);
+        ASSERT_TRUE(host.PrintBandedPage(100, 700, 4, c.colour));
+      } else {
+        SetPage(404, 0, c.brightness);
+        ASSERT_TRUE(host.PrintBandedPage(700, 101, 4, c.colour));
+      }
+      streams[helpers == 0 ? 0 : 1] = host.device.Stream();
+      ASSERT_EQ(DecodedPages().size(), 1u);
+      EXPECT_EQ(std::count(host.bits.begin(), host.bits.end(), 0xFF), static_cast<long>(host.bits.size()))
+          << "the last band cleared to white";
+    }
+    EXPECT_TRUE(streams[0] == streams[1]) << c.name;
+  }
+  SetBandHelpersForTests(-1);
 }
 
 }  // namespace

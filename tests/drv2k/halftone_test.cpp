@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "drv2k/band/band_workers.h"
 #include "drv2k/band/halftone_band.h"
 #include "drv2k/band/threshold_array.h"
 #include "drv2k/band/threshold_matrix.h"
@@ -86,6 +87,67 @@ TEST(Halftone, OneBlackPixelAnywhereInARow) {
     }
     EXPECT_EQ(rows.bytes, expected);
   }
+}
+
+// Every pixel of wide bands of mixed colours against the gray rule worked
+// out here pixel by pixel: gray = (76 b0 + 150 b1 + 30 b2) >> 8 prints where
+// it is at most the pixel's threshold, pure white never. The colours take in
+// white, whites one step off, grays equal to and one above their threshold;
+// one width is whole groups of 32 pixels whose last row ends on the band's
+// last byte, the other ends before row padding; the bands are halftoned
+// alone and shared among threads.
+TEST(Halftone, EveryPixelOfWideBandsFollowsTheGrayRule) {
+  const ThresholdMatrix matrices[] = {Fixed(), BuildThresholdMatrix(3, 600)};
+  const HalftonePhase phase{5, 7};
+  for (const int cx : {320, 301}) {
+    ColorBand band(cx, 37);
+    unsigned seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int y = 0; y < band.cy; ++y) {
+      for (int x = 0; x < band.cx; ++x) {
+        const BYTE v = static_cast<BYTE>(next());
+        switch (next() % 6) {
+          case 0: band.Set(x, y, 255, 255, 255); break;
+          case 1: band.Set(x, y, 255, static_cast<BYTE>(254 + (x & 1)), static_cast<BYTE>(255 - (x & 1))); break;
+          case 2: band.Set(x, y, v, v, v); break;
+          default: band.Set(x, y, v, static_cast<BYTE>(next()), static_cast<BYTE>(next())); break;
+        }
+      }
+    }
+    band.Gray(3, 0);  // rows all black and all white, which the halftone takes whole
+    for (const ThresholdMatrix& matrix : matrices) {
+      for (const bool landscape : {false, true}) {
+        BandRows expected;
+        expected.rowLength = (static_cast<size_t>(landscape ? band.cy : band.cx) + 31) / 32 * 4;
+        expected.rows = landscape ? band.cx : band.cy;
+        expected.bytes.assign(expected.rowLength * static_cast<size_t>(expected.rows), 0);
+        for (int y = 0; y < band.cy; ++y) {
+          for (int x = 0; x < band.cx; ++x) {
+            const BYTE* p = &band.bytes[static_cast<size_t>(y) * band.stride + 3 * static_cast<size_t>(x)];
+            const int r = landscape ? y % matrix.height : static_cast<int>((phase.rowPhase + y) % matrix.height);
+            const int c = landscape ? static_cast<int>((phase.colPhase + x) % matrix.width) : x % matrix.width;
+            const int gray = (76 * p[0] + 150 * p[1] + 30 * p[2]) >> 8;
+            const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+            if (white || gray > matrix.cells[static_cast<size_t>(r * matrix.width + c)]) continue;
+            const int row = landscape ? x : y;
+            const int column = landscape ? band.cy - 1 - y : x;
+            expected.bytes[static_cast<size_t>(row) * expected.rowLength + static_cast<size_t>(column / 8)] |=
+                static_cast<BYTE>(0x80 >> (column % 8));
+          }
+        }
+        for (const int helpers : {0, 3}) {
+          SCOPED_TRACE(::testing::Message() << cx << " wide, matrix " << matrix.width << (landscape ? ", landscape" : "")
+                                            << ", " << helpers << " helpers");
+          SetBandHelpersForTests(helpers);
+          const BandRows rows = HalftoneColorBand(band.Source(), landscape, matrix, phase, ShareBandWork);
+          EXPECT_EQ(rows.rowLength, expected.rowLength);
+          EXPECT_EQ(rows.rows, expected.rows);
+          EXPECT_TRUE(rows.bytes == expected.bytes);
+        }
+      }
+    }
+  }
+  SetBandHelpersForTests(-1);
 }
 
 TEST(Halftone, PhaseCarriesTheMatrixPositionToTheNextBand) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include <pthread.h>
+
 RenderAhead::RenderAhead(const Document& document, int workers, int count, LONG dpi, SIZEL printable)
     : pages_(document.PageCount()), count_(count), dpi_(dpi), printable_(printable) {
   workers = std::clamp(workers, 1, std::max(count, 1));
@@ -55,6 +57,7 @@ std::shared_ptr<const void> RenderAhead::LentBy(Worker& worker, std::shared_ptr<
 }
 
 void RenderAhead::Work(Worker& worker) {
+  pthread_setname_np(pthread_self(), "page renderer");
   std::unique_lock lock(mutex_);
   const int slots = static_cast<int>(waiting_.size());
   for (;;) {
