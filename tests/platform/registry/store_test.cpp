@@ -120,6 +120,12 @@ TEST(RegistryStore, AWriteChangesOnlyWhatItChanged) {
                                                        "\"b\"=sz:2\n[hkey_local_machine\\software\\k]\n\"A\"=sz:new\n",
        [] { return DeleteValue(u"SOFTWARE\\K", u"a"); },
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n\"b\"=sz:2\n[hkey_local_machine\\software\\k]\n"},
+      {"a key whose section appears twice takes a new value after the key's last line",
+       "[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1\n[HKLM\\SOFTWARE\\Other]\n\"x\"=sz:0\n[hklm\\software\\k]\n\"b\"=sz:2\n\n"
+       "[HKLM\\SOFTWARE\\Z]\n",
+       [] { return SetText(u"SOFTWARE\\K", u"c", u"3"); },
+       "[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1\n[HKLM\\SOFTWARE\\Other]\n\"x\"=sz:0\n[hklm\\software\\k]\n\"b\"=sz:2\n"
+       "\"c\"=sz:3\n\n[HKLM\\SOFTWARE\\Z]\n"},
       {"a note that starts like a value name is a note", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n#zz=sz:x\n",
        [] { return SetText(u"SOFTWARE\\K", u"a", u"1"); },
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n#zz=sz:x\n\"a\"=sz:1\n"},

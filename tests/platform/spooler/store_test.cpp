@@ -170,6 +170,10 @@ TEST(SpoolerStore, AValueThatDoesNotReadIsRefusedAndNothingIsWritten) {
       {"forms.txt", "[Form]\nName=A\nSize=10-20\n", "line 3 cannot be read"},
       {"printers.txt", "\n[Printer]\nName=P\nattributes=many\n", "line 4 cannot be read, so the machine's state was "
                                                                    "left as it is: attributes=many"},
+      // Below the smallest signed 32-bit value, and above the largest unsigned
+      // one: neither is a flag word.
+      {"printers.txt", "[Printer]\nName=P\nAttributes=-2147483649\n", "line 3 cannot be read"},
+      {"printers.txt", "[Printer]\nName=P\nAttributes=4294967296\n", "line 3 cannot be read"},
       {"printers.txt", "[Printer]\nName=P\nDevMode=0g\n", "line 3 cannot be read"},
       {"printers.txt", "[Printer]\nName=P\nDevMode=012\n", "line 3 cannot be read"},
       // A name with a NUL would reach a program cut short, as another name.
