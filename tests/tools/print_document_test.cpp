@@ -811,7 +811,9 @@ TEST_F(PrintDocument, AnUnreadableQueueStopsTheJobWithoutItsTemporary) {
     }
     ReleaseMutex(turn);
     EXPECT_EQ(ExitStatus(job), 2);
-    if (!meanwhile) EXPECT_EQ(AwaitNewFile(watch, "job.prn.", 0), "") << "stopped before it began the job";
+    if (!meanwhile) {
+      EXPECT_EQ(AwaitNewFile(watch, "job.prn.", 0), "") << "stopped before it began the job";
+    }
     close(watch);
     ASSERT_EQ(WaitForSingleObject(turn, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(ReadHostFile(errors).value_or(""),
