@@ -2,6 +2,7 @@
 
 #include "platform/holders/holder.h"
 #include "platform/win/clock.h"
+#include "platform/win/errors.h"
 #include "platform/win/module.h"
 
 #include <string>
@@ -40,12 +41,30 @@ std::string ProgramPath() {
   }
 }
 
-void Search(BridgeCall mdnsNarv, BridgeCall getOnlineDevice) {
-  if (mdnsNarv() > 0) return;
+// Why a bridge call answered below 0, the bridge's result for a component
+// that could not be loaded or failed; read at once, before anything else
+// sets the last error.
+std::string ComponentFailure(std::string_view exportName, const std::string& bridgePath) {
+  if (GetLastError() == ERROR_MOD_NOT_FOUND) {
+    return "the status bridge " + bridgePath + " cannot load its status component: nothing was searched";
+  }
+  return "the status component behind " + bridgePath + " failed in " + std::string(exportName) +
+         ": the search did not complete and its list of printers is not up to date";
+}
+
+// Answers why the search could not run, empty when it ran (whether or not
+// it found anything).
+std::string Search(BridgeCall mdnsNarv, BridgeCall getOnlineDevice, const std::string& bridgePath) {
+  const int discovered = mdnsNarv();
+  if (discovered < 0) return ComponentFailure("mdns_narv", bridgePath);
+  if (discovered > 0) return {};
   for (int query = 0; query < kOnlineQueries; ++query) {
-    if (getOnlineDevice() > 0) return;
+    const int online = getOnlineDevice();
+    if (online < 0) return ComponentFailure("get_online_device", bridgePath);
+    if (online > 0) return {};
     Sleep(kQueryPauseMs);
   }
+  return {};
 }
 
 }  // namespace
@@ -61,8 +80,7 @@ std::string FindPrinters(std::string_view programPath) {
   if (mdnsNarv == nullptr || getOnlineDevice == nullptr) {
     return "the status bridge " + bridgePath + " lacks mdns_narv or get_online_device";
   }
-  Search(mdnsNarv, getOnlineDevice);
-  return {};
+  return Search(mdnsNarv, getOnlineDevice, bridgePath);
 }
 
 std::string FindPrintersBesideProgram() {

@@ -10,7 +10,9 @@ namespace ipfinder {
 // Loads "<program folder>\NARV_STATUS.dll", runs one discovery and, when it
 // finds nothing, asks up to three times for printers online, 2 s apart.
 // Shows nothing. Answers why it could not search (no bridge to load, or one
-// without both exports, which is then not called), empty when it searched.
+// without both exports, which is then not called; a bridge whose status
+// component cannot be loaded, or fails and so lists nothing, which answers
+// below 0), empty when it searched.
 std::string FindPrinters(std::string_view programPath);
 
 // FindPrinters for this program's own file.

@@ -5,6 +5,7 @@
 
 #include "platform/clr/marshal.h"
 #include "platform/clr/runtime.h"
+#include "platform/win/errors.h"
 
 #include <type_traits>
 #include <utility>
@@ -25,15 +26,39 @@ inline char* Native(const clr::String& text) { return clr::StringToHGlobalAnsi(t
 inline bool Native(bool value) { return value; }
 inline int Native(clr::Int32 value) { return value; }
 
+// Raised when the component's class cannot be had at all.
+class ComponentMissing : public clr::Exception {
+ public:
+  ComponentMissing() : clr::Exception("the status component cannot be loaded") {}
+};
+
+// What a caller gets for a call that could not be made or in which the
+// component raised an error: false, a null string, and from an integer
+// export -1, which no count of the component's is, so that "nothing
+// searched" never reads as "nothing found".
+template <typename Out>
+Out FailedResult() {
+  if constexpr (std::is_same_v<Out, int>) {
+    return -1;
+  } else {
+    return Out();
+  }
+}
+
 // Runs body; nothing that goes wrong inside leaves through a C export: the
-// caller gets false, 0 or a null string instead.
+// caller gets the failed result instead, with the last error telling a
+// component that cannot be loaded (ERROR_MOD_NOT_FOUND) from one that failed
+// (ERROR_UNHANDLED_EXCEPTION).
 template <typename Out, typename Body>
 Out Guarded(Body body) noexcept {
   try {
     return body();
+  } catch (const ComponentMissing&) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
   } catch (...) {
-    return Out();
+    SetLastError(ERROR_UNHANDLED_EXCEPTION);
   }
+  return FailedResult<Out>();
 }
 
 template <typename Shape>
@@ -46,7 +71,7 @@ struct Method<R(A...)> {
   // class or the method cannot be found.
   static R Call(clr::Binding binding, const char* name, A... args) {
     const clr::TypeInfo* type = StatusClass();
-    if (type == nullptr) throw clr::Exception("the status component cannot be loaded");
+    if (type == nullptr) throw ComponentMissing();
     clr::Object object = clr::New(*type);
     return binding == clr::Binding::Static ? clr::Invoke<R(A...)>::Static(*type, name, args...)
                                            : clr::Invoke<R(A...)>::Instance(*type, object.get(), name, args...);

@@ -198,8 +198,8 @@ std::optional<OutputFile> OutputFile::Open(const fs::path& output, const fs::pat
     const int mode = fcntl(STDOUT_FILENO, F_GETFL);
     const int fd = fstat(STDOUT_FILENO, &info) == 0 ? fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3) : -1;
     if (fd < 0) *error = CannotWrite("standard output", Reason(errno));
-    else if ((mode & O_ACCMODE) == O_RDONLY) *error = CannotWrite("standard output", "it is not open for writing");
     else if (inputThere && SameFile(info, source)) *error = "standard output is the input file; name another output";
+    else if ((mode & O_ACCMODE) == O_RDONLY) *error = CannotWrite("standard output", "it is not open for writing");
     else return OutputFile("standard output", Placing::Straight, -1, {}, fd);
     if (fd >= 0) close(fd);
     return std::nullopt;

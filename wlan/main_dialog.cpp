@@ -5,6 +5,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/win/format.h"
 #include "platform/win/profile.h"
+#include "platform/win/strings.h"
 #include "wlan/app.h"
 #include "wlan/dev_ini.h"
 #include "wlan/language.h"
@@ -30,14 +31,15 @@ std::u16string TextWithReason(UINT text, UINT reason) {
 }
 
 // The status line of an address: its text, a colon unless the text ends in
-// one already, and the dotted value; cut to the line's buffer whatever the
-// language library's text.
-std::u16string AddressLine(UINT textId, const IpAddress& v) {
+// one already, and the dotted value (or the printer's own text of an address
+// the tool could not read); cut to the line's buffer whatever the language
+// library's text.
+std::u16string AddressLine(UINT textId, const WifiAddress& v) {
   std::u16string text = LoadResourceString(textId);
   bool endsInColon = !text.empty() && (text.back() == u':' || text.back() == u'\uFF1A');
+  std::u16string value = Utf8ToUtf16(AddressText(v));
   WCHAR line[300] = {};
-  StringCchPrintfW(line, std::size(line), endsInColon ? u"%s%d.%d.%d.%d" : u"%s:%d.%d.%d.%d", text.c_str(), v[0], v[1],
-                   v[2], v[3]);
+  StringCchPrintfW(line, std::size(line), endsInColon ? u"%s%s" : u"%s:%s", text.c_str(), value.c_str());
   return line;
 }
 
@@ -100,11 +102,24 @@ IpAddress Cradio_wizardDlg::ReadAddress(int id) const {
   return address;
 }
 
-void Cradio_wizardDlg::ShowAddresses(const IpAddress& address, const IpAddress& mask, const IpAddress& gateway) {
-  const IpAddress* values[] = {&address, &mask, &gateway};
-  for (size_t i = 0; i < 3; ++i) {
-    const IpAddress& v = *values[i];
-    if (CIPAddressCtrl* ctrl = AddressCtrl(kAddressCtrls[i])) ctrl->SetAddress(v[0], v[1], v[2], v[3]);
+std::array<WifiAddress, 3> Cradio_wizardDlg::AddressesToSend() const {
+  std::array<WifiAddress, 3> addresses;
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    const CIPAddressCtrl* ctrl = AddressCtrl(kAddressCtrls[i]);
+    bool untouched = !ctrl || ctrl->IsBlank();
+    addresses[i] = untouched && !m_reportedAddresses[i].parts ? m_reportedAddresses[i] : ReadAddress(kAddressCtrls[i]);
+  }
+  return addresses;
+}
+
+void Cradio_wizardDlg::ShowAddresses(const std::array<WifiAddress, 3>& addresses) {
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    const WifiAddress& v = addresses[i];
+    if (CIPAddressCtrl* ctrl = AddressCtrl(kAddressCtrls[i])) {
+      // An address that is no four parts has no place in the control: it stays blank.
+      if (v.parts) ctrl->SetAddress((*v.parts)[0], (*v.parts)[1], (*v.parts)[2], (*v.parts)[3]);
+      else ctrl->ClearAddress();
+    }
     SetText(kAddressLines[i], AddressLine(kAddressLineTexts[i], v));
   }
 }
@@ -181,7 +196,7 @@ void Cradio_wizardDlg::OnCbnSelchangeModel() {
   SetText(kNameEdit, u"");
   Enable({kNameEdit}, false);
   Show({kNameEdit}, true);
-  if (m_accessPointList) m_accessPointList->ResetContent();
+  FillNetworkList({});
   Show({kAccessPointList}, false);
   SetText(kConfiguredEdit, u"");
   Enable({kConfiguredEdit}, false);
@@ -216,7 +231,12 @@ void Cradio_wizardDlg::OnCbnSelchangeLanguage() {
   if (language == ReadStoredLanguage()) return;
   WCHAR value[16] = {};
   StringCchPrintfW(value, std::size(value), u"%d", language);
-  WriteDevIniString(u"Language", u"WifiPrep", value);
+  if (!WriteDevIniString(u"Language", u"WifiPrep", value)) {
+    // Started again, the tool would read the old language: it stays, and says why.
+    MessageBoxW(LoadResourceString(kTextLanguageNotStored).c_str(), u"", MB_OK);
+    if (m_languageList) m_languageList->SetCurSel(LanguageListIndex(ReadStoredLanguage()));
+    return;
+  }
   if (Cradio_wizardApp* app = GetWifiApp()) app->Restart();
   m_restartRequested = true;
   EndDialog(IDCANCEL);
@@ -321,7 +341,8 @@ void Cradio_wizardDlg::ShowStationReply(const StationParams& params) {
     CheckRadioButton(kDhcpRadio, kStaticRadio, kDhcpRadio);
     OnBnClickedDhcp();
   }
-  ShowAddresses(params.address, params.mask, params.gateway);
+  m_reportedAddresses = {params.address, params.mask, params.gateway};
+  ShowAddresses(m_reportedAddresses);
   Enable({kNetworkLabel, kPasswordLabel, kAuthLabel, kNameEdit, kPasswordEdit, kAuthList, kOkButton, kSetButton,
           kDhcpRadio, kStaticRadio, kShowPasswordCheck},
          true);
@@ -329,8 +350,22 @@ void Cradio_wizardDlg::ShowStationReply(const StationParams& params) {
   ScanAccessPoints();
 }
 
+void Cradio_wizardDlg::FillNetworkList(std::vector<ListedNetwork> networks) {
+  m_networks = std::move(networks);
+  if (!m_accessPointList) return;
+  m_accessPointList->ResetContent();
+  for (const auto& network : m_networks) m_accessPointList->AddString(network.name);
+  if (m_accessPointList->GetCount() > 0) m_accessPointList->SetCurSel(0);
+}
+
+std::string Cradio_wizardDlg::ChosenNetwork() const {
+  int chosen = m_accessPointList ? m_accessPointList->GetCurSel() : CB_ERR;
+  if (chosen < 0 || static_cast<size_t>(chosen) >= m_networks.size()) return {};
+  return m_networks[static_cast<size_t>(chosen)].bytes;
+}
+
 void Cradio_wizardDlg::ScanAccessPoints() {
-  if (m_accessPointList) m_accessPointList->ResetContent();
+  FillNetworkList({});
   // The scan may take half a minute: say so while it runs.
   SetTextFromTable(kStatusLine, kTextSearchingWlan);
   ScanResult scan = RunAccessPointScan(m_vid.c_str(), m_pid.c_str());
@@ -340,10 +375,7 @@ void Cradio_wizardDlg::ScanAccessPoints() {
     Invalidate();
     return;
   }
-  if (m_accessPointList && scan.listFilled) {
-    for (const auto& network : scan.networks) m_accessPointList->AddString(network);
-    if (m_accessPointList->GetCount() > 0) m_accessPointList->SetCurSel(0);
-  }
+  if (scan.listFilled) FillNetworkList(std::move(scan.networks));
   MessageBoxW(LoadResourceString(ScanMessageText(scan)).c_str(), u"", MB_OK);
   SetTextFromTable(kStatusLine, scan.currentText);
   SetTextFromTable(kNetworkLabel, kTextAvailableWlans);
@@ -376,14 +408,27 @@ void Cradio_wizardDlg::EnterHotspotMode() {
 void Cradio_wizardDlg::ShowAccessPointReply(const AccessPointParams& params) {
   SetTextFromTable(kStatusLine, kTextDeviceConnected);
   SetText(kNameEdit, params.name);
-  m_authSelection = AuthenticationSelection(params.authCode);
-  m_authCode = static_cast<BYTE>(params.authCode);
-  if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kAuthList))) list->SetCurSel(m_authSelection);
+  ShowAuthentication(params.authField);
   SetText(kPasswordEdit, params.password);
-  ShowAddresses(params.address, params.mask, params.gateway);
+  m_reportedAddresses = {params.address, params.mask, params.gateway};
+  ShowAddresses(m_reportedAddresses);
   Enable({kNetworkLabel, kPasswordLabel, kAuthLabel, kNameEdit}, true);
   Enable({kPasswordEdit, kShowPasswordCheck}, m_authSelection != kAuthSelectionOpen);
   Enable({kAuthList, kOkButton, kSetButton}, true);
+}
+
+// The list's item for the printer's code; a code the list has no item for
+// is shown as the printer sent it, in an item of its own, so that it is
+// never taken for another and a set that leaves it sends it back.
+void Cradio_wizardDlg::ShowAuthentication(const std::string& field) {
+  auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kAuthList));
+  if (list && m_reportedAuthItem >= 0) list->DeleteString(static_cast<UINT>(m_reportedAuthItem));
+  m_reportedAuthItem = -1;
+  m_reportedAuth = field;
+  std::optional<int> selection = AuthenticationSelection(field, list ? list->GetCount() : 0);
+  if (!selection && list) selection = m_reportedAuthItem = list->AddString(Utf8ToUtf16(field));
+  m_authSelection = selection.value_or(kAuthSelectionOpen);
+  if (list) list->SetCurSel(m_authSelection);
 }
 
 void Cradio_wizardDlg::ShowPrinterNotFound() {
@@ -417,26 +462,25 @@ void Cradio_wizardDlg::OnBnClickedSet() {
   if (m_mode == Mode::None) return;
   auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kAuthList));
   m_authSelection = list ? list->GetCurSel() : kAuthSelectionOpen;
-  m_authCode = AuthenticationCode(m_authSelection);
+  const std::array<WifiAddress, 3> addresses = AddressesToSend();
   SetResult result;
-  bool addressesSent = m_mode == Mode::Hotspot || m_staticAddress;
+  std::optional<std::array<WifiAddress, 3>> sent;
+  if (m_mode == Mode::Hotspot || m_staticAddress) sent = addresses;
   if (m_mode == Mode::Hotspot) {
-    AccessPointSettings settings{Text(kNameEdit),         m_authSelection,         Text(kPasswordEdit),
-                                 ReadAddress(kAddressCtrl), ReadAddress(kMaskCtrl), ReadAddress(kGatewayCtrl)};
+    std::optional<std::string> reportedAuth;
+    if (m_reportedAuthItem >= 0 && m_authSelection == m_reportedAuthItem) reportedAuth = m_reportedAuth;
+    AccessPointSettings settings{Text(kNameEdit), m_authSelection, Text(kPasswordEdit), addresses[0], addresses[1],
+                                 addresses[2], reportedAuth};
     result = SetAccessPointParams(m_vid.c_str(), m_pid.c_str(), settings);
   } else {
-    StationSettings settings{m_accessPointList ? m_accessPointList->GetWindowTextW() : std::u16string(),
-                             Text(kPasswordEdit),
-                             m_staticAddress,
-                             ReadAddress(kAddressCtrl),
-                             ReadAddress(kMaskCtrl),
-                             ReadAddress(kGatewayCtrl)};
+    StationSettings settings{ChosenNetwork(), Text(kPasswordEdit), m_staticAddress, addresses[0], addresses[1],
+                             addresses[2]};
     result = SetStationParams(m_vid.c_str(), m_pid.c_str(), settings);
   }
-  ShowSetResult(result, addressesSent);
+  ShowSetResult(result, sent);
 }
 
-void Cradio_wizardDlg::ShowSetResult(const SetResult& result, bool addressesSent) {
+void Cradio_wizardDlg::ShowSetResult(const SetResult& result, const std::optional<std::array<WifiAddress, 3>>& sent) {
   switch (result.status) {
     case SetStatus::Refused:
       MessageBoxW(LoadResourceString(result.text).c_str(), u"", MB_OK);
@@ -450,7 +494,7 @@ void Cradio_wizardDlg::ShowSetResult(const SetResult& result, bool addressesSent
              false);
       break;
     case SetStatus::Succeeded:
-      if (addressesSent) ShowAddresses(ReadAddress(kAddressCtrl), ReadAddress(kMaskCtrl), ReadAddress(kGatewayCtrl));
+      if (sent) ShowAddresses(*sent);
       MessageBoxW(LoadResourceString(kTextSetSuccess).c_str(), u"", MB_OK);
       SetTextFromTable(kStatusLine, kTextSetSuccess);
       break;

@@ -3,7 +3,9 @@
 // Wi-Fi exchanges and show their outcome.
 #pragma once
 
+#include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +59,12 @@ class Cradio_wizardDlg : public CDialogEx {
   std::u16string Text(int id) const;
   CIPAddressCtrl* AddressCtrl(int id) const;
   IpAddress ReadAddress(int id) const;
+  // What a set sends for the address, mask and gateway: the controls' parts,
+  // or the printer's own text of an address the tool could not read while
+  // its control is left blank.
+  std::array<WifiAddress, 3> AddressesToSend() const;
   // The address controls and their status lines.
-  void ShowAddresses(const IpAddress& address, const IpAddress& mask, const IpAddress& gateway);
+  void ShowAddresses(const std::array<WifiAddress, 3>& addresses);
   void ResetAddressLines();
   void ClearAddresses();
 
@@ -68,15 +74,23 @@ class Cradio_wizardDlg : public CDialogEx {
   void ShowStationReply(const StationParams& params);
   void EnterHotspotMode();
   void ShowAccessPointReply(const AccessPointParams& params);
+  void ShowAuthentication(const std::string& field);
+  void FillNetworkList(std::vector<ListedNetwork> networks);
+  // The chosen network's name in the bytes the printer listed; empty when none.
+  std::string ChosenNetwork() const;
   // The failure states of both queries.
   void ShowPrinterNotFound();
   void ShowQueryFailure(UINT reason);
   void DisableAfterFailedQuery();
-  void ShowSetResult(const SetResult& result, bool addressesSent);
+  // `sent` holds the addresses the record carried, when it carried any.
+  void ShowSetResult(const SetResult& result, const std::optional<std::array<WifiAddress, 3>>& sent);
 
   HICON m_hIcon = nullptr;
   int m_authSelection = kAuthSelectionOpen;
-  BYTE m_authCode = 0;
+  // The printer's authentication field when the list has no item for it,
+  // and the item added to show it (-1: none).
+  std::string m_reportedAuth;
+  int m_reportedAuthItem = -1;
   std::u16string m_savedPassword;
   Mode m_mode = Mode::None;
   bool m_staticAddress = false;
@@ -84,6 +98,10 @@ class Cradio_wizardDlg : public CDialogEx {
   std::u16string m_pid;
   std::u16string m_vid;
   bool m_restartRequested = false;
+  // The networks of the list 1034, item by item, with their listed bytes.
+  std::vector<ListedNetwork> m_networks;
+  // The addresses of the last query's reply.
+  std::array<WifiAddress, 3> m_reportedAddresses;
 
   CComboBox* m_languageList = nullptr;
   CComboBox* m_accessPointList = nullptr;

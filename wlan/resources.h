@@ -18,6 +18,7 @@ enum WlanTextId : UINT {
   kTextNoNetworkDriver = 102,
   kTextWelcome = 119,
   kTextNoDevice = 127,
+  kTextLanguageNotStored = 129,
 };
 
 enum MainDialogControl : int {

@@ -34,8 +34,9 @@ Result RunQuery(const WCHAR* vid, const WCHAR* pid, std::string_view record, Par
     return result;
   }
   std::vector<BYTE> buffer(kQueryReplySize);
-  std::string_view reply;
-  bool sent = ExchangeRecord(channel, record, buffer, kQueryReplySize, reply);
+  std::string_view received;
+  bool sent = ExchangeRecord(channel, record, buffer, kQueryReplySize, received);
+  std::string_view reply = ReplyText(received);
   result.reason = QueryRefusal(sent, reply);
   if (!result.reason && !parse(reply, result)) result.reason = kTextCommunicationTimeout;
   result.status = result.reason ? ExchangeStatus::Failed : ExchangeStatus::Done;
@@ -51,12 +52,12 @@ bool OpenPrinterChannel(UsbPipeChannel& channel, const WCHAR* vid, const WCHAR* 
 }
 
 bool ExchangeRecord(UsbPipeChannel& channel, std::string_view record, std::vector<BYTE>& buffer, DWORD limit,
-                    std::string_view& reply) {
-  reply = {};
+                    std::string_view& received) {
+  received = {};
   if (!SendRecord(channel, record)) return false;
   std::fill(buffer.begin(), buffer.end(), BYTE{0});
-  DWORD received = ReadUsbReply(channel, buffer.data(), std::min<DWORD>(limit, static_cast<DWORD>(buffer.size())));
-  reply = ReplyText(buffer.data(), received);
+  DWORD count = ReadUsbReply(channel, buffer.data(), std::min<DWORD>(limit, static_cast<DWORD>(buffer.size())));
+  received = std::string_view(reinterpret_cast<const char*>(buffer.data()), count);
   return true;
 }
 

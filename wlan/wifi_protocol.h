@@ -12,9 +12,8 @@
 
 struct UsbPipeChannel;
 
-// Reply buffers: the queries read at most 255 bytes, the scan 12,750 and a
-// set command 200 (into a buffer of 255).
-constexpr DWORD kQueryReplySize = 255;
+// Reply buffers: the queries read at most kQueryReplySize bytes (255), the
+// scan 12,750 and a set command 200 (into a buffer of 255).
 constexpr DWORD kScanReplySize = 12750;
 constexpr DWORD kSetReplyLimit = 200;
 
@@ -25,10 +24,10 @@ enum class ExchangeStatus {
 };
 
 // Sends a record and reads one reply into the buffer (cleared first, at most
-// `limit` bytes). False when the record did not go out; otherwise the reply
-// as received, empty when none arrived.
+// `limit` bytes). False when the record did not go out; otherwise the bytes
+// received, none when no reply arrived (its text: ReplyText).
 bool ExchangeRecord(UsbPipeChannel& channel, std::string_view record, std::vector<BYTE>& buffer,
-                    DWORD limit, std::string_view& reply);
+                    DWORD limit, std::string_view& received);
 
 // A fresh channel for one exchange, found by the model's USB ids.
 bool OpenPrinterChannel(UsbPipeChannel& channel, const WCHAR* vid, const WCHAR* pid);

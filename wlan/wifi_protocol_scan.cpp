@@ -45,12 +45,13 @@ ScanResult RunAccessPointScan(const WCHAR* vid, const WCHAR* pid) {
   int scanningReplies = 0;
   bool ended = false;
   for (int exchange = 0; exchange < kScanExchanges && !ended; ++exchange) {
-    std::string_view reply;
-    bool sent = ExchangeRecord(channel, kAccessPointScanRecord, buffer, kScanReplySize, reply);
+    std::string_view received;
+    bool sent = ExchangeRecord(channel, kAccessPointScanRecord, buffer, kScanReplySize, received);
+    std::string_view reply = ReplyText(received);
     ScanStep step = StepFor(sent, reply, scanningReplies);
     if (step.text) result.currentText = *step.text;
     if (step.ends && ClassifyReply(reply) == WifiReply::ApList) {
-      result.networks = ParseAccessPointList(reply);
+      result.networks = ParseAccessPointList(received);
       result.listFilled = true;
     }
     ended = step.ends;

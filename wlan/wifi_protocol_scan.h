@@ -18,7 +18,7 @@ struct ScanResult {
   // Text id for the status line after the scan (126 when no reply decided).
   UINT currentText = 0;
   // The networks, in reply order; the dialog selects the first.
-  std::vector<std::u16string> networks;
+  std::vector<ListedNetwork> networks;
 };
 
 // Message box after a scan: 123 when the list was filled, otherwise 121.

@@ -27,8 +27,9 @@ SetResult Failure(UINT reason) { return {SetStatus::Failed, kTextSetFailure, rea
 SetResult SendSetRecord(UsbPipeChannel& channel, const std::string& record, const SetReplies& replies,
                         const std::string& controlAddress, const std::string& recordAddress) {
   std::vector<BYTE> buffer(kRecordBufferSize);
-  std::string_view reply;
-  if (!ExchangeRecord(channel, record, buffer, kSetReplyLimit, reply)) return Failure(0);
+  std::string_view received;
+  if (!ExchangeRecord(channel, record, buffer, kSetReplyLimit, received)) return Failure(0);
+  std::string_view reply = ReplyText(received);
   if (reply.empty()) return Failure(kTextCommunicationTimeout);
   if (ReplyHasCode(reply, kReplyBusy)) return Failure(kTextPrinterBusy);
   if (ReplyHasCode(reply, replies.failure)) return Failure(kTextParameterError);
@@ -50,7 +51,7 @@ SetResult SetStationParams(const WCHAR* vid, const WCHAR* pid, const StationSett
   if (settings.ssid.empty()) return Refused(kTextNoAccessPoint);
   std::optional<std::string> record = BuildStationRecord(settings);
   if (!record) return Refused(kTextNameTooLong);
-  std::string address = FormatAddress(settings.address);
+  std::string address = AddressText(settings.address);
   return SendSetRecord(channel, *record, kStationReplies, address, settings.staticAddress ? address : std::string());
 }
 
@@ -61,6 +62,6 @@ SetResult SetAccessPointParams(const WCHAR* vid, const WCHAR* pid, const AccessP
   if (UINT refusal = CheckAccessPointPassword(settings.password, settings.authSelection)) return Refused(refusal);
   std::optional<std::string> record = BuildAccessPointRecord(settings);
   if (!record) return Refused(kTextNameLength);
-  std::string address = FormatAddress(settings.address);
+  std::string address = AddressText(settings.address);
   return SendSetRecord(channel, *record, kAccessPointReplies, address, address);
 }

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "platform/win/files.h"
-#include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
-#include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
 
 namespace {
@@ -24,118 +21,9 @@ std::u16string Lower(std::u16string_view text) {
   return lower;
 }
 
-// A decimal number of a state line; 0 when it is not one.
-DWORD NumberOf(std::u16string_view text) {
-  DWORD value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') return 0;
-    const DWORD digit = static_cast<DWORD>(c - u'0');
-    if (value > (0xFFFFFFFFu - digit) / 10) return 0;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
-// One "Key=Value" line of a [Device] record onto the node.
-void ApplyLine(DeviceNode& node, std::string_view key, std::u16string value) {
-  if (key == "InstanceId") {
-    node.instanceId = std::move(value);
-  } else if (key == "DevInst") {
-    node.devInst = NumberOf(value);
-  } else if (key == "Parent") {
-    node.parentId = std::move(value);
-  } else if (key == "SetupClass") {
-    node.setupClass = std::move(value);
-  } else if (key == "Description") {
-    node.description = std::move(value);
-  } else if (key == "HardwareId") {
-    node.hardwareIds.push_back(std::move(value));
-  } else if (key == "CompatibleId") {
-    node.compatibleIds.push_back(std::move(value));
-  } else if (key == "DriverInf") {
-    node.driverInf = std::move(value);
-  } else if (key == "DriverDescription") {
-    node.driverDescription = std::move(value);
-  } else if (key == "Problem") {
-    node.problem = NumberOf(value);
-  } else if (key == "Present") {
-    node.present = value == u"1";
-  } else if (key == "Interface") {
-    size_t space = value.find(u' ');
-    if (space != std::u16string::npos) node.interfaces.push_back({value.substr(0, space), value.substr(space + 1)});
-  } else if (key == "SimulatedPrinter") {
-    node.simulatedPrinter = std::move(value);
-  }
-}
-
-void KeepIfComplete(std::vector<DeviceNode>& devices, std::optional<DeviceNode>& node) {
-  if (node && !node->instanceId.empty()) devices.push_back(std::move(*node));
-  node.reset();
-}
-
-std::optional<fs::path> StateFilePath() {
-  std::optional<fs::path> folder = DevicesStateFolder();
-  if (!folder) return std::nullopt;
-  return *folder / "devices.txt";
-}
-
 }  // namespace
 
-std::string DeviceTreeText(const std::vector<DeviceNode>& devices) {
-  std::ostringstream out;
-  auto line = [&](std::string_view key, std::u16string_view value) {
-    if (!value.empty()) out << key << '=' << Utf16ToUtf8(value) << "\n";
-  };
-  for (const DeviceNode& node : devices) {
-    out << "[Device]\nInstanceId=" << Utf16ToUtf8(node.instanceId) << "\n";
-    if (node.devInst != 0) out << "DevInst=" << node.devInst << "\n";
-    line("Parent", node.parentId);
-    out << "SetupClass=" << Utf16ToUtf8(node.setupClass) << "\n";
-    line("Description", node.description);
-    for (const auto& id : node.hardwareIds) out << "HardwareId=" << Utf16ToUtf8(id) << "\n";
-    for (const auto& id : node.compatibleIds) out << "CompatibleId=" << Utf16ToUtf8(id) << "\n";
-    line("DriverInf", node.driverInf);
-    line("DriverDescription", node.driverDescription);
-    out << "Problem=" << node.problem << "\n";
-    out << "Present=" << (node.present ? 1 : 0) << "\n";
-    for (const auto& entry : node.interfaces) {
-      out << "Interface=" << Utf16ToUtf8(entry.classGuid) << ' ' << Utf16ToUtf8(entry.path) << "\n";
-    }
-    if (!node.simulatedPrinter.empty()) out << "SimulatedPrinter=" << Utf16ToUtf8(node.simulatedPrinter) << "\n";
-    out << "\n";
-  }
-  return out.str();
-}
-
-std::vector<DeviceNode> ParseDeviceTree(std::string_view text) {
-  std::vector<DeviceNode> devices;
-  std::optional<DeviceNode> node;
-  for (std::string_view line : TextLines(text)) {
-    if (line == "[Device]") {
-      KeepIfComplete(devices, node);
-      node.emplace();
-      continue;
-    }
-    const std::optional<KeyValue> entry = SplitKeyValue(line);
-    if (!node || !entry) continue;
-    ApplyLine(*node, entry->key, Utf8ToUtf16(entry->value));
-  }
-  KeepIfComplete(devices, node);
-  return devices;
-}
-
 std::optional<fs::path> DevicesStateFolder() { return MapOrCreateWindowsFolder(kStateFolder); }
-
-std::vector<DeviceNode> LoadDeviceTree() {
-  std::optional<fs::path> path = StateFilePath();
-  std::optional<std::string> text = path ? ReadStoreFile(*path) : std::nullopt;
-  return text ? ParseDeviceTree(*text) : std::vector<DeviceNode>{};
-}
-
-bool SaveDeviceTree(const std::vector<DeviceNode>& devices) {
-  std::optional<fs::path> path = StateFilePath();
-  return path && WriteFileAtomically(*path, DeviceTreeText(devices));
-}
 
 std::optional<InterfacePathMatch> FindDeviceByInterfacePath(std::u16string_view path) {
   for (DeviceNode& node : LoadDeviceTree()) {
@@ -161,25 +49,27 @@ DeviceNode MakeUsbPrinterNode(std::u16string_view vid, std::u16string_view pid, 
 }
 
 bool AddOrReplaceDevice(const DeviceNode& node) {
-  std::vector<DeviceNode> devices = LoadDeviceTree();
-  auto same = [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, node.instanceId); };
-  auto it = std::find_if(devices.begin(), devices.end(), same);
-  if (it != devices.end()) {
-    DWORD number = it->devInst;
-    *it = node;
-    it->devInst = number;
-  } else {
-    devices.push_back(node);
-    devices.back().devInst = 0;
-  }
-  NumberNodes(devices);
-  return SaveDeviceTree(devices);
+  return UpdateDeviceTree([&](std::vector<DeviceNode>& devices) {
+    auto same = [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, node.instanceId); };
+    auto it = std::find_if(devices.begin(), devices.end(), same);
+    if (it != devices.end()) {
+      DWORD number = it->devInst;
+      *it = node;
+      it->devInst = number;
+    } else {
+      devices.push_back(node);
+      devices.back().devInst = 0;
+    }
+    NumberNodes(devices);
+  });
 }
 
 bool RemoveDevice(std::u16string_view instanceId) {
-  std::vector<DeviceNode> devices = LoadDeviceTree();
-  size_t removed = std::erase_if(devices, [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, instanceId); });
-  return removed > 0 && SaveDeviceTree(devices);
+  size_t removed = 0;
+  const bool written = UpdateDeviceTree([&](std::vector<DeviceNode>& devices) {
+    removed = std::erase_if(devices, [&](const DeviceNode& d) { return EqualsNoCase(d.instanceId, instanceId); });
+  });
+  return written && removed > 0;
 }
 
 void NumberNodes(std::vector<DeviceNode>& devices) {

@@ -23,6 +23,31 @@ const InfDriver* FittingDriver(const std::vector<InfDriver>& drivers, const Devi
   return nullptr;
 }
 
+// Binds the INF's driver to every present device that carries the id and
+// that it fits; answers the error. The package is staged only when it fits a
+// device, and a device bound before one that fails stays bound.
+DWORD BindToCarriers(std::vector<DeviceNode>& tree, std::u16string_view id, const InfFile& inf,
+                     std::u16string_view infPath) {
+  const std::vector<InfDriver> drivers = InfDrivers(inf);
+  bool carried = false;
+  std::vector<DeviceNode*> targets;
+  for (DeviceNode& node : tree) {
+    if (!node.present || !Carries(node, id)) continue;
+    carried = true;
+    if (FittingDriver(drivers, node)) targets.push_back(&node);
+  }
+  if (!carried) return ERROR_NO_SUCH_DEVINST;
+  if (targets.empty()) return ERROR_NO_COMPAT_DRIVERS;
+  const std::optional<StagedPackage> package = StageDriverPackage(infPath);
+  if (!package) return GetLastError();
+  for (DeviceNode* node : targets) {
+    if (!BindDriver(*node, package->infName, inf, *FittingDriver(drivers, *node), package->sourceInf)) {
+      return GetLastError();
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 BOOL UpdateDriverForPlugAndPlayDevicesW(HWND, LPCWSTR HardwareId, LPCWSTR FullInfPath, DWORD InstallFlags,
@@ -35,25 +60,9 @@ BOOL UpdateDriverForPlugAndPlayDevicesW(HWND, LPCWSTR HardwareId, LPCWSTR FullIn
   }
   const std::optional<InfFile> inf = ReadInf(WideView(FullInfPath));
   if (!inf) return FailWith(ERROR_FILE_NOT_FOUND);
-  std::vector<DeviceNode> tree = LoadDeviceTree();
-  const std::vector<InfDriver> drivers = InfDrivers(*inf);
-  bool carried = false;
-  std::vector<DeviceNode*> targets;
-  for (DeviceNode& node : tree) {
-    if (!node.present || !Carries(node, id)) continue;
-    carried = true;
-    if (FittingDriver(drivers, node)) targets.push_back(&node);
-  }
-  if (!carried) return FailWith(ERROR_NO_SUCH_DEVINST);
-  if (targets.empty()) return FailWith(ERROR_NO_COMPAT_DRIVERS);
-  const std::optional<StagedPackage> package = StageDriverPackage(WideView(FullInfPath));
-  if (!package) return FALSE;
-  for (DeviceNode* node : targets) {
-    if (!BindDriver(*node, package->infName, *inf, *FittingDriver(drivers, *node), package->sourceInf)) {
-      const DWORD error = GetLastError();
-      SaveDeviceTree(tree);
-      return FailWith(error);
-    }
-  }
-  return SaveDeviceTree(tree) ? TRUE : FailWith(ERROR_WRITE_FAULT);
+  DWORD error = ERROR_SUCCESS;
+  const bool written = UpdateDeviceTree(
+      [&](std::vector<DeviceNode>& tree) { error = BindToCarriers(tree, id, *inf, WideView(FullInfPath)); });
+  if (error != ERROR_SUCCESS) return FailWith(error);
+  return written ? TRUE : FailWith(ERROR_WRITE_FAULT);
 }

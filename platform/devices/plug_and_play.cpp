@@ -8,7 +8,6 @@
 #include "platform/spooler/winspool.h"
 #include "platform/win/errors.h"
 #include "platform/win/files.h"
-#include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/other_windows.h"
 #include "platform/win/strings.h"
@@ -21,12 +20,6 @@ constexpr char16_t kGuidPrinterClass[] = u"{4D36E979-E325-11CE-BFC1-08002BE10318
 constexpr char16_t kGuidImageClass[] = u"{6BDD1FC6-810F-11D0-BEC7-08002BE2092F}";
 constexpr char16_t kPrinterEnumerator[] = u"USBPRINT\\";
 constexpr DWORD kMaxPrinterCopies = 999;
-
-std::optional<fs::path> HardwareFile() {
-  std::optional<fs::path> folder = DevicesStateFolder();
-  if (!folder) return std::nullopt;
-  return *folder / "hardware.txt";
-}
 
 std::u16string Lower(std::u16string text) {
   for (char16_t& c : text) {
@@ -66,18 +59,37 @@ bool PrinterOnPort(std::u16string_view driver, std::u16string_view port) {
   });
 }
 
+// Nodes of attached hardware that the tree lacks come in, then drivers are
+// bound; answers whether a device arrived without one. A device that does
+// makes the system open its window that asks for one.
+bool Reenumerate(MachineDevices& devices) {
+  std::vector<DeviceNode>& tree = devices.tree;
+  std::vector<std::u16string> arrived;
+  for (const DeviceNode& node : devices.attached) {
+    auto it = std::find_if(tree.begin(), tree.end(),
+                           [&](const DeviceNode& n) { return EqualsNoCase(n.instanceId, node.instanceId); });
+    if (it != tree.end()) {
+      if (!it->present) arrived.push_back(node.instanceId);
+      it->present = true;
+      continue;
+    }
+    arrived.push_back(node.instanceId);
+    tree.push_back(node);
+    tree.back().devInst = 0;
+  }
+  NumberNodes(tree);
+  const std::vector<StagedPackage> packages = StagedPackages();
+  for (DeviceNode& node : tree) {
+    if (node.present && node.driverInf.empty()) BindStoredDriver(node, packages);
+  }
+  return std::any_of(tree.begin(), tree.end(), [&](const DeviceNode& node) {
+    return node.driverInf.empty() && std::any_of(arrived.begin(), arrived.end(), [&](const std::u16string& id) {
+             return EqualsNoCase(id, node.instanceId);
+           });
+  });
+}
+
 }  // namespace
-
-std::vector<DeviceNode> LoadAttachedHardware() {
-  std::optional<fs::path> path = HardwareFile();
-  std::optional<std::string> text = path ? ReadStoreFile(*path) : std::nullopt;
-  return text ? ParseDeviceTree(*text) : std::vector<DeviceNode>{};
-}
-
-bool SaveAttachedHardware(const std::vector<DeviceNode>& hardware) {
-  std::optional<fs::path> path = HardwareFile();
-  return path && WriteFileAtomically(*path, DeviceTreeText(hardware));
-}
 
 std::vector<DeviceNode> MakeCompositePrinter(std::u16string_view vid, std::u16string_view pid, std::u16string_view serial,
                                              std::u16string_view printer, std::u16string_view model,
@@ -129,64 +141,49 @@ std::vector<DeviceNode> MakeCompositePrinter(std::u16string_view vid, std::u16st
   return {parent, printing, queue, scanner};
 }
 
-DWORD FreeUsbPortNumber() {
-  const std::vector<DeviceNode> hardware = LoadAttachedHardware();
+DWORD FreeUsbPortNumber(const std::vector<DeviceNode>& attached) {
   for (DWORD n = 1;; ++n) {
     const std::u16string port = u"USB" + ThreeDigits(n);
-    const bool used = std::any_of(hardware.begin(), hardware.end(),
+    const bool used = std::any_of(attached.begin(), attached.end(),
                                   [&](const DeviceNode& node) { return EqualsNoCase(PortOfPrinterNode(node), port); });
     if (!used || n == 999) return n;
   }
 }
 
 BOOL PlugInDevice(const std::vector<DeviceNode>& nodes) {
-  std::vector<DeviceNode> hardware = LoadAttachedHardware();
-  for (const DeviceNode& node : nodes) {
-    std::erase_if(hardware, [&](const DeviceNode& h) { return EqualsNoCase(h.instanceId, node.instanceId); });
-    hardware.push_back(node);
-  }
-  if (!SaveAttachedHardware(hardware)) return FailWith(ERROR_WRITE_FAULT);
-  ReenumerateDevices();
+  return PlugInDevice([&](const std::vector<DeviceNode>&) { return nodes; });
+}
+
+BOOL PlugInDevice(const std::function<std::vector<DeviceNode>(const std::vector<DeviceNode>& attached)>& make) {
+  bool driverless = false;
+  const bool written = UpdateDevices([&](MachineDevices& devices) {
+    const std::vector<DeviceNode> nodes = make(devices.attached);
+    if (nodes.empty()) return;
+    for (const DeviceNode& node : nodes) {
+      std::erase_if(devices.attached, [&](const DeviceNode& h) { return EqualsNoCase(h.instanceId, node.instanceId); });
+      devices.attached.push_back(node);
+    }
+    driverless = Reenumerate(devices);
+  });
+  if (!written) return FailWith(ERROR_WRITE_FAULT);
+  if (driverless) OpenOtherProgramWindow(NewHardwareWindowTitle());
   return TRUE;
 }
 
 BOOL UnplugDevice(std::u16string_view instanceId) {
-  std::vector<DeviceNode> hardware = LoadAttachedHardware();
-  std::vector<DeviceNode> tree = LoadDeviceTree();
-  const bool attached = EraseNodeWithDescendants(hardware, instanceId);
-  const bool listed = EraseNodeWithDescendants(tree, instanceId);
-  if (!attached && !listed) return FailWith(ERROR_NO_SUCH_DEVINST);
-  return SaveAttachedHardware(hardware) && SaveDeviceTree(tree) ? TRUE : FailWith(ERROR_WRITE_FAULT);
+  bool found = false;
+  const bool written = UpdateDevices([&](MachineDevices& devices) {
+    const bool attached = EraseNodeWithDescendants(devices.attached, instanceId);
+    const bool listed = EraseNodeWithDescendants(devices.tree, instanceId);
+    found = attached || listed;
+  });
+  if (!written) return FailWith(ERROR_WRITE_FAULT);
+  return found ? TRUE : FailWith(ERROR_NO_SUCH_DEVINST);
 }
 
-// A device that arrives without a driver makes the system open its window
-// that asks for one.
 void ReenumerateDevices() {
-  std::vector<DeviceNode> tree = LoadDeviceTree();
-  std::vector<std::u16string> arrived;
-  for (const DeviceNode& node : LoadAttachedHardware()) {
-    auto it = std::find_if(tree.begin(), tree.end(),
-                           [&](const DeviceNode& n) { return EqualsNoCase(n.instanceId, node.instanceId); });
-    if (it != tree.end()) {
-      if (!it->present) arrived.push_back(node.instanceId);
-      it->present = true;
-      continue;
-    }
-    arrived.push_back(node.instanceId);
-    tree.push_back(node);
-    tree.back().devInst = 0;
-  }
-  NumberNodes(tree);
-  const std::vector<StagedPackage> packages = StagedPackages();
-  for (DeviceNode& node : tree) {
-    if (node.present && node.driverInf.empty()) BindStoredDriver(node, packages);
-  }
-  SaveDeviceTree(tree);
-  const bool driverless = std::any_of(tree.begin(), tree.end(), [&](const DeviceNode& node) {
-    return node.driverInf.empty() && std::any_of(arrived.begin(), arrived.end(), [&](const std::u16string& id) {
-             return EqualsNoCase(id, node.instanceId);
-           });
-  });
+  bool driverless = false;
+  UpdateDevices([&](MachineDevices& devices) { driverless = Reenumerate(devices); });
   if (driverless) OpenOtherProgramWindow(NewHardwareWindowTitle());
 }
 

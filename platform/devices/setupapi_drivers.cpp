@@ -211,7 +211,10 @@ BOOL SetupDiRemoveDevice(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData
   size_t device = kWholeSet;
   if (!set || !DeviceIndexOf(*set, DeviceInfoData, device)) return FALSE;
   if (device == kWholeSet) return FailWith(ERROR_INVALID_PARAMETER);
-  std::vector<DeviceNode> tree = LoadDeviceTree();
-  if (!EraseNodeWithDescendants(tree, set->devices[device].instanceId)) return FailWith(ERROR_NO_SUCH_DEVINST);
-  return SaveDeviceTree(tree) ? TRUE : FailWith(ERROR_WRITE_FAULT);
+  bool erased = false;
+  const bool written = UpdateDeviceTree([&](std::vector<DeviceNode>& tree) {
+    erased = EraseNodeWithDescendants(tree, set->devices[device].instanceId);
+  });
+  if (!written) return FailWith(ERROR_WRITE_FAULT);
+  return erased ? TRUE : FailWith(ERROR_NO_SUCH_DEVINST);
 }

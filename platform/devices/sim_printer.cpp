@@ -66,9 +66,16 @@ std::optional<std::vector<std::string>> SetFields(std::string_view command, std:
   return fields;
 }
 
-// Network names are UTF-8 on the air, in the scan list and in the module's
-// replies: a name in any other form names no network.
+// The module's own names (its hotspot's, and what it reports) are UTF-8: a
+// name in any other form names no network.
 bool IsUtf8Name(const std::string& name) { return !name.empty() && Utf16ToUtf8(Utf8ToUtf16(name)) == name; }
+
+// A station joins a network by the bytes of its name: UTF-8, or the bytes of
+// a network named in a legacy code page, as the scan lists it.
+bool NamesANetwork(const SimPrinterState& state, const std::string& name) {
+  return IsUtf8Name(name) ||
+         (!name.empty() && std::find(state.networks.begin(), state.networks.end(), name) != state.networks.end());
+}
 
 bool AddressesValid(const std::vector<std::string>& fields, size_t first) {
   return std::all_of(fields.begin() + static_cast<long>(first), fields.begin() + static_cast<long>(first) + 3,
@@ -77,7 +84,7 @@ bool AddressesValid(const std::vector<std::string>& fields, size_t first) {
 
 std::string SetStation(SimPrinterState& state, std::string_view command) {
   auto fields = SetFields(command, "SetwifiSTA=", 6);
-  bool valid = fields && IsUtf8Name((*fields)[0]) && ((*fields)[2] == "D" || ((*fields)[2] == "S" && AddressesValid(*fields, 3)));
+  bool valid = fields && NamesANetwork(state, (*fields)[0]) && ((*fields)[2] == "D" || ((*fields)[2] == "S" && AddressesValid(*fields, 3)));
   if (!valid) return "8003,Error,Set Wifi Sta Param Failure;";
   const auto& f = *fields;
   state.stationSsid = f[0];

@@ -1,11 +1,13 @@
 #include "platform/devices/sim/sim_printer_state.h"
 
+#include <algorithm>
 #include <charconv>
-#include <sstream>
 
 #include "platform/devices/sim/device_tree.h"
 #include "platform/win/files.h"
 #include "platform/win/sim/host_files.h"
+#include "platform/win/sim/record_file.h"
+#include "platform/win/sim/state_lock.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
 
@@ -74,11 +76,6 @@ std::optional<bool> Flag(std::string_view text) {
   return std::nullopt;
 }
 
-void Line(std::ostringstream& out, std::string_view key, std::string_view value) {
-  out << key << '=' << Escaped(value) << '\n';
-}
-
-void FlagLine(std::ostringstream& out, std::string_view key, bool value) { out << key << '=' << (value ? 1 : 0) << '\n'; }
 
 template <class T>
 bool Store(T& field, const std::optional<T>& value) {
@@ -86,8 +83,10 @@ bool Store(T& field, const std::optional<T>& value) {
   return value.has_value();
 }
 
-// One "Key=Value" line onto the state.
-SettingRead ApplySetting(SimPrinterState& s, std::string_view key, std::string_view raw) {
+// One "Key=Value" line onto the state: the file's keys are read in any case,
+// a command's only as show prints them.
+SettingRead ApplySetting(SimPrinterState& s, std::string_view key, std::string_view raw, bool anyCase) {
+  auto is = [&](std::string_view name) { return anyCase ? EqualsNoCase(key, name) : key == name; };
   struct TextKey {
     std::string_view key;
     std::string SimPrinterState::*field;
@@ -109,20 +108,20 @@ SettingRead ApplySetting(SimPrinterState& s, std::string_view key, std::string_v
                                       {"ModeUnsupported", &SimPrinterState::modeUnsupported}};
   auto read = [](bool ok) { return ok ? SettingRead::Applied : SettingRead::Unreadable; };
   for (const TextKey& k : kTextKeys) {
-    if (key != k.key) continue;
+    if (!is(k.key)) continue;
     std::optional<std::string> value = Unescaped(raw);
     if (value && k.field == nullptr) s.networks.push_back(*value);
     else if (value) s.*k.field = std::move(*value);
     return read(value.has_value());
   }
   for (const FlagKey& k : kFlagKeys) {
-    if (key == k.key) return read(Store(s.*k.field, Flag(raw)));
+    if (is(k.key)) return read(Store(s.*k.field, Flag(raw)));
   }
-  if (key == "ApAuthCode") return read(Store(s.apAuthCode, WholeNumber<int>(raw)));
-  if (key == "ScanningReplies") return read(Store(s.scanningReplies, Count(raw)));
-  if (key == "WriteChunk") return read(Store(s.writeChunk, WholeNumber<DWORD>(raw)));
-  if (key == "CommandsReceived") return read(Store(s.commandsReceived, Count(raw)));
-  if (key == "Script") {
+  if (is("ApAuthCode")) return read(Store(s.apAuthCode, WholeNumber<int>(raw)));
+  if (is("ScanningReplies")) return read(Store(s.scanningReplies, Count(raw)));
+  if (is("WriteChunk")) return read(Store(s.writeChunk, WholeNumber<DWORD>(raw)));
+  if (is("CommandsReceived")) return read(Store(s.commandsReceived, Count(raw)));
+  if (is("Script")) {
     std::optional<ScriptStep> step = ParseScriptStep(raw);
     if (step) s.script.push_back(std::move(*step));
     return read(step.has_value());
@@ -130,11 +129,76 @@ SettingRead ApplySetting(SimPrinterState& s, std::string_view key, std::string_v
   return SettingRead::Unknown;
 }
 
+bool ListKey(std::string_view key) { return EqualsNoCase(key, "Network") || EqualsNoCase(key, "Script"); }
+
+// The settings of the file's lines in order; of a setting that is there more
+// than once only the first line is read, while each line of a list is an
+// entry.
+std::optional<SimPrinterState> SimPrinterFrom(const TextRecord& record, std::string& unreadable, size_t& occurrence) {
+  SimPrinterState state;
+  for (size_t i = 0; i < record.size(); ++i) {
+    const std::string& key = record[i].first;
+    const size_t before = static_cast<size_t>(std::count_if(
+        record.begin(), record.begin() + static_cast<std::ptrdiff_t>(i),
+        [&](const auto& field) { return EqualsNoCase(field.first, key); }));
+    if (before > 0 && !ListKey(key)) continue;
+    if (ApplySetting(state, key, record[i].second, true) == SettingRead::Unreadable) {
+      unreadable = key;
+      occurrence = before;
+      return std::nullopt;
+    }
+  }
+  return state;
+}
+
+TextRecord SimPrinterFields(const SimPrinterState& s) {
+  TextRecord fields;
+  auto text = [&](const char* key, std::string_view value) { fields.emplace_back(key, Escaped(value)); };
+  auto number = [&](const char* key, auto value) { fields.emplace_back(key, std::to_string(value)); };
+  text("StationSsid", s.stationSsid);
+  text("StationPassword", s.stationPassword);
+  text("StationMode", s.stationMode);
+  text("StationAddress", s.stationAddress);
+  text("StationMask", s.stationMask);
+  text("StationGateway", s.stationGateway);
+  text("ApName", s.apName);
+  number("ApAuthCode", s.apAuthCode);
+  text("ApPassword", s.apPassword);
+  text("ApAddress", s.apAddress);
+  text("ApMask", s.apMask);
+  text("ApGateway", s.apGateway);
+  for (const std::string& name : s.networks) text("Network", name);
+  number("Busy", int{s.busy});
+  number("ModuleDisabled", int{s.moduleDisabled});
+  number("ModeUnsupported", int{s.modeUnsupported});
+  number("ScanningReplies", s.scanningReplies);
+  number("WriteChunk", s.writeChunk);
+  // Script lines are written as ParseScriptStep reads them.
+  for (const ScriptStep& step : s.script) fields.emplace_back("Script", ScriptStepText(step));
+  number("CommandsReceived", s.commandsReceived);
+  return fields;
+}
+
+// The file as it is and what it reads as; a missing file reads as the
+// default state, one with a setting that does not read is refused.
+struct StateFile {
+  std::string text;
+  SimPrinterState state;
+};
+
+StateFile ReadStateFile(const fs::path& path) {
+  StateFile file{ReadStoreFile(path).value_or(std::string()), {}};
+  SimPrinterRead read = ReadSimPrinterText(file.text);
+  if (read.unreadable) RefuseUnreadableStore(path, *read.unreadable);
+  file.state = std::move(read.state);
+  return file;
+}
+
 }  // namespace
 
 SettingRead ApplySimPrinterSetting(SimPrinterState& state, std::string_view line) {
   const std::optional<KeyValue> entry = SplitKeyValue(line);
-  return entry ? ApplySetting(state, entry->key, entry->value) : SettingRead::Unknown;
+  return entry ? ApplySetting(state, entry->key, entry->value, false) : SettingRead::Unknown;
 }
 
 std::optional<ScriptStep> ParseScriptStep(std::string_view text) {
@@ -172,41 +236,26 @@ std::string ScriptStepText(const ScriptStep& step) {
   return {};
 }
 
-std::string SimPrinterText(const SimPrinterState& s) {
-  std::ostringstream out;
-  Line(out, "StationSsid", s.stationSsid);
-  Line(out, "StationPassword", s.stationPassword);
-  Line(out, "StationMode", s.stationMode);
-  Line(out, "StationAddress", s.stationAddress);
-  Line(out, "StationMask", s.stationMask);
-  Line(out, "StationGateway", s.stationGateway);
-  Line(out, "ApName", s.apName);
-  out << "ApAuthCode=" << s.apAuthCode << '\n';
-  Line(out, "ApPassword", s.apPassword);
-  Line(out, "ApAddress", s.apAddress);
-  Line(out, "ApMask", s.apMask);
-  Line(out, "ApGateway", s.apGateway);
-  for (const std::string& name : s.networks) Line(out, "Network", name);
-  FlagLine(out, "Busy", s.busy);
-  FlagLine(out, "ModuleDisabled", s.moduleDisabled);
-  FlagLine(out, "ModeUnsupported", s.modeUnsupported);
-  out << "ScanningReplies=" << s.scanningReplies << "\nWriteChunk=" << s.writeChunk << '\n';
-  // Script lines are written as ParseScriptStep reads them.
-  for (const ScriptStep& step : s.script) out << "Script=" << ScriptStepText(step) << '\n';
-  out << "CommandsReceived=" << s.commandsReceived << '\n';
-  for (const std::string& line : s.keptLines) out << line << '\n';
-  return out.str();
+std::string SimPrinterText(const SimPrinterState& state) {
+  return RecordFile::OneRecord("").Rewritten("", {{std::nullopt, {}, SimPrinterFields(state)}});
 }
 
 SimPrinterRead ReadSimPrinterText(std::string_view text) {
   SimPrinterRead read;
-  const std::vector<std::string_view> lines = TextLines(text);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const SettingRead result = ApplySimPrinterSetting(read.state, lines[i]);
-    if (result == SettingRead::Unknown) read.state.keptLines.emplace_back(lines[i]);
-    if (result == SettingRead::Unreadable && !read.unreadable) read.unreadable = UnreadableLine{i + 1, std::string(lines[i])};
-  }
+  std::vector<SimPrinterState> states;
+  read.unreadable = ReadRecords(RecordFile::OneRecord(text), "", SimPrinterFrom, states);
+  if (!states.empty()) read.state = std::move(states.front());
   return read;
+}
+
+std::string SimPrinterTextAfter(std::string_view text, const SimPrinterState& read, const SimPrinterState& now) {
+  const RecordFile file = RecordFile::OneRecord(text);
+  const TextRecord before = SimPrinterFields(read);
+  const TextRecord after = SimPrinterFields(now);
+  // A printer without a file has one once its state is other than it read.
+  const bool inFile = !file.Records("").empty();
+  if (!inFile && before == after) return std::string(text);
+  return file.Rewritten("", {{inFile ? std::optional<size_t>(0) : std::nullopt, before, after}});
 }
 
 std::optional<fs::path> SimPrinterStatePath(std::u16string_view name) {
@@ -216,15 +265,22 @@ std::optional<fs::path> SimPrinterStatePath(std::u16string_view name) {
 }
 
 SimPrinterState LoadSimPrinter(std::u16string_view name) {
-  std::optional<fs::path> path = SimPrinterStatePath(name);
-  std::optional<std::string> text = path ? ReadStoreFile(*path) : std::nullopt;
-  if (!text) return SimPrinterState{};
-  SimPrinterRead read = ReadSimPrinterText(*text);
-  if (read.unreadable) RefuseUnreadableStore(*path, *read.unreadable);
-  return std::move(read.state);
+  const std::optional<fs::path> path = SimPrinterStatePath(name);
+  return path ? ReadStateFile(*path).state : SimPrinterState{};
+}
+
+bool UpdateSimPrinter(std::u16string_view name, const std::function<void(SimPrinterState&)>& change) {
+  const std::optional<fs::path> path = SimPrinterStatePath(name);
+  if (!path) return false;
+  StateLock lock(path->parent_path(), kDevicesLock);
+  if (!lock.Held()) return false;
+  const StateFile file = ReadStateFile(*path);
+  SimPrinterState state = file.state;
+  change(state);
+  const std::string after = SimPrinterTextAfter(file.text, file.state, state);
+  return after == file.text || WriteFileAtomically(*path, after);
 }
 
 bool SaveSimPrinter(std::u16string_view name, const SimPrinterState& state) {
-  std::optional<fs::path> path = SimPrinterStatePath(name);
-  return path && WriteFileAtomically(*path, SimPrinterText(state));
+  return UpdateSimPrinter(name, [&](SimPrinterState& now) { now = state; });
 }

@@ -49,9 +49,8 @@ bool CommandComplete(const std::string& command) {
 }
 
 void DeliverCommand(const std::u16string& printer, DeviceTraffic& traffic) {
-  SimPrinterState state = LoadSimPrinter(printer);
-  SimAnswer answer = AnswerCommand(state, traffic.command);
-  SaveSimPrinter(printer, state);
+  SimAnswer answer;
+  UpdateSimPrinter(printer, [&](SimPrinterState& state) { answer = AnswerCommand(state, traffic.command); });
   traffic.command.clear();
   traffic.reply.reset();
   if (answer.answered) traffic.reply = Reply{std::move(answer.bytes), GetTickCount64() + answer.delayMs};

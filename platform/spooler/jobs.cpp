@@ -80,45 +80,55 @@ struct QueuedJob {
   std::optional<JobClient> client;
 };
 
-// Line: id, status, total pages, printer, document and, when known, the
-// process that queued the job. Damaged lines are skipped.
-std::vector<QueuedJob> LoadJobs() {
+// The queue file: its jobs in queue order, and the lines that do not read
+// as jobs, kept as they are when the queue is written back.
+struct Queue {
   std::vector<QueuedJob> jobs;
+  std::vector<std::string> unread;
+};
+
+// Line: id, status, total pages, printer, document and, when known, the
+// process that queued the job.
+Queue LoadQueue() {
+  Queue queue;
   const auto file = MapWindowsPath(kJobsFile);
-  if (!file) return jobs;
+  if (!file) return queue;
   const std::string text = ReadStoreFile(*file).value_or(std::string());
   for (std::string_view line : TextLines(text)) {
     const auto fields = SplitTabs(line);
-    if (fields.size() != 5 && fields.size() != 6) continue;
     const std::optional<JobClient> client = fields.size() == 6 ? ParseJobClient(fields[5]) : std::nullopt;
-    if (fields.size() == 6 && !client) continue;
-    jobs.push_back({{NumberField(fields[0]), Utf8ToUtf16(fields[3]), Utf8ToUtf16(fields[4]), NumberField(fields[1]),
-                     NumberField(fields[2])},
-                    client});
+    if (fields.size() == 5 || client) {
+      queue.jobs.push_back({{NumberField(fields[0]), Utf8ToUtf16(fields[3]), Utf8ToUtf16(fields[4]),
+                             NumberField(fields[1]), NumberField(fields[2])},
+                            client});
+    } else if (!line.empty()) {
+      queue.unread.emplace_back(line);
+    }
   }
-  return jobs;
+  return queue;
 }
 
-bool StoreJobs(const std::vector<QueuedJob>& jobs) {
+bool StoreQueue(const Queue& queue) {
   const auto file = MapWindowsPath(kJobsFile);
   if (!file) return false;
   std::error_code error;
   fs::create_directories(file->parent_path(), error);
   std::ostringstream out;
-  for (const auto& [job, client] : jobs) {
+  for (const auto& [job, client] : queue.jobs) {
     out << job.id << '\t' << job.status << '\t' << job.totalPages << '\t' << TextField(job.printerName) << '\t'
         << TextField(job.document);
     if (client) out << '\t' << JobClientText(*client);
     out << '\n';
   }
+  for (const std::string& line : queue.unread) out << line << '\n';
   return WriteFileAtomically(*file, out.str());
 }
 
 // The queue as it stands: the jobs of clients that ended without taking
 // their job off are left out, as the spooler deletes the job of a client
 // that died, and with the queue's lock held they leave the file too.
-std::vector<QueuedJob> LiveJobs(const QueueLock& lock) {
-  std::vector<QueuedJob> jobs = LoadJobs();
+Queue LiveQueue(const QueueLock& lock) {
+  Queue queue = LoadQueue();
   // Most jobs of a queue come from a few processes: each is looked up once.
   std::map<std::pair<pid_t, unsigned long long>, bool> endedClients;
   const auto ended = [&](const JobClient& client) {
@@ -126,10 +136,10 @@ std::vector<QueuedJob> LiveJobs(const QueueLock& lock) {
     if (fresh) known->second = JobClientEnded(client);
     return known->second;
   };
-  if (std::erase_if(jobs, [&](const QueuedJob& queued) { return queued.client && ended(*queued.client); }) > 0 &&
+  if (std::erase_if(queue.jobs, [&](const QueuedJob& queued) { return queued.client && ended(*queued.client); }) > 0 &&
       lock.Held())
-    StoreJobs(jobs);
-  return jobs;
+    StoreQueue(queue);
+  return queue;
 }
 
 JOB_INFO_2W Level2Of(const SpoolerJob& job, const SpoolerPrinter& printer, DWORD position, InfoPacker& packer) {
@@ -186,12 +196,12 @@ DWORD SpoolerAddJob(const SpoolerJob& job) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
-  std::vector<QueuedJob> jobs = LiveJobs(lock);
+  Queue queue = LiveQueue(lock);
   DWORD id = 1;
-  for (const QueuedJob& queued : jobs) id = std::max(id, queued.job.id + 1);
-  jobs.push_back({job, ThisProcessAsJobClient()});
-  jobs.back().job.id = id;
-  if (!StoreJobs(jobs)) {
+  for (const QueuedJob& queued : queue.jobs) id = std::max(id, queued.job.id + 1);
+  queue.jobs.push_back({job, ThisProcessAsJobClient()});
+  queue.jobs.back().job.id = id;
+  if (!StoreQueue(queue)) {
     SetLastError(ERROR_WRITE_FAULT);
     return 0;
   }
@@ -201,19 +211,19 @@ DWORD SpoolerAddJob(const SpoolerJob& job) {
 BOOL SpoolerRemoveJob(DWORD id) {
   const QueueLock lock;
   if (!lock.Held()) return FailWith(ERROR_ACCESS_DENIED);
-  std::vector<QueuedJob> jobs = LiveJobs(lock);
-  if (std::erase_if(jobs, [id](const QueuedJob& queued) { return queued.job.id == id; }) == 0) {
+  Queue queue = LiveQueue(lock);
+  if (std::erase_if(queue.jobs, [id](const QueuedJob& queued) { return queued.job.id == id; }) == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (!StoreJobs(jobs)) return FailWith(ERROR_WRITE_FAULT);
+  if (!StoreQueue(queue)) return FailWith(ERROR_WRITE_FAULT);
   return TRUE;
 }
 
 std::vector<SpoolerJob> SpoolerListJobs(std::u16string_view printerName) {
   const QueueLock lock;
   std::vector<SpoolerJob> jobs;
-  for (const QueuedJob& queued : LiveJobs(lock)) {
+  for (const QueuedJob& queued : LiveQueue(lock).jobs) {
     if (EqualsNoCase(queued.job.printerName, printerName)) jobs.push_back(queued.job);
   }
   return jobs;

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <map>
 #include <sstream>
 
@@ -17,6 +19,27 @@
 #include "platform/win/strings.h"
 
 namespace {
+
+// The largest numbers the console takes: a control id is an int, a system
+// command a UINT, a wait at most an hour, an item index six digits, a font
+// size 999 points and a colour three bytes (BBGGRR).
+constexpr unsigned long long kHighestControlId = INT_MAX;
+constexpr unsigned long long kHighestSystemCommand = UINT_MAX;
+constexpr unsigned long long kLongestWaitMs = 60 * 60 * 1000;
+constexpr unsigned long long kHighestItemIndex = 999999;
+constexpr unsigned long long kLargestPointSize = 999;
+constexpr unsigned long long kHighestColor = 0xFFFFFF;
+
+// A whole number in `base` from 0 to `highest`; nullopt for anything else
+// (no digits, a sign, other characters, or a number beyond `highest`, which
+// is refused rather than wrapped into another).
+std::optional<unsigned long long> NumberUpTo(std::string_view text, unsigned long long highest, int base = 10) {
+  unsigned long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || error != std::errc() || stop != end || value > highest) return std::nullopt;
+  return value;
+}
 
 std::string Quoted(std::u16string_view text) {
   std::string out = "\"";
@@ -118,9 +141,8 @@ int ItemIndex(const CWnd* control, std::u16string_view wanted) {
       }
     }
   }
-  std::string number = Utf16ToUtf8(wanted);
-  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 6) return -1;
-  return std::stoi(number);
+  const std::optional<unsigned long long> index = NumberUpTo(Utf16ToUtf8(wanted), kHighestItemIndex);
+  return index ? static_cast<int>(*index) : -1;
 }
 
 // The text argument of "type": the rest of the line, without the quotes
@@ -158,32 +180,43 @@ std::string AnswerWord(int answer) {
   return "";
 }
 
-// A command line: the command, its number (-1 when none) and the rest.
+// A command line: the command, the word after it (its number, for the
+// commands that take one) and the rest.
 struct CommandLine {
   std::string command;
-  long number = -1;
+  std::string number;
   std::string rest;
 };
 
 CommandLine ParseCommandLine(const std::string& line) {
   CommandLine parsed;
   std::istringstream words(line);
-  words >> parsed.command;
-  if (!(words >> parsed.number)) parsed.number = -1;
+  words >> parsed.command >> parsed.number;
   std::getline(words, parsed.rest);
   if (!parsed.rest.empty() && parsed.rest.front() == ' ') parsed.rest.erase(0, 1);
   return parsed;
+}
+
+// The largest number of each command that takes one.
+const std::map<std::string, unsigned long long>& NumberLimits() {
+  static const std::map<std::string, unsigned long long> limits = {
+      {"click", kHighestControlId},  {"type", kHighestControlId},       {"select", kHighestControlId},
+      {"check", kHighestControlId},  {"uncheck", kHighestControlId},    {"scroll", kHighestControlId},
+      {"draw", kHighestControlId},   {"sysmenu", kHighestSystemCommand}, {"wait", kLongestWaitMs},
+  };
+  return limits;
 }
 
 // A line as the transcript shows it: what is typed into a password box is
 // masked as the box itself shows it.
 std::string EchoedLine(const CDialog& dialog, const std::string& line) {
   CommandLine parsed = ParseCommandLine(line);
-  if (parsed.command != "type" || parsed.number < 0) return line;
-  auto* edit = dynamic_cast<const CEdit*>(dialog.GetDlgItem(static_cast<int>(parsed.number)));
+  const std::optional<unsigned long long> id = NumberUpTo(parsed.number, kHighestControlId);
+  if (parsed.command != "type" || !id) return line;
+  auto* edit = dynamic_cast<const CEdit*>(dialog.GetDlgItem(static_cast<int>(*id)));
   if (!edit || !edit->GetPasswordChar()) return line;
   size_t typed = TextArgument(parsed.rest).size();
-  return "type " + std::to_string(parsed.number) + " " + Utf16ToUtf8(std::u16string(typed, edit->GetPasswordChar()));
+  return "type " + std::to_string(*id) + " " + Utf16ToUtf8(std::u16string(typed, edit->GetPasswordChar()));
 }
 
 // One control as the dialog's listing shows it, with its id and state.
@@ -198,7 +231,7 @@ constexpr const char* kHelp =
     "commands: click <id> | type <id> <text> | select <id> <item or index> | check <id> | uncheck <id>\n"
     "          scroll <id> lineup|linedown|pageup|pagedown|thumb|end | draw <id> <file.ppm>\n"
     "          check <list id> <row text or index> | uncheck <list id> <row text or index>\n"
-    "          enter | escape | close | sysmenu <command> | wait <ms> | show | help\n";
+    "          enter | escape | close | sysmenu <command> | wait <ms, up to 3600000> | show | help\n";
 
 const std::map<std::string, int>& ScrollWords() {
   static const std::map<std::string, int> words = {{"lineup", SB_LINEUP},     {"linedown", SB_LINEDOWN},
@@ -314,9 +347,12 @@ bool ConsoleHost::ChooseFont(CHOOSEFONTW& request) {
       }
       inFace = false;
       if (word.starts_with("SIZE=")) {
-        points = std::atoi(word.c_str() + 5);
+        const std::optional<unsigned long long> size = NumberUpTo(std::string_view(word).substr(5), kLargestPointSize);
+        points = size ? static_cast<INT>(*size) : 0;
       } else if (word.starts_with("COLOR=")) {
-        color = static_cast<COLORREF>(std::strtoul(word.c_str() + 6, nullptr, 16));
+        const std::optional<unsigned long long> bgr = NumberUpTo(std::string_view(word).substr(6), kHighestColor, 16);
+        good = good && bgr.has_value();
+        if (bgr) color = static_cast<COLORREF>(*bgr);
       } else if (word == "bold") {
         chosen.lfWeight = FW_BOLD;
       } else if (word == "italic") {
@@ -331,7 +367,7 @@ bool ConsoleHost::ChooseFont(CHOOSEFONTW& request) {
     }
     if (!face.empty()) CopyTerminated(std::u16string_view(Utf8ToUtf16(face)), chosen.lfFaceName, LF_FACESIZE);
     if (!good || points <= 0 || chosen.lfFaceName[0] == 0) {
-      out_ << "name the face and a size, e.g. FACE=Arial SIZE=72 bold\n";
+      out_ << "name the face and a size of 1 to 999 points, e.g. FACE=Arial SIZE=72 bold\n";
       continue;
     }
     chosen.lfHeight = -MulDiv(points, 96, 72);
@@ -355,11 +391,21 @@ void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
     if (command != "enter") PressEscape(dialog);
     return;
   }
-  if (parsed.number < 0) {
+  if (parsed.number.empty() || parsed.number.find_first_not_of("0123456789") != std::string::npos) {
     out_ << "unknown command or missing number; type help\n";
     return;
   }
-  long number = parsed.number;
+  const auto limit = NumberLimits().find(command);
+  if (limit == NumberLimits().end()) {
+    out_ << "unknown command; type help\n";
+    return;
+  }
+  const std::optional<unsigned long long> parsedNumber = NumberUpTo(parsed.number, limit->second);
+  if (!parsedNumber) {
+    out_ << command << " takes a number from 0 to " << limit->second << ", not " << parsed.number << "\n";
+    return;
+  }
+  const unsigned long long number = *parsedNumber;
   const std::string& rest = parsed.rest;
   int id = static_cast<int>(number);
   InputResult result = InputResult::NotApplicable;
@@ -384,12 +430,9 @@ void ConsoleHost::Execute(CDialog& dialog, const std::string& line) {
     result = DrawToFile(dialog, id, rest, out_);
   } else if (command == "sysmenu") {
     result = ChooseSystemCommand(dialog, static_cast<UINT>(number));
-  } else if (command == "wait") {
+  } else {  // "wait", the last command of the table
     AdvanceTimers(static_cast<DWORD>(number));
     result = InputResult::Done;
-  } else {
-    out_ << "unknown command; type help\n";
-    return;
   }
   std::string problem = ResultText(result, id);
   if (!problem.empty()) out_ << problem << "\n";

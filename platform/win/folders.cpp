@@ -16,6 +16,9 @@ constexpr std::u16string_view kWindows = u"C:\\Windows";
 constexpr std::u16string_view kSystem = u"C:\\Windows\\System32";
 constexpr std::u16string_view kTemp = u"C:\\Windows\\Temp\\";
 constexpr std::u16string_view kDriverStore = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3";
+// Where the machine keeps its logs and its state, there on every machine.
+constexpr std::u16string_view kStateFolders[] = {u"C:\\Windows\\Logs", u"C:\\Windows\\System32\\config\\devices",
+                                                 u"C:\\Windows\\System32\\spool\\state"};
 
 struct KnownFolder {
   int csidl;
@@ -74,6 +77,7 @@ HRESULT CopyFolderPath(int csidl, Char* out, HRESULT missing) {
 
 std::vector<std::u16string> StandardFolders() {
   std::vector<std::u16string> folders{std::u16string(kTemp), std::u16string(kDriverStore)};
+  folders.insert(folders.end(), std::begin(kStateFolders), std::end(kStateFolders));
   for (const KnownFolder& f : kKnownFolders) folders.emplace_back(f.path);
   return folders;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
+#include "platform/win/sim/state_lock.h"
 #include "platform/win/sim/system_file.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
@@ -10,10 +11,18 @@ namespace {
 
 std::filesystem::path WindowsFile() { return MachineRoot() / "windows.txt"; }
 
-void SaveWindows(const std::vector<std::u16string>& titles) {
+// The titles changed under the machine's lock, read, changed and written in
+// one hold: two devices plugged in at once open two windows.
+template <class Change>
+bool ChangeWindows(Change change) {
+  StateLock lock(MachineRoot(), "windows");
+  if (!lock.Held()) return false;
+  std::vector<std::u16string> titles = OtherProgramWindows();
+  if (!change(titles)) return false;
   std::string text;
   for (const std::u16string& title : titles) text += Utf16ToUtf8(title) + "\n";
   WriteFileAtomically(WindowsFile(), text);
+  return true;
 }
 
 }  // namespace
@@ -27,17 +36,18 @@ std::vector<std::u16string> OtherProgramWindows() {
 
 void OpenOtherProgramWindow(std::u16string_view title) {
   if (!FitsOneLine(title)) return;
-  std::vector<std::u16string> titles = OtherProgramWindows();
-  titles.emplace_back(title);
-  SaveWindows(titles);
+  ChangeWindows([&](std::vector<std::u16string>& titles) {
+    titles.emplace_back(title);
+    return true;
+  });
 }
 
 bool CloseOtherProgramWindow(size_t index) {
-  std::vector<std::u16string> titles = OtherProgramWindows();
-  if (index >= titles.size()) return false;
-  titles.erase(titles.begin() + static_cast<std::ptrdiff_t>(index));
-  SaveWindows(titles);
-  return true;
+  return ChangeWindows([&](std::vector<std::u16string>& titles) {
+    if (index >= titles.size()) return false;
+    titles.erase(titles.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+  });
 }
 
 std::u16string NewHardwareWindowTitle() {

@@ -1,5 +1,7 @@
 #include "platform/win/sim/record_file.h"
 
+#include <algorithm>
+
 #include "platform/win/strings.h"
 
 namespace {
@@ -22,11 +24,13 @@ std::optional<std::string_view> KeyOf(std::string_view line) {
   return entry ? std::optional(entry->key) : std::nullopt;
 }
 
-const std::string* FieldIn(const TextRecord& record, std::string_view key) {
+// The fields of one key, in order.
+std::vector<std::string> FieldsIn(const TextRecord& record, std::string_view key) {
+  std::vector<std::string> values;
   for (const auto& [k, v] : record) {
-    if (k == key) return &v;
+    if (k == key) values.push_back(v);
   }
-  return nullptr;
+  return values;
 }
 
 // The line of an entry with its value replaced, laid out as it was. A value
@@ -40,6 +44,11 @@ std::string WithValue(std::string_view line, const KeyValue& entry, std::string_
 }
 
 }  // namespace
+
+void RecordFile::SetValue(Line& line, std::string_view value) {
+  const std::string content = line.content;
+  line.content = WithValue(content, *SplitKeyValue(content), value);
+}
 
 RecordFile::RecordFile(std::string_view text) : byteOrderMark_(ByteOrderMark(text)) {
   for (const EndedLine& line : LinesWithEnds(text)) lines_.push_back({std::string(line.content), std::string(line.end)});
@@ -56,6 +65,14 @@ RecordFile::RecordFile(std::string_view text) : byteOrderMark_(ByteOrderMark(tex
   }
 }
 
+RecordFile RecordFile::OneRecord(std::string_view text) {
+  RecordFile file(text);
+  file.oneRecord_ = true;
+  file.sections_.clear();
+  if (!file.lines_.empty()) file.sections_.push_back(Section{"", 0, file.lines_.size() - 1, false});
+  return file;
+}
+
 std::vector<const RecordFile::Section*> RecordFile::SectionsOf(std::string_view kind) const {
   std::vector<const Section*> found;
   for (const Section& section : sections_) {
@@ -68,7 +85,7 @@ std::vector<TextRecord> RecordFile::Records(std::string_view kind) const {
   std::vector<TextRecord> records;
   for (const Section* section : SectionsOf(kind)) {
     TextRecord& record = records.emplace_back();
-    for (size_t i = section->header + 1; i <= section->last; ++i) {
+    for (size_t i = FirstEntryLine(*section); i <= section->last; ++i) {
       if (const std::optional<KeyValue> entry = SplitKeyValue(lines_[i].content)) {
         record.emplace_back(entry->key, entry->value);
       }
@@ -77,45 +94,93 @@ std::vector<TextRecord> RecordFile::Records(std::string_view kind) const {
   return records;
 }
 
-UnreadableLine RecordFile::LineOf(std::string_view kind, size_t index, std::string_view key) const {
+std::vector<std::string> RecordFile::LinesOutside(std::string_view kind) const {
+  std::vector<bool> read(lines_.size(), false);
+  for (const Section* section : SectionsOf(kind)) {
+    if (section->headed) read[section->header] = true;
+    for (size_t i = FirstEntryLine(*section); i <= section->last; ++i) read[i] = KeyOf(lines_[i].content).has_value();
+  }
+  std::vector<std::string> outside;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (!read[i] && !Blank(lines_[i].content)) outside.push_back(lines_[i].content);
+  }
+  return outside;
+}
+
+UnreadableLine RecordFile::LineOf(std::string_view kind, size_t index, std::string_view key, size_t occurrence) const {
   const std::vector<const Section*> sections = SectionsOf(kind);
   if (index >= sections.size()) return {};
   const Section& section = *sections[index];
-  for (size_t i = section.header + 1; i <= section.last; ++i) {
+  for (size_t i = FirstEntryLine(section); i <= section.last; ++i) {
     const std::optional<std::string_view> found = KeyOf(lines_[i].content);
-    if (found && EqualsNoCase(*found, key)) return {i + 1, lines_[i].content};
+    if (found && EqualsNoCase(*found, key) && occurrence-- == 0) return {i + 1, lines_[i].content};
   }
   return {section.header + 1, lines_[section.header].content};
 }
 
+// A record's lines while a rewrite changes them: which of them stay, and
+// the new lines that go after each.
+struct RecordFile::Edit {
+  std::vector<Line> lines;
+  size_t first = 0;      // of its entries
+  size_t lastEntry = 0;  // where a new key goes
+  std::vector<bool> kept;
+  std::vector<std::vector<std::string>> added;
+
+  // The key's fields as read and as they are now, onto the key's lines in
+  // order.
+  void ApplyKey(const std::string& key, const std::vector<std::string>& read, const std::vector<std::string>& now) {
+    std::vector<size_t> at;
+    for (size_t i = first; i < lines.size(); ++i) {
+      const std::optional<std::string_view> found = KeyOf(lines[i].content);
+      if (found && EqualsNoCase(*found, key)) at.push_back(i);
+    }
+    for (size_t n = 0; n < now.size(); ++n) {
+      if (n < read.size() && read[n] == now[n]) continue;
+      if (n < at.size()) SetValue(lines[at[n]], now[n]);
+      else added[at.empty() ? lastEntry : at.back()].push_back(key + "=" + now[n]);
+    }
+    const bool unreadFollow = at.size() > read.size();
+    for (size_t n = now.size(); n < read.size() && n < at.size(); ++n) {
+      if (unreadFollow) SetValue(lines[at[n]], "");
+      else kept[at[n]] = false;
+    }
+  }
+
+  void Append(std::string& out) const {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string end = lines[i].end;
+      // Added lines are ended as the line they follow, which may have been
+      // the text's last, with no line feed.
+      if (!added[i].empty() && !end.ends_with('\n')) end += '\n';
+      if (kept[i]) out += lines[i].content + end;
+      for (const std::string& line : added[i]) out += line + end;
+    }
+  }
+};
+
 void RecordFile::AppendRecord(const Section& section, const Rewrite& rewrite, std::string& out) const {
-  std::vector<Line> lines(lines_.begin() + static_cast<std::ptrdiff_t>(section.header),
-                          lines_.begin() + static_cast<std::ptrdiff_t>(section.last) + 1);
-  // New lines go after the record's last entry, before its blank lines.
-  size_t lastEntry = 0;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    if (KeyOf(lines[i].content)) lastEntry = i;
+  Edit edit;
+  edit.lines.assign(lines_.begin() + static_cast<std::ptrdiff_t>(section.header),
+                    lines_.begin() + static_cast<std::ptrdiff_t>(section.last) + 1);
+  edit.first = FirstEntryLine(section) - section.header;
+  // New keys go after the record's last entry, before its blank lines; in a
+  // record without entries, after its header, or at the end of a file of one
+  // record.
+  edit.lastEntry = section.headed ? 0 : edit.lines.size() - 1;
+  for (size_t i = edit.first; i < edit.lines.size(); ++i) {
+    if (KeyOf(edit.lines[i].content)) edit.lastEntry = i;
   }
-  for (const auto& [key, value] : rewrite.after) {
-    const std::string* before = FieldIn(rewrite.before, key);
-    if (before != nullptr && *before == value) continue;
-    auto line = lines.begin() + 1;
-    std::optional<KeyValue> entry;
-    for (; line != lines.end(); ++line) {
-      entry = SplitKeyValue(line->content);
-      if (entry && EqualsNoCase(entry->key, key)) break;
+  edit.kept.assign(edit.lines.size(), true);
+  edit.added.resize(edit.lines.size());
+  std::vector<std::string> keys;
+  for (const TextRecord* fields : {&rewrite.after, &rewrite.before}) {
+    for (const auto& field : *fields) {
+      if (std::find(keys.begin(), keys.end(), field.first) == keys.end()) keys.push_back(field.first);
     }
-    if (line != lines.end()) {
-      line->content = WithValue(line->content, *entry, value);
-      continue;
-    }
-    // Ended as the line it follows is, which may have been the text's last,
-    // with no line feed.
-    if (!lines[lastEntry].end.ends_with('\n')) lines[lastEntry].end += '\n';
-    const std::string end = lines[lastEntry].end;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(++lastEntry), Line{key + "=" + value, end});
   }
-  for (const Line& line : lines) out += line.content + line.end;
+  for (const std::string& key : keys) edit.ApplyKey(key, FieldsIn(rewrite.before, key), FieldsIn(rewrite.after, key));
+  edit.Append(out);
 }
 
 std::string RecordFile::Rewritten(std::string_view kind, const std::vector<Rewrite>& records) const {
@@ -141,10 +206,12 @@ std::string RecordFile::Rewritten(std::string_view kind, const std::vector<Rewri
     out += lines_[i].content + lines_[i].end;
   }
   for (const Rewrite* rewrite : added) {
-    StartNewSection(out);
-    out += "[" + std::string(kind) + "]\n";
+    if (!oneRecord_) {
+      StartNewSection(out);
+      out += "[" + std::string(kind) + "]\n";
+    }
     for (const auto& [key, value] : rewrite->after) out += key + "=" + value + "\n";
-    out += '\n';
+    if (!oneRecord_) out += '\n';
   }
   return byteOrderMark_ + out;
 }

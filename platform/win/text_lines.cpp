@@ -76,6 +76,14 @@ std::string RecordField(const TextRecord& record, std::string_view key) {
   return {};
 }
 
+std::vector<std::string> RecordValues(const TextRecord& record, std::string_view key) {
+  std::vector<std::string> values;
+  for (const auto& [k, v] : record) {
+    if (EqualsNoCase(k, key)) values.push_back(v);
+  }
+  return values;
+}
+
 bool FitsOneLine(std::u16string_view text) { return text.find_first_of(u"\r\n") == std::u16string_view::npos; }
 
 std::optional<std::u16string> StoredName(std::string_view bytes) {

@@ -74,6 +74,22 @@ class UnbandedPageTest : public ::testing::Test {
     return OEMSendPage(&host.surface);
   }
 
+  // Draws the surface and runs the page's image processing on it, from the
+  // paper's printable page onto the zoom paper's, with the stored record.
+  BOOL ProcessPage(LONG cx, LONG cy, const Drawing& black, int paper, int zoomPaper) {
+    host.device.SetPrivateDevmode(oem);
+    Draw(cx, cy, black);
+    UnbandedPage page;
+    page.pso = &host.surface;
+    page.pdevobj = &host.device.devobj;
+    page.capacity = host.surface.cjBits;
+    page.paper = paper;
+    page.zoomPaper = zoomPaper;
+    page.oem = ReadPrivateDevmode(&host.device.devobj);
+    page.headers = OneBitSurfaceHeaders(cx, cy);
+    return ImageProcessing(page, host.bits.data(), 1);
+  }
+
   std::vector<JobRecord> Records() {
     stream = host.device.Stream();
     const ParsedJobStream parsed = ParseJobStream(stream);
@@ -370,21 +386,35 @@ TEST_F(UnbandedPageTest, ZoomPaperA5ForAnA4PageFitsThePage) {
   dm.dmPaperLength = 2970;
   dm.dmPrintQuality = dm.dmYResolution = 300;
   oem.ZoomOptions = 1;
-  host.device.SetPrivateDevmode(oem);
   const Drawing marks = [](LONG x, LONG y) { return (2 * x + y) % 89 == 0 || InBlock(x, y, 48, 148, 51, 91); };
-  Draw(2480, 3508, marks);
-  UnbandedPage page;
-  page.pso = &host.surface;
-  page.pdevobj = &host.device.devobj;
-  page.capacity = host.surface.cjBits;
-  page.paper = 0;      // A4
-  page.zoomPaper = 2;  // A5
-  page.oem = ReadPrivateDevmode(&host.device.devobj);
-  page.headers = OneBitSurfaceHeaders(2480, 3508);
-  ASSERT_TRUE(ImageProcessing(page, host.bits.data(), 1));
+  ASSERT_TRUE(ProcessPage(2480, 3508, marks, 0, 2));  // A4 onto A5
   EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomRatio, 69);
   const ZoomedPage zoomed{48, 51, 2380, 3407, 1642, 2380, 69, 0, 28};
   EXPECT_EQ(Differing(OnePage(), 1664, 2380, ZoomedDrawing(zoomed, marks)), 0u);
+}
+
+// A page of no known paper, 2380 x 3403 at 300 dpi, zoomed onto A4 (2380 x
+// 3407) at 100 %: its height rounded up to whole bytes, 3408, is more than
+// A4's, yet no row is left out, the zoom reads no row past the page's 3403,
+// and the page keeps its top: all of its rows lie from the paper's bottom,
+// the four rows above them white.
+TEST_F(UnbandedPageTest, AZoomWhoseRoundedHeightPassesThePaperKeepsThePagesTop) {
+  DEVMODEW& dm = host.device.devmode;
+  dm.dmPrintQuality = dm.dmYResolution = 300;
+  oem.ZoomOptions = 1;
+  oem.ZoomRatio = 100;
+  // The page's top and bottom rows, its first and last columns, and a slant.
+  const Drawing marks = [](LONG x, LONG y) { return y == 0 || y == 3402 || x == 0 || x == 2379 || (x + y) % 53 == 0; };
+  // Paper 27 has no printable size, so the surface is the page; onto A4.
+  ASSERT_TRUE(ProcessPage(2380, 3403, marks, 27, 0));
+  EXPECT_EQ(ReadPrivateDevmode(&host.device.devobj).ZoomRatio, 100);
+  const ZoomedPage zoomed{0, 0, 2380, 3403, 2380, 3407, 100, 0, 0};
+  const BilevelImage printed = OnePage();
+  EXPECT_EQ(Differing(printed, 2400, 3407, ZoomedDrawing(zoomed, marks)), 0u);  // rows of 300 bytes
+  for (unsigned long x = 0; x < 2380; ++x) {
+    EXPECT_FALSE(printed.Black(x, 3)) << x;  // above the page
+    ASSERT_TRUE(printed.Black(x, 4)) << x;   // the page's top row
+  }
 }
 
 // Four tiles: upper left, upper right, lower left, lower right of a portrait

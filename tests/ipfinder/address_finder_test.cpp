@@ -49,6 +49,7 @@ TEST_F(AddressFinder, SearchesOnceAndRetriesTheOnlineQueryWhileNothingIsFound) {
     Calls calls;
     Pauses pauses;
     std::string failure;  // the start of what the finder answers
+    DWORD failureError = ERROR_UNHANDLED_EXCEPTION;
   };
   const std::string query = "get_online_device";
   const std::string lacks = "the status bridge C:\\print\\net\\";
@@ -63,13 +64,24 @@ TEST_F(AddressFinder, SearchesOnceAndRetriesTheOnlineQueryWhileNothingIsFound) {
        {2000, 2000, 2000}, ""},
       {"found on the second query", "ipfinder_scripted_bridge.dll", 0, {0, 2}, {"mdns_narv", query, query}, {2000},
        ""},
-      {"discovery fails outright", "ipfinder_scripted_bridge.dll", -1, {-3, 1}, {"mdns_narv", query, query},
-       {2000}, ""},
+      // A bridge answers below 0 when its component failed or cannot be
+      // loaded: nothing was searched, or what was found was not listed.
+      {"discovery fails", "ipfinder_scripted_bridge.dll", -1, {1}, {"mdns_narv"}, {},
+       "the status component behind C:\\print\\net\\7\\NARV_STATUS.dll failed in mdns_narv: the search did not "
+       "complete and its list of printers is not up to date"},
+      {"no component to search with", "ipfinder_scripted_bridge.dll", -1, {1}, {"mdns_narv"}, {},
+       "the status bridge C:\\print\\net\\8\\NARV_STATUS.dll cannot load its status component: nothing was "
+       "searched",
+       ERROR_MOD_NOT_FOUND},
+      {"the online query fails", "ipfinder_scripted_bridge.dll", 0, {0, -1, 1}, {"mdns_narv", query, query},
+       {2000},
+       "the status component behind C:\\print\\net\\9\\NARV_STATUS.dll failed in get_online_device: the search "
+       "did not complete and its list of printers is not up to date"},
   };
   int run = 0;
   for (const Case& c : cases) {
     const std::filesystem::path runFolder = folder / std::to_string(++run);
-    TheBridgeScript() = BridgeScript{{{"mdns_narv", {c.mdns}}, {query, c.online}}, {}};
+    TheBridgeScript() = BridgeScript{{{"mdns_narv", {c.mdns}}, {query, c.online}}, {}, c.failureError};
     VirtualClock clock;
 
     EXPECT_EQ(Run(runFolder, c.bridge), c.failure) << c.what;

@@ -1,4 +1,5 @@
 #include "platform/win/memory.h"
+#include "platform/win/errors.h"
 #include "tests/status/support/bridge_folder.h"
 #include "tests/status/support/built_files.h"
 #include "tests/status/support/component_script.h"
@@ -135,17 +136,19 @@ TEST_F(Bridge, DropsTheUsbSerialString) {
 }
 
 // Whatever goes wrong in the component, no exception leaves the bridge: the
-// caller gets false, 0 or a null string.
-TEST_F(Bridge, AnyFailureInTheComponentGivesFalseZeroOrNull) {
+// caller gets false, -1 or a null string, and the last error says whether
+// the component could not be loaded or failed.
+TEST_F(Bridge, AnyFailureInTheComponentGivesFalseMinusOneOrNull) {
   struct Setup {
     const char* what;
     std::string component;
     bool raises;
+    DWORD error;
   };
   const Setup setups[] = {
-      {"component raises", kScriptedComponent, true},
-      {"no component", "", false},
-      {"other version", kScriptedComponentV2, false},
+      {"component raises", kScriptedComponent, true, ERROR_UNHANDLED_EXCEPTION},
+      {"no component", "", false, ERROR_MOD_NOT_FOUND},
+      {"other version", kScriptedComponentV2, false, ERROR_MOD_NOT_FOUND},
   };
   std::string address = "10.0.0.5";
   for (const Setup& setup : setups) {
@@ -163,9 +166,13 @@ TEST_F(Bridge, AnyFailureInTheComponentGivesFalseZeroOrNull) {
     EXPECT_FALSE(b.change_device_ip(Arg(address), Arg(address))) << setup.what;
     EXPECT_FALSE(b.check8260online(Arg(address), 1)) << setup.what;
     EXPECT_EQ(b.get_net_printer_ips(), nullptr) << setup.what;
-    EXPECT_EQ(b.get_online_device(), 0) << setup.what;
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(b.get_online_device(), -1) << setup.what;
+    EXPECT_EQ(GetLastError(), setup.error) << setup.what;
     EXPECT_EQ(b.get_snmp_status(Arg(address), Arg(address)), nullptr) << setup.what;
-    EXPECT_EQ(b.mdns_narv(), 0) << setup.what;
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(b.mdns_narv(), -1) << setup.what;
+    EXPECT_EQ(GetLastError(), setup.error) << setup.what;
     b.check_online_device();
     b.getUSBPortStr(1, 2);
     b.registerPCto8260(Arg(address));
@@ -181,6 +188,6 @@ TEST_F(Bridge, TakesTheComponentOnlyFromItsOwnFolder) {
   std::ofstream(root.path() / "network" / "printers.txt") << "10.0.0.5 VK D4710LW\n";
   ASSERT_TRUE(std::filesystem::exists(BinDir() / "D4710LW_SNMP_STATUS.dll"));
   Open("");
-  EXPECT_EQ(bridge.mdns_narv(), 0);
+  EXPECT_EQ(bridge.mdns_narv(), -1);
   EXPECT_EQ(bridge.get_net_printer_ips(), nullptr);
 }

@@ -310,6 +310,9 @@ TEST_F(DecodeJobstreamTool, JbigSizeMustAgreeWithThePagesRecords) {
        "the record RasterObject.Height=2147483648; holds no size", 22},
       {kSize32x2 + "RasterObject.Width=32;", kWhitePage32x2, "a second RasterObject.Width record in the page", 44},
       {kSize32x2 + "RasterObject.Height=7;", kWhitePage32x2, "a second RasterObject.Height record in the page", 44},
+      // The first damaged record is the one named.
+      {"RasterObject.Width=32;RasterObject.Height=x;RasterObject.Width=32;", kWhitePage32x2,
+       "the record RasterObject.Height=x; holds no size", 22},
   };
   for (const Case& c : cases) {
     const std::string data = c.raster.empty() ? "" : "RasterObject.Data#" + std::to_string(c.raster.size()) + "=" + c.raster + ";";
@@ -333,6 +336,17 @@ TEST_F(DecodeJobstreamTool, JbigSizeMustAgreeWithThePagesRecords) {
       std::filesystem::remove_all(dir_ / "pages");
     }
   }
+}
+
+// A listing that cannot be written (standard output closed or full) is a
+// failed run, not a silent one.
+TEST_F(DecodeJobstreamTool, AListingThatCannotBeWrittenFailsTheRun) {
+  const std::string job = WriteJob(kSize32x2 + "RasterObject.Data#22=" + kWhitePage32x2 + ";Event=EndOfPage;Event=EndOfJob;");
+  std::ostringstream closed;
+  closed.setstate(std::ios::badbit);
+  EXPECT_EQ(RunDecodeJobstream({job}, closed, err_), 1);
+  EXPECT_EQ(err_.str(), "decode-jobstream: cannot write the list of records to standard output\n");
+  EXPECT_EQ(Run({job}), 0) << err_.str();
 }
 
 TEST_F(DecodeJobstreamTool, FolderOrHelp) {

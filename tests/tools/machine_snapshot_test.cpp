@@ -2,12 +2,15 @@
 // left out, and which lines a change adds and removes.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "platform/win/files.h"
@@ -17,10 +20,13 @@
 #include "platform/win/sim/testing.h"
 #include "platform/win/strings.h"
 #include "tests/platform/devices/support/driver_package.h"
+#include "tools/machine/snapshot_files.h"
 #include "tools/machine/machine_command.h"
 #include "tools/machine/snapshot.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -31,8 +37,10 @@ TEST(MachineSnapshot, FilesKeysAndRecordsOneLineEach) {
   WriteMachineFile(u"C:\\Data\\a.txt", "a");  // FNV-1a of "a": af63dc4c8601ec8c
   WriteMachineFile(u"C:\\Data\\ro.txt", "");  // of nothing: cbf29ce484222325
   SetFileAttributesW(u"C:\\Data\\ro.txt", FILE_ATTRIBUTE_READONLY);
-  WriteMachineFile(u"C:\\Windows\\Logs\\setup.log", "left out");
+  WriteMachineFile(u"C:\\Windows\\Logs\\commands.log", "left out");
+  WriteMachineFile(u"C:\\Windows\\Logs\\restart.log", "left out");
   // A person's own logs and locks are theirs: only the machine's are left out.
+  WriteMachineFile(u"C:\\Windows\\Logs\\setup.log", "");
   WriteMachineFile(u"C:\\Data\\diary.log", "");
   WriteMachineFile(u"C:\\Data\\budget.lock", "");
   WriteMachineFile(u"C:\\Windows\\System32\\config\\processes.txt",
@@ -60,9 +68,12 @@ TEST(MachineSnapshot, FilesKeysAndRecordsOneLineEach) {
   // A fresh machine's spooler counts as there.
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.starts_with("service Name=Spooler "); }));
+  EXPECT_TRUE(Has(lines, "file C:\\Windows\\Logs\\setup.log cbf29ce484222325"));
+  EXPECT_TRUE(Has(lines, "folder C:\\Windows\\Logs"));
   // The registry's change above took the store's lock beside its file.
   for (const std::string& line : lines) {
-    EXPECT_EQ(line.find("Logs"), std::string::npos) << line;
+    EXPECT_EQ(line.find("commands.log"), std::string::npos) << line;
+    EXPECT_EQ(line.find("restart.log"), std::string::npos) << line;
     if (line.find(".lock") != std::string::npos) {
       EXPECT_EQ(line, "file C:\\Data\\budget.lock cbf29ce484222325");
     }
@@ -89,6 +100,140 @@ TEST(MachineSnapshot, EntriesThatAreNotFilesAreListedByTheirKind) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A link is the machine's own entry: listed by its path and where it points,
+// never followed, so that a loop cannot stop the snapshot and a link into
+// the machine's log folder is still a person's link.
+TEST(MachineSnapshot, LinksAreListedByTheirOwnPathAndNeverFollowed) {
+  ScopedMachineRoot root;
+  WriteMachineFile(u"C:\\Data\\a.txt", "a");
+  WriteMachineFile(u"C:\\Windows\\Logs\\commands.log", "");
+  const fs::path data = root.path() / "C/Data";
+  fs::create_symlink("loop", data / "loop");
+  fs::create_symlink("second", data / "first");
+  fs::create_symlink("first", data / "second");
+  fs::create_directory_symlink("..", data / "up");
+  fs::create_directories(root.path() / "C/Users/Me");
+  fs::create_directory_symlink("../../Windows/Logs", root.path() / "C/Users/Me/logs");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunMachineCommand({"snapshot"}, out, err), 0) << err.str();
+  const std::vector<std::string> lines = MachineSnapshot();
+  for (const char* line : {"link C:\\Data\\loop -> loop", "link C:\\Data\\first -> second",
+                           "link C:\\Data\\second -> first", "link C:\\Data\\up -> ..",
+                           "link C:\\Users\\Me\\logs -> ../../Windows/Logs", "file C:\\Data\\a.txt af63dc4c8601ec8c"}) {
+    EXPECT_TRUE(Has(lines, line)) << line;
+  }
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(line.starts_with("file C:\\Data\\up\\") || line.starts_with("file C:\\Users\\Me\\logs\\")) << line;
+  }
+}
+
+// Each entry is one line: a name with a line break, and a link's target,
+// are written with "%XX" for their control characters and "%".
+TEST(MachineSnapshot, NamesWithControlCharactersAreWrittenEscaped) {
+  ScopedMachineRoot root;
+  const fs::path data = root.path() / "C/Data";
+  fs::create_directories(data);
+  std::ofstream(data / "two\nlines") << "a";
+  std::ofstream(data / "100%\tsure") << "a";
+  fs::create_symlink("to\rthere", data / "link\n");
+  const std::vector<std::string> lines = MachineSnapshot();
+  EXPECT_TRUE(Has(lines, "file C:\\Data\\two%0Alines af63dc4c8601ec8c"));
+  EXPECT_TRUE(Has(lines, "file C:\\Data\\100%25%09sure af63dc4c8601ec8c"));
+  EXPECT_TRUE(Has(lines, "link C:\\Data\\link%0A -> to%0Dthere"));
+  for (const std::string& line : lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+}
+
+// The machine's state folders are listed as any other folder but for the
+// machine's own locks and logs: a person's file there, a printer's settings,
+// and the lines of the state files that no record holds.
+TEST(MachineSnapshot, TheStateFoldersAreListedButForTheMachinesOwnFiles) {
+  ScopedMachineRoot root;
+  WriteMachineFile(u"C:\\Windows\\System32\\config\\mynotes.txt", "a");
+  WriteMachineFile(u"C:\\Windows\\System32\\config\\devices\\printer-P1.txt", "Busy=1\n");
+  WriteMachineFile(u"C:\\Windows\\System32\\spool\\state\\printers.txt",
+                   "# about Lab\n[Printer]\nName=Lab\nnot a field\n\n[Notes]\nowner=me\n");
+  WriteMachineFile(u"C:\\Windows\\System32\\spool\\state\\jobs.txt", "a");
+  WriteMachineFile(u"C:\\Windows\\System32\\config\\processes.txt", "[Program]\nName=devcon\nOutcome=fail\n");
+  WriteMachineFile(u"C:\\Windows\\System32\\config\\services.txt", "; mine\n[Service]\nName=Spooler\nState=4\n");
+  WriteMachineFile(u"C:\\Windows\\System32\\config\\registry.txt",
+                   "; a note\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"N\"=dword:00000001\n[HKEY_OTHER\\Y]\n\"M\"=sz:y\n");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            0);
+  RegCloseKey(key);
+  const std::vector<std::string> lines = MachineSnapshot();
+  const std::string config = "C:\\Windows\\System32\\config\\";
+  const std::string state = "C:\\Windows\\System32\\spool\\state\\";
+  const std::vector<std::string> expected = {
+       "file " + config + "mynotes.txt af63dc4c8601ec8c", "file " + config + "devices\\printer-P1.txt c19a259fa7ec7038",
+        "file " + state + "jobs.txt af63dc4c8601ec8c", "folder C:\\Windows\\System32\\config",
+        "printer Name=Lab", "note " + state + "printers.txt # about Lab", "note " + state + "printers.txt not a field",
+        "note " + state + "printers.txt [Notes]", "note " + state + "printers.txt owner=me",
+        "note " + config + "processes.txt [Program]", "note " + config + "processes.txt Name=devcon",
+        "note " + config + "services.txt ; mine", "note " + config + "registry.txt ; a note",
+        "note " + config + "registry.txt [HKEY_OTHER\\Y]", "note " + config + "registry.txt \"M\"=sz:y",
+        "registry [HKEY_LOCAL_MACHINE\\SOFTWARE\\X] \"N\"=dword:00000001"};
+  for (const std::string& line : expected) EXPECT_TRUE(Has(lines, line)) << line;
+  for (const std::string& line : lines) {
+    // The state files are their records and notes; the locks and logs are the machine's.
+    EXPECT_FALSE(line.starts_with("file " + config + "registry.txt")) << line;
+    EXPECT_FALSE(line.starts_with("file " + state + "printers.txt")) << line;
+    EXPECT_EQ(line.find(".lock"), std::string::npos) << line;
+    EXPECT_FALSE(line.starts_with("note ") && line.find("[Printer]") != std::string::npos) << line;
+  }
+}
+
+// Root reads every folder: a person's folder that cannot be read is made by
+// another user, the machine root theirs.
+void BecomeAnotherUser(const fs::path& root) {
+  if (geteuid() != 0) return;
+  constexpr uid_t kNobody = 65534;
+  if (lchown(root.c_str(), kNobody, kNobody) != 0) std::exit(3);
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) std::exit(3);
+  }
+  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) std::exit(3);
+}
+
+// As another user: the folder and the file made unreadable, then the
+// snapshot, its status and its difference from before.
+bool SnapshotOfUnreadableEntriesFails(const fs::path& root, const std::vector<std::string>& before) {
+  BecomeAnotherUser(root);
+  fs::permissions(root / "C/Users/Me/Secret", fs::perms::none);
+  fs::permissions(root / "C/Users/Me/locked.txt", fs::perms::none);
+  std::ostringstream out, err;
+  const int status = RunMachineCommand({"snapshot"}, out, err);
+  const std::vector<std::string> after = MachineSnapshot();
+  const std::vector<std::string> expected = {
+      "- file C:\\Users\\Me\\locked.txt af63dc4c8601ec8c", "- folder C:\\Users\\Me\\Secret",
+      "+ unreadable file C:\\Users\\Me\\locked.txt", "+ unreadable folder C:\\Users\\Me\\Secret"};
+  const bool listed = Has(after, "file C:\\ProgramData\\after.txt af63dc4c8601ec8c") && !SnapshotComplete(after);
+  const std::vector<std::string> diff = SnapshotDiff(before, after);
+  if (diff != expected) {
+    for (const std::string& line : diff) std::cerr << line << "\n";
+  }
+  return status == 1 && listed && diff == expected;
+}
+
+// What cannot be read is listed as such, the rest of the listing goes on,
+// the snapshot ends with status 1, and a diff never shows what lies in an
+// unreadable folder as removed.
+TEST(MachineSnapshot, WhatCannotBeReadIsListedAsUnreadableAndTheRestGoesOn) {
+  ScopedMachineRoot root;
+  WriteMachineFile(u"C:\\Users\\Me\\Secret\\a.txt", "a");
+  WriteMachineFile(u"C:\\Users\\Me\\locked.txt", "a");
+  WriteMachineFile(u"C:\\ProgramData\\after.txt", "a");
+  const std::vector<std::string> before = MachineSnapshot();
+  ASSERT_TRUE(SnapshotComplete(before));
+  const fs::path secret = root.path() / "C/Users/Me/Secret";
+  const fs::path locked = root.path() / "C/Users/Me/locked.txt";
+  EXPECT_EXIT(std::exit(SnapshotOfUnreadableEntriesFails(root.path(), before) ? 0 : 1), ::testing::ExitedWithCode(0),
+              "");
+  std::error_code error;
+  fs::permissions(secret, fs::perms::owner_all, error);
+  fs::permissions(locked, fs::perms::owner_all, error);
+}
+
 // The snapshots are lists: a line's count matters, and a line held more
 // than once on either side says how often on each.
 TEST(MachineSnapshot, DiffComparesListsAndCountsRepeatedLines) {
@@ -104,6 +249,12 @@ TEST(MachineSnapshot, DiffComparesListsAndCountsRepeatedLines) {
       // A second window of the same title.
       {"window Found\n", "window Found\nwindow Found\n", "+ window Found (1 before, 2 after)\n"},
       {"x\nx\n", "x\nx\n", ""},
+      // What lies below a folder one side could not list is not compared;
+      // a folder of a name that only begins the same is.
+      {"folder C:\\U\\S\nfile C:\\U\\S\\a.txt 1\nfolder C:\\U\\S\\B\nfile C:\\U\\S2\\b.txt 2\n",
+       "unreadable folder C:\\U\\S\n",
+       "- file C:\\U\\S2\\b.txt 2\n- folder C:\\U\\S\n+ unreadable folder C:\\U\\S\n"},
+      {"unreadable folder C:\\U\n", "folder C:\\U\nlink C:\\U\\l -> x\n", "- unreadable folder C:\\U\n+ folder C:\\U\n"},
   };
   ScopedMachineRoot root;
   for (const Case& c : cases) {

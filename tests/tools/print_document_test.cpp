@@ -706,6 +706,74 @@ TEST_F(PrintDocument, AnInterruptedPrinterJobLeavesTheQueue) {
   EXPECT_EQ(SpoolerAddJob({0, u"D4710LW", u"next", JOB_STATUS_SPOOLING, 1}), 1u);
 }
 
+// An input that changes while it prints (here while the job waits for its
+// turn, the file opened and a PNM file read) ends the job with one line and
+// exit 1, the older output kept and no temporary left; a file put in its
+// place is not read at all: the job prints the file it opened.
+TEST_F(PrintDocument, AnInputThatChangesWhilePrintingEndsTheJob) {
+  const fs::path pnm = WritePnm('4', 1024, 1024, Marks);  // 128 KB: pages of memory beyond a half
+  const fs::path pdf = File("two.pdf");
+  std::ofstream(pdf, std::ios::binary) << PdfOfPages(595, {"0 g 72 500 200 50 re f", "0 g 72 300 200 50 re f"});
+  const auto shorten = [](const fs::path& path) { fs::resize_file(path, fs::file_size(path) / 2); };
+  const auto rewrite = [](const fs::path& path) {
+    const std::vector<uint8_t> bytes = ReadAll(path);
+    std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out).seekp(100) << "changed";
+    ASSERT_EQ(fs::file_size(path), bytes.size());
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(1));
+  };
+  const auto replace = [this](const fs::path& path) {
+    std::ofstream(File("other"), std::ios::binary) << "P4\n8 1\n\x01";
+    fs::rename(File("other"), path);
+  };
+  struct Case {
+    const char* name;
+    fs::path input;
+    std::function<void(const fs::path&)> change;
+    bool ends;
+  } cases[] = {
+      {"PNM shortened", pnm, shorten, true},
+      {"PDF shortened", pdf, shorten, true},
+      {"PDF cut to its header", pdf, [](const fs::path& path) { fs::resize_file(path, 16); }, true},
+      {"PNM rewritten in place", pnm, rewrite, true},
+      {"PNM replaced by another file", pnm, replace, false},
+  };
+  HANDLE turn = CreateMutexW(nullptr, TRUE, kJobTurnMutex);
+  ASSERT_NE(turn, nullptr);
+  const fs::path errors = File("errors.txt"), original = File("original");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::copy_file(c.input, original, fs::copy_options::overwrite_existing);
+    ReleaseMutex(turn);
+    ASSERT_EQ(Run({c.input.string(), "-o", File("unchanged.prn").string()}), 0) << err_.str();
+    ASSERT_EQ(WaitForSingleObject(turn, INFINITE), WAIT_OBJECT_0);
+    std::ofstream(Output(), std::ios::binary) << "older job";
+    fs::remove(errors);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, root_.path().c_str(), IN_CREATE), 0);
+    const pid_t job = SpawnPrintDocument({"--root", root_.path().string(), c.input.string(), "-o", Output()},
+                                         {ToolStreams::Output::Inherited, {}, errors, std::nullopt});
+    const std::string temporary = AwaitNewFile(watch, "job.prn.");
+    close(watch);
+    ASSERT_NE(temporary, "");
+    c.change(c.input);
+    ReleaseMutex(turn);
+    EXPECT_EQ(ExitStatus(job), c.ends ? 1 : 0);
+    ASSERT_EQ(WaitForSingleObject(turn, INFINITE), WAIT_OBJECT_0);
+    if (c.ends) {
+      EXPECT_EQ(ReadHostFile(errors).value_or(""),
+                "print-document: " + c.input.string() + " changed while it was printing; the job is not written\n");
+      EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+    } else {
+      EXPECT_EQ(ReadHostFile(errors).value_or(""), "");
+      EXPECT_TRUE(ReadAll(Output()) == ReadAll(File("unchanged.prn"))) << "the opened file printed";
+    }
+    EXPECT_FALSE(fs::exists(File(temporary.c_str())));
+    fs::rename(original, c.input);
+  }
+  ReleaseMutex(turn);
+  CloseHandle(turn);
+}
+
 // Two print-document processes on one machine at the same time, one printing
 // a black page and one a white page: the plug-in's jobs take turns, so each
 // job stream holds exactly its own page.

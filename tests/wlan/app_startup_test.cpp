@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/dialog.h"
 #include "platform/ui/sim/input.h"
 #include "platform/win/errors.h"
@@ -145,6 +147,50 @@ TEST_F(AppStartupTest, ChoosingAnotherLanguageRewritesDevIniAndStartsTheToolAgai
   EXPECT_EQ(language, 4);
   EXPECT_EQ(caption, u"Outil WLAN H&Q-7485 Series");
   EXPECT_EQ(tool.host.modalTemplates.size(), 2u);
+}
+
+TEST_F(AppStartupTest, ALanguageThatCannotBeStoredIsSaidSoAndTheToolStays) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakDevIni;
+    std::u16string message;  // in the language the tool runs in
+    int selection;           // the list names that language again
+  };
+  const Case cases[] = {
+      {"read-only",
+       [&] { std::filesystem::permissions(tool.Folder() / "dev.ini", std::filesystem::perms::owner_read); },
+       u"The language could not be stored: dev.ini cannot be written.", 1},
+      // The start-up check lets a folder pass, since something of that name
+      // is there; nothing can be read from it, so the tool runs in Chinese.
+      {"a folder",
+       [&] {
+         tool.Remove("dev.ini");
+         std::filesystem::create_directory(tool.Folder() / "dev.ini");
+       },
+       u"无法保存语言设置：无法写入 dev.ini。", 0},
+  };
+  for (const Case& c : cases) {
+    tool.WriteDevIni("[Language]\nWifiPrep=2\n");
+    c.breakDevIni();
+    tool.host.messageBoxes.clear();
+    bool ended = true;
+    bool restarted = true;
+    int selection = -1;
+    Start([&](CDialog& dialog) {
+      SelectItem(dialog, kLanguageList, 3);
+      ended = dialog.IsEnded();
+      restarted = static_cast<Cradio_wizardDlg&>(dialog).RestartRequested();
+      selection = static_cast<CComboBox*>(dialog.GetDlgItem(kLanguageList))->GetCurSel();
+    });
+    EXPECT_FALSE(ended) << c.what;
+    EXPECT_FALSE(restarted) << c.what;
+    EXPECT_TRUE(StartedProcesses().empty()) << c.what;
+    ASSERT_EQ(tool.host.messageBoxes.size(), 1u) << c.what;
+    EXPECT_EQ(tool.host.messageBoxes[0].text, c.message) << c.what;
+    EXPECT_EQ(selection, c.selection) << c.what;
+    std::filesystem::permissions(tool.Folder() / "dev.ini", std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(tool.Folder() / "dev.ini");
+  }
 }
 
 }  // namespace

@@ -140,6 +140,84 @@ TEST_F(DialogExchangeTest, HotspotModeShowsTheAccessPointWithFixedAddresses) {
   EXPECT_EQ(after.apAddress, "192.168.223.1");
 }
 
+TEST_F(DialogExchangeTest, ACodeTheListHasNoItemForIsShownAsItCameAndKeptByASet) {
+  for (int code : {2, 4}) {
+    printer.apAuthCode = code;
+    printer.apPassword = "secretpw1";
+    OpenWithPrinter();
+    // A second query does not add a second item.
+    ClickControl(*dialog, kHotspotRadio);
+    ClickControl(*dialog, kHotspotRadio);
+    CComboBox& list = List(kAuthList);
+    ASSERT_EQ(list.GetCount(), 3) << code;
+    EXPECT_EQ(list.GetCurSel(), 2) << code;
+    EXPECT_EQ(Text(kAuthList), std::u16string(1, static_cast<char16_t>(u'0' + code))) << code;
+    EXPECT_TRUE(Enabled(kPasswordEdit)) << code;
+
+    TypeText(*dialog, kNameEdit, u"Renamed");
+    ClickControl(*dialog, kSetButton);
+    EXPECT_EQ(Boxes().back(), u"WLAN参数已成功下发") << code;
+    SimPrinterState after = tool.Printer();
+    EXPECT_EQ(after.apName, "Renamed") << code;
+    EXPECT_EQ(after.apAuthCode, code);
+    EXPECT_EQ(after.apPassword, "secretpw1") << code;
+
+    // What the person chooses is what is sent.
+    SelectItem(*dialog, kAuthList, kAuthSelectionOpen);
+    ClickControl(*dialog, kSetButton);
+    EXPECT_EQ(tool.Printer().apAuthCode, 0) << code;
+  }
+}
+
+TEST_F(DialogExchangeTest, AnAddressTheToolCannotReadIsShownAndSentAsThePrinterHasIt) {
+  printer.apAddress = "300.168.223.1";
+  OpenWithPrinter();
+  ClickControl(*dialog, kHotspotRadio);
+  EXPECT_TRUE(static_cast<CIPAddressCtrl*>(dialog->GetDlgItem(kAddressCtrl))->IsBlank());
+  EXPECT_EQ(Text(kCurrentAddressLine), u"当前IP地址:300.168.223.1");
+  EXPECT_EQ(Text(kMaskCtrl), u"255.255.255.0");
+  TypeText(*dialog, kNameEdit, u"Renamed");
+  ClickControl(*dialog, kSetButton);
+  // The printer is sent its own address and refuses it; it is never moved to 44.168.223.1.
+  EXPECT_EQ(Boxes().back(), u"WLAN参数设置失败");
+  EXPECT_EQ(tool.Printer().apAddress, "300.168.223.1");
+  EXPECT_EQ(tool.Printer().apName, "PrinterAP");
+}
+
+TEST_F(DialogExchangeTest, AStationSetThatLeavesAnUnreadableMaskSendsItBackUntilItIsReplaced) {
+  printer.stationMask = "256.255.255.0";
+  OpenWithPrinter();
+  ClickControl(*dialog, kClientRadio);
+  EXPECT_TRUE(static_cast<CIPAddressCtrl*>(dialog->GetDlgItem(kMaskCtrl))->IsBlank());
+  EXPECT_EQ(Text(kCurrentMaskLine), u"当前子网掩码:256.255.255.0");
+  TypeText(*dialog, kPasswordEdit, u"another-password");
+  ClickControl(*dialog, kSetButton);
+  EXPECT_EQ(Boxes().back(), u"WLAN参数设置失败");
+  EXPECT_EQ(tool.Printer().stationMask, "256.255.255.0");
+
+  TypeText(*dialog, kMaskCtrl, u"255.255.255.0");
+  ClickControl(*dialog, kSetButton);
+  EXPECT_EQ(Boxes().back(), u"WLAN参数已成功下发");
+  SimPrinterState after = tool.Printer();
+  EXPECT_EQ(after.stationMask, "255.255.255.0");
+  EXPECT_EQ(after.stationPassword, "another-password");
+  EXPECT_EQ(after.stationAddress, "192.168.1.50");
+}
+
+TEST_F(DialogExchangeTest, ANetworkNamedInALegacyCodePageIsJoinedByTheBytesItWasListedWith) {
+  printer.stationMode = "D";
+  printer.networks = {"HomeNet", "Caf\xE9"};
+  OpenWithPrinter();
+  ClickControl(*dialog, kClientRadio);
+  ASSERT_EQ(List(kAccessPointList).GetCount(), 2);
+  EXPECT_EQ(List(kAccessPointList).GetLBText(1), u"Caf\uFFFD");
+  SelectItem(*dialog, kAccessPointList, 1);
+  TypeText(*dialog, kPasswordEdit, u"cafe-password");
+  ClickControl(*dialog, kSetButton);
+  EXPECT_EQ(Boxes().back(), u"WLAN参数已成功下发");
+  EXPECT_EQ(tool.Printer().stationSsid, "Caf\xE9");
+}
+
 TEST_F(DialogExchangeTest, RefusedInputIsShownAndNothingIsSent) {
   OpenWithPrinter();
   ClickControl(*dialog, kHotspotRadio);

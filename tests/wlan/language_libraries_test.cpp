@@ -36,7 +36,7 @@ void ExpectSameMarks(const std::u16string& translated, const std::u16string& eng
 
 TEST(LanguageLibraries, EachTranslatesEveryTextOfTheEnglishOne) {
   const ResourceModule english = Library("English");
-  ASSERT_EQ(english.strings.size(), 28u);
+  ASSERT_EQ(english.strings.size(), 29u);
   for (const char* language : {"Russian", "French", "Spanish", "Turkish", "Arabic"}) {
     const ResourceModule library = Library(language);
     EXPECT_EQ(library.icons, english.icons) << language;

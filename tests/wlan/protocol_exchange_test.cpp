@@ -40,7 +40,7 @@ TEST_F(QueryExchange, AccessPointReplyIsParsed) {
   AccessPointQueryResult result = QueryAccessPoint(kRigVid, kRigPid);
   ASSERT_EQ(result.status, ExchangeStatus::Done);
   EXPECT_EQ(result.params.name, u"AP\u4E2D");
-  EXPECT_EQ(result.params.authCode, 6);
+  EXPECT_EQ(result.params.authField, "6");
   EXPECT_EQ(result.params.password, u"wpa2pass");
   EXPECT_EQ(result.params.address, (IpAddress{192, 168, 223, 1}));
 }

@@ -17,6 +17,12 @@ class ScanExchange : public PrinterRig {
     SetPrinter(state);
   }
 
+  static std::vector<std::u16string> Names(const ScanResult& result) {
+    std::vector<std::u16string> names;
+    for (const ListedNetwork& network : result.networks) names.push_back(network.name);
+    return names;
+  }
+
   size_t Pauses() const {
     const auto& pauses = clock_.Sleeps();
     return static_cast<size_t>(std::count(pauses.begin(), pauses.end(), kScanPauseMs));
@@ -29,7 +35,7 @@ TEST_F(ScanExchange, ListAtOnce) {
   EXPECT_TRUE(result.printerFound);
   EXPECT_TRUE(result.listFilled);
   EXPECT_EQ(result.currentText, kTextDeviceConnected);
-  EXPECT_EQ(result.networks, (std::vector<std::u16string>{u"NetA", u"\u5BB6"}));
+  EXPECT_EQ(Names(result), (std::vector<std::u16string>{u"NetA", u"\u5BB6"}));
   EXPECT_EQ(ScanMessageText(result), kTextListRefreshed);
   EXPECT_EQ(Printer().commandsReceived, 1);
   EXPECT_EQ(Pauses(), 1u);
@@ -39,7 +45,7 @@ TEST_F(ScanExchange, FifteenScanningRepliesThenTheList) {
   Networks({"NetA"}, 15);
   ScanResult result = RunAccessPointScan(kRigVid, kRigPid);
   EXPECT_TRUE(result.listFilled);
-  EXPECT_EQ(result.networks, (std::vector<std::u16string>{u"NetA"}));
+  EXPECT_EQ(Names(result), (std::vector<std::u16string>{u"NetA"}));
   EXPECT_EQ(Printer().commandsReceived, 16);
   EXPECT_EQ(Pauses(), 16u);
 }
@@ -94,11 +100,17 @@ TEST_F(ScanExchange, DamagedListsFillOnlyWhatIsWhole) {
   // Half of the reply ends inside the second line: only "A" is whole.
   ScanResult result = RunAccessPointScan(kRigVid, kRigPid);
   EXPECT_TRUE(result.listFilled);
-  EXPECT_EQ(result.networks, (std::vector<std::u16string>{u"A"}));
+  EXPECT_EQ(Names(result), (std::vector<std::u16string>{u"A"}));
 
   Script({"oversized"});
   result = RunAccessPointScan(kRigVid, kRigPid);
-  EXPECT_EQ(result.networks, (std::vector<std::u16string>{u"A", std::u16string(30, u'B')}));
+  EXPECT_EQ(Names(result), (std::vector<std::u16string>{u"A", std::u16string(30, u'B')}));
+}
+
+TEST_F(ScanExchange, AZeroByteInANameEndsOnlyThatName) {
+  Networks({std::string("Ne\0t", 4), "Cafe"}, 0);
+  ScanResult result = RunAccessPointScan(kRigVid, kRigPid);
+  EXPECT_EQ(result.networks, (std::vector<ListedNetwork>{{u"Ne", "Ne"}, {u"Cafe", "Cafe"}}));
 }
 
 TEST_F(ScanExchange, NoPrinterNoScan) {

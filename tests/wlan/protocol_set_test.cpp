@@ -6,6 +6,7 @@
 #include "platform/win/profile.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
+#include "platform/win/strings.h"
 #include "protocol_test_rig.h"
 #include "wlan/result_store.h"
 #include "wlan/wifi_protocol.h"
@@ -25,11 +26,13 @@ class SetExchange : public PrinterRig {
   }
 
   static StationSettings Station(bool staticAddress) {
-    return {u"Home?Net", u"pass;word", staticAddress, {192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}};
+    return {"Home?Net", u"pass;word", staticAddress, IpAddress{192, 168, 1, 20}, IpAddress{255, 255, 255, 0},
+            IpAddress{192, 168, 1, 1}};
   }
 
   static AccessPointSettings AccessPoint() {
-    return {u"Lab", kAuthSelectionWpa2, u"wpa2pass", {192, 168, 9, 1}, {255, 255, 255, 0}, {192, 168, 9, 1}};
+    return {u"Lab",          kAuthSelectionWpa2,           u"wpa2pass", IpAddress{192, 168, 9, 1}, IpAddress{255, 255, 255, 0},
+            IpAddress{192, 168, 9, 1}, {}};
   }
 
   static std::optional<std::string> ResultFile() { return ReadHostFile(*MapWindowsPath(kResultFile)); }
@@ -111,13 +114,23 @@ TEST_F(SetExchange, FailuresStoreNothing) {
 TEST_F(SetExchange, NamesBeyondAsciiReachThePrinterAndComeBackTheSame) {
   for (const std::u16string ssid : {u"Caf\u00E9", u"\u0100-Net", u"Cat \U0001F408"}) {
     StationSettings station = Station(false);
-    station.ssid = ssid;
+    station.ssid = Utf16ToUtf8(ssid);
     ASSERT_EQ(SetStationParams(kRigVid, kRigPid, station).status, SetStatus::Succeeded);
     StationQueryResult query = QueryStation(kRigVid, kRigPid);
     ASSERT_EQ(query.status, ExchangeStatus::Done);
     EXPECT_EQ(query.params.ssid, ssid);
   }
   EXPECT_EQ(Printer().stationSsid, "Cat \xF0\x9F\x90\x88");
+}
+
+TEST_F(SetExchange, ANetworkNamedInALegacyCodePageIsJoinedByItsListedBytes) {
+  SimPrinterState printer = Printer();
+  printer.networks = {"Caf\xE9"};
+  SetPrinter(printer);
+  StationSettings station = Station(false);
+  station.ssid = "Caf\xE9";
+  ASSERT_EQ(SetStationParams(kRigVid, kRigPid, station).status, SetStatus::Succeeded);
+  EXPECT_EQ(Printer().stationSsid, "Caf\xE9");
 }
 
 TEST_F(SetExchange, FailedWriteHasNoReason) {
@@ -134,10 +147,14 @@ TEST_F(SetExchange, RefusedInputSendsNothing) {
   shortPassword.password = u"1234567";
   EXPECT_EQ(SetStationParams(kRigVid, kRigPid, shortPassword).text, kTextPasswordLength);
   StationSettings longSsid = Station(true);
-  longSsid.ssid = std::u16string(100, u'\u4E2D');  // 300 bytes once encoded
+  for (int i = 0; i < 100; ++i) longSsid.ssid += "\xE4\xB8\xAD";  // 300 bytes
   SetResult result = SetStationParams(kRigVid, kRigPid, longSsid);
   EXPECT_EQ(result.status, SetStatus::Refused);
   EXPECT_EQ(result.text, kTextNameTooLong);
+  // The record would fit, but the printer's answer to the next query would not.
+  StationSettings unreadable{std::string(119, 's'),           std::u16string(63, u'p'),  true,
+                             IpAddress{192, 168, 100, 200},  IpAddress{255, 255, 255, 0}, IpAddress{192, 168, 100, 1}};
+  EXPECT_EQ(SetStationParams(kRigVid, kRigPid, unreadable).text, kTextNameTooLong);
   AccessPointSettings badName = AccessPoint();
   badName.name = u"L{b";
   EXPECT_EQ(SetAccessPointParams(kRigVid, kRigPid, badName).text, kTextNameCharacters);

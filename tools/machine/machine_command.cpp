@@ -94,8 +94,11 @@ int RunMachineCommand(const std::vector<std::string>& words, std::ostream& out, 
   }
   if (command == "registry" && words.size() == 2) return ShowRegistry(words[1], out, err);
   if (command == "snapshot" && words.size() == 1) {
-    for (const std::string& line : MachineSnapshot()) out << line << '\n';
-    return 0;
+    const std::vector<std::string> lines = MachineSnapshot();
+    for (const std::string& line : lines) out << line << '\n';
+    if (SnapshotComplete(lines)) return 0;
+    err << "machine: some entries could not be read; they are listed as unreadable\n";
+    return 1;
   }
   if (command == "diff" && words.size() == 3) return ShowDiff(words[1], words[2], out, err);
   if (command == "uninstall" && words.size() == 2) return Uninstall(words[1], err);

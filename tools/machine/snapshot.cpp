@@ -1,112 +1,23 @@
 #include "tools/machine/snapshot.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
-#include <iomanip>
 #include <map>
-#include <sstream>
 
-#include "platform/win/files.h"
 #include "platform/win/registry/sim/registry_sim.h"
 #include "platform/win/services/sim/services_sim.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
+#include "platform/win/sim/record_file.h"
 #include "platform/win/sim/text_lines.h"
-#include "platform/win/strings.h"
+#include "tools/machine/snapshot_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The state files under drive C: that are shown as their records, and the
-// folders left out. The registry and the services are read as the machine
-// has them, so that a fresh machine's defaults count as there.
-struct StateFile {
-  const char* path;  // under the root
-  const char* kind;  // the record header, without brackets
-  const char* label;
-};
-constexpr StateFile kStateFiles[] = {
-    {"C/Windows/System32/config/processes.txt", "Process", "process"},
-    {"C/Windows/System32/config/devices/devices.txt", "Device", "device"},
-    {"C/Windows/System32/config/devices/hardware.txt", "Device", "hardware"},
-    {"C/Windows/System32/spool/state/printers.txt", "Printer", "printer"},
-    {"C/Windows/System32/spool/state/ports.txt", "Port", "port"},
-    {"C/Windows/System32/spool/state/forms.txt", "Form", "form"},
-};
-constexpr const char* kLeftOutFolders[] = {"C/Windows/System32/config", "C/Windows/System32/spool/state",
-                                           "C/Windows/Logs"};
 // Fields that change from run to run without the machine changing.
 constexpr const char* kVolatileFields[] = {"Id", "PendingSince", "DevInst"};
-
-std::string Hash(const std::string& bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  std::ostringstream text;
-  text << std::hex << std::setw(16) << std::setfill('0') << hash;
-  return text.str();
-}
-
-// By path only: a person's own "diary.log" or "budget.lock" is theirs.
-bool LeftOut(const fs::path& relative) {
-  const std::string text = relative.generic_string();
-  return std::any_of(std::begin(kLeftOutFolders), std::end(kLeftOutFolders),
-                     [&](const char* folder) { return text == folder || text.starts_with(std::string(folder) + "/"); });
-}
-
-// An entry that is neither a file nor a folder, by its kind: opening a
-// FIFO would wait for a writer, and a link is the machine's own entry, not
-// what it points at.
-std::string OtherEntryLine(const fs::path& path, fs::file_type type, const std::string& windows) {
-  switch (type) {
-    case fs::file_type::symlink: {
-      std::error_code error;
-      return "link " + windows + " -> " + fs::read_symlink(path, error).string();
-    }
-    case fs::file_type::fifo:
-      return "fifo " + windows;
-    case fs::file_type::socket:
-      return "socket " + windows;
-    case fs::file_type::block:
-      return "block-device " + windows;
-    case fs::file_type::character:
-      return "character-device " + windows;
-    default:
-      return "unknown " + windows;
-  }
-}
-
-void AddFiles(const fs::path& root, std::vector<std::string>& lines) {
-  const fs::path drive = root / "C";
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(drive, error); !error && it != fs::recursive_directory_iterator();
-       it.increment(error)) {
-    const fs::path relative = fs::relative(it->path(), root);
-    if (LeftOut(relative)) {
-      if (it->is_directory()) it.disable_recursion_pending();
-      continue;
-    }
-    const std::string windows = Utf16ToUtf8(HostPathToWindows(it->path()));
-    std::error_code statusError;
-    const fs::file_status status = it->symlink_status(statusError);
-    if (fs::is_directory(status)) {
-      lines.push_back("folder " + windows);
-      continue;
-    }
-    if (!fs::is_regular_file(status)) {
-      lines.push_back(OtherEntryLine(it->path(), status.type(), windows));
-      continue;
-    }
-    const DWORD attributes = GetFileAttributesW(HostPathToWindows(it->path()).c_str());
-    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    lines.push_back("file " + windows + " " + Hash(ReadHostFile(it->path()).value_or("")) +
-                    (readOnly ? " read-only" : ""));
-  }
-}
 
 // Each key a line, each value (and the key's access list) a line under its
 // key's name.
@@ -136,6 +47,25 @@ void AddRecords(const std::string& text, const char* kind, const char* label, st
   }
 }
 
+// A state file's records, and the lines they do not account for (a person's
+// notes, sections the machine does not read) as "note <file> <line>".
+void AddStateFile(const fs::path& root, const RecordStateFile& file, std::vector<std::string>& lines) {
+  const fs::path path = root / file.path;
+  std::error_code error;
+  const bool regular = fs::is_regular_file(path, error);
+  const std::optional<std::string> text = regular ? ReadHostFile(path) : std::string();
+  if (!text) {
+    lines.push_back("unreadable file " + SnapshotPath(file.path));
+    return;
+  }
+  using Reader = RecordStateFile::Reader;
+  if (file.reader == Reader::Registry) AddRegistry(lines);
+  else AddRecords(file.reader == Reader::Services ? ServicesToText(LoadServices()) : *text, file.kind, file.label, lines);
+  const std::vector<std::string> notes =
+      file.reader == Reader::Registry ? RegistryUnreadLines(*text) : RecordFile(*text).LinesOutside(file.kind);
+  for (const std::string& note : notes) lines.push_back("note " + SnapshotPath(file.path) + " " + SnapshotText(note));
+}
+
 void AddWindows(const fs::path& root, std::vector<std::string>& lines) {
   const std::string text = ReadStoreFile(root / "windows.txt").value_or("");
   for (const std::string_view title : TextLines(text)) lines.push_back("window " + std::string(title));
@@ -146,12 +76,8 @@ void AddWindows(const fs::path& root, std::vector<std::string>& lines) {
 std::vector<std::string> MachineSnapshot() {
   const fs::path root = MachineRoot();
   std::vector<std::string> lines;
-  AddFiles(root, lines);
-  AddRegistry(lines);
-  AddRecords(ServicesToText(LoadServices()), "Service", "service", lines);
-  for (const StateFile& file : kStateFiles) {
-    AddRecords(ReadStoreFile(root / file.path).value_or(""), file.kind, file.label, lines);
-  }
+  AddDriveEntries(root, lines);
+  for (const RecordStateFile& file : kRecordStateFiles) AddStateFile(root, file, lines);
   AddWindows(root, lines);
   std::sort(lines.begin(), lines.end());
   return lines;
@@ -159,9 +85,29 @@ std::vector<std::string> MachineSnapshot() {
 
 namespace {
 
-std::map<std::string, size_t> Counts(const std::vector<std::string>& lines) {
+constexpr std::string_view kUnreadableFolder = "unreadable folder ";
+
+// The folders that either snapshot could not list: what lies below them is
+// known to one side only, so it is not compared, and a folder that could
+// not be read never shows as everything in it removed.
+std::vector<std::string_view> UnlistedFolders(const std::vector<std::string>& before,
+                                              const std::vector<std::string>& after) {
+  std::vector<std::string_view> folders;
+  for (const std::vector<std::string>* lines : {&before, &after}) {
+    for (const std::string& line : *lines) {
+      if (line.starts_with(kUnreadableFolder)) folders.push_back(std::string_view(line).substr(kUnreadableFolder.size()));
+    }
+  }
+  return folders;
+}
+
+std::map<std::string, size_t> Counts(const std::vector<std::string>& lines, const std::vector<std::string_view>& unlisted) {
   std::map<std::string, size_t> counts;
-  for (const std::string& line : lines) ++counts[line];
+  for (const std::string& line : lines) {
+    const bool below = std::any_of(unlisted.begin(), unlisted.end(),
+                                   [&](std::string_view folder) { return IsEntryBelow(line, folder); });
+    if (!below) ++counts[line];
+  }
   return counts;
 }
 
@@ -174,8 +120,9 @@ std::string DiffLine(const char* sign, const std::string& line, size_t before, s
 }  // namespace
 
 std::vector<std::string> SnapshotDiff(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  const std::map<std::string, size_t> was = Counts(before);
-  const std::map<std::string, size_t> is = Counts(after);
+  const std::vector<std::string_view> unlisted = UnlistedFolders(before, after);
+  const std::map<std::string, size_t> was = Counts(before, unlisted);
+  const std::map<std::string, size_t> is = Counts(after, unlisted);
   auto count = [](const std::map<std::string, size_t>& counts, const std::string& line) {
     const auto found = counts.find(line);
     return found == counts.end() ? size_t{0} : found->second;
@@ -188,4 +135,8 @@ std::vector<std::string> SnapshotDiff(const std::vector<std::string>& before, co
     if (count(was, line) < n) lines.push_back(DiffLine("+ ", line, count(was, line), n));
   }
   return lines;
+}
+
+bool SnapshotComplete(const std::vector<std::string>& lines) {
+  return std::none_of(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("unreadable "); });
 }

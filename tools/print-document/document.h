@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/print-document/input_file.h"
 #include "tools/print-document/raster_page.h"
 
 // Renders the pages of one opening of a document into memory of its own,
@@ -32,9 +33,13 @@ class Document {
 };
 
 // Nothing, with the reason in *error, for a file that cannot be read or is
-// neither a PDF nor a well-formed PNM file.
+// neither a PDF nor a well-formed PNM file. The document reads the file
+// that input holds open, never another that takes its name.
+std::unique_ptr<Document> OpenDocument(const std::shared_ptr<const InputFile>& input, std::string* error);
+// The same for the file at path, opened now.
 std::unique_ptr<Document> OpenDocument(const std::filesystem::path& path, std::string* error);
 
-// The document kinds, each opened from its file's bytes or path.
+// The document kinds: a PNM file from its bytes (owner keeps them), a PDF
+// file from the open file.
 std::unique_ptr<Document> OpenPnm(std::shared_ptr<const void> owner, std::span<const BYTE> bytes, std::string* error);
-std::unique_ptr<Document> OpenPdf(const std::filesystem::path& path, std::string* error);
+std::unique_ptr<Document> OpenPdf(const std::shared_ptr<const InputFile>& input, std::string* error);

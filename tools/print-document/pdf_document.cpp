@@ -13,7 +13,13 @@
 #include <goo/GooString.h>
 #include <splash/SplashBitmap.h>
 
+#include <Stream.h>
+
+#include <fcntl.h>
 #include <sys/mman.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <climits>
 #include <mutex>
@@ -101,33 +107,43 @@ class PdfRenderer final : public PageRenderer {
 
 class PdfDocument final : public Document {
  public:
-  PdfDocument(std::unique_ptr<PDFDoc> document, std::filesystem::path path)
-      : document_(std::move(document)), path_(std::move(path)) {}
+  // file is what document reads from; it outlives the document.
+  PdfDocument(std::unique_ptr<GooFile> file, std::unique_ptr<PDFDoc> document, std::shared_ptr<const InputFile> input)
+      : file_(std::move(file)), document_(std::move(document)), input_(std::move(input)) {}
 
   int PageCount() const override { return document_->getNumPages(); }
 
-  std::unique_ptr<Document> Reopen(std::string* error) const override { return OpenPdf(path_, error); }
+  std::unique_ptr<Document> Reopen(std::string* error) const override { return OpenPdf(input_, error); }
 
   std::unique_ptr<PageRenderer> Renderer() const override { return std::make_unique<PdfRenderer>(document_.get()); }
 
  private:
+  std::unique_ptr<GooFile> file_;
   std::unique_ptr<PDFDoc> document_;
-  std::filesystem::path path_;
+  std::shared_ptr<const InputFile> input_;
 };
 
 }  // namespace
 
-std::unique_ptr<Document> OpenPdf(const std::filesystem::path& path, std::string* error) {
+std::unique_ptr<Document> OpenPdf(const std::shared_ptr<const InputFile>& input, std::string* error) {
   static std::once_flag started;
   std::call_once(started, [] {
     globalParams = std::make_unique<GlobalParams>();
     // A damaged file is reported in one line of our own, not poppler's running commentary.
     setErrorCallback([](ErrorCategory, Goffset, const char*) {});
   });
-  auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(path.string()));
-  if (!document->isOk() || document->getNumPages() <= 0) {
-    *error = path.string() + ": not a readable PDF document";
+  // Each opening reads the held file through a descriptor of its own (the
+  // library closes it), so no two threads share a file position.
+  const int fd = fcntl(input->descriptor(), F_DUPFD_CLOEXEC, 0);
+  std::unique_ptr<GooFile> file = fd >= 0 ? GooFile::open(fd) : nullptr;
+  if (file == nullptr) {
+    *error = "cannot read " + input->path().string() + ": " + std::strerror(errno);
     return nullptr;
   }
-  return std::make_unique<PdfDocument>(std::move(document), path);
+  auto document = std::make_unique<PDFDoc>(new FileStream(file.get(), 0, false, file->size(), Object(objNull)));
+  if (!document->isOk() || document->getNumPages() <= 0) {
+    *error = input->path().string() + ": not a readable PDF document";
+    return nullptr;
+  }
+  return std::make_unique<PdfDocument>(std::move(file), std::move(document), input);
 }

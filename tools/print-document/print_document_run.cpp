@@ -121,7 +121,8 @@ void PrintPages(const Document& document, int copies, int jobs, PrintJob& job, L
 
 void Print(const PrintOptions& options, std::ostream* progress) {
   std::string error;
-  std::unique_ptr<Document> document = OpenDocument(options.input, &error);
+  const std::shared_ptr<const InputFile> input = InputFile::Open(options.input, &error);
+  std::unique_ptr<Document> document = input == nullptr ? nullptr : OpenDocument(input, &error);
   if (document == nullptr) throw Failure{error};
 
   int copies = 1;
@@ -162,13 +163,21 @@ void Print(const PrintOptions& options, std::ostream* progress) {
     if (job == nullptr) throw Failure{error};
     if (!job->StartDoc(documentName, queued.id() != 0 ? queued.id() : 1))
       throw Failure{"the plug-in refused to start the document"};
-    PrintPages(*document, copies, options.jobs, *job, dpi, printable, progress);
+    try {
+      PrintPages(*document, copies, options.jobs, *job, dpi, printable, progress);
+    } catch (const Failure&) {
+      // A page of a file cut short meanwhile fails for that reason.
+      if (input->Changed()) throw Failure{input->ChangedError()};
+      throw;
+    }
     // The plug-in's one step at the end of a document that can fail is the
     // blank page that completes an odd manual-duplex job.
     if (!job->EndDoc())
       throw Failure{"the plug-in failed the manual-duplex blank page at the end of the document; it needs to write "
                     "its page files in " + PluginTempFolder() + ", a folder it can write to"};
   }
+  // What printed is the file as it was opened only while it stayed so.
+  if (input->Changed()) throw Failure{input->ChangedError()};
   if (!output->Commit(&error)) throw Failure{error};
 }
 

@@ -38,6 +38,7 @@ enum Outcome : int {
   kNotPlugged = 3,
   kAlreadyPlugged = 4,  // exit code 1
   kRefusedSetting = 5,  // exit code 2
+  kControlCharacter = 6,  // exit code 2
 };
 
 std::u16string Wide(const std::string& text) { return Utf8ToUtf16(text); }
@@ -56,25 +57,39 @@ std::u16string DeviceId(const std::vector<std::string>& args) {
          Arg(args, 3, "0001");
 }
 
+// An id is one line of the device files: a control character in it would
+// start lines, and records, of its own there.
+bool HasControlCharacter(const std::vector<std::string>& args) {
+  return std::any_of(args.begin() + 1, args.end(), [](const std::string& arg) {
+    return std::any_of(arg.begin(), arg.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  });
+}
+
 // Plugging in an attached device again would give it a second queue on
 // another port.
 int Plug(const std::vector<std::string>& args, std::ostream& out) {
+  if (HasControlCharacter(args)) return kControlCharacter;
   const std::u16string id = DeviceId(args);
-  const std::vector<DeviceNode> attached = LoadAttachedHardware();
-  if (std::any_of(attached.begin(), attached.end(),
-                  [&](const DeviceNode& node) { return EqualsNoCase(node.instanceId, id); })) {
-    return kAlreadyPlugged;
-  }
   const std::u16string serial = Arg(args, 3, "0001");
   const std::u16string printer = args.size() > 4 ? Wide(args[4]) : serial;
   const std::u16string model = Arg(args, 5, "D4710LW3E7D");
   if (model.size() <= kModelIdSuffix) return kUsageError;
   const std::u16string name = model.substr(0, model.size() - kModelIdSuffix);
-  const std::vector<DeviceNode> nodes = MakeCompositePrinter(Wide(args[1]), Wide(args[2]), serial, printer, name,
-                                                             model.substr(name.size()), FreeUsbPortNumber());
-  if (!PlugInDevice(nodes)) return kWriteFailed;
+  int outcome = kDone;
+  std::vector<DeviceNode> nodes;
+  const BOOL plugged = PlugInDevice([&](const std::vector<DeviceNode>& attached) {
+    if (std::any_of(attached.begin(), attached.end(),
+                    [&](const DeviceNode& node) { return EqualsNoCase(node.instanceId, id); })) {
+      outcome = kAlreadyPlugged;
+      return std::vector<DeviceNode>{};
+    }
+    nodes = MakeCompositePrinter(Wide(args[1]), Wide(args[2]), serial, printer, name, model.substr(name.size()),
+                                 FreeUsbPortNumber(attached));
+    return nodes;
+  });
+  if (!plugged) return kWriteFailed;
   for (const DeviceNode& node : nodes) out << Utf16ToUtf8(node.instanceId) << "\n";
-  return kDone;
+  return outcome;
 }
 
 int Unplug(const std::vector<std::string>& args) {
@@ -105,17 +120,21 @@ std::optional<std::string> FirstRefusedSetting(const std::vector<std::string>& a
 
 int Set(const std::vector<std::string>& args, const std::u16string& printer) {
   if (FirstRefusedSetting(args)) return kRefusedSetting;
-  SimPrinterState state = LoadSimPrinter(printer);
-  for (size_t i = 2; i < args.size(); ++i) ApplySimPrinterSetting(state, args[i]);
-  return SaveSimPrinter(printer, state) ? 0 : 1;
+  return UpdateSimPrinter(printer, [&](SimPrinterState& state) {
+           for (size_t i = 2; i < args.size(); ++i) ApplySimPrinterSetting(state, args[i]);
+         })
+             ? kDone
+             : kWriteFailed;
 }
 
 int Clear(const std::string& what, const std::u16string& printer) {
-  SimPrinterState state = LoadSimPrinter(printer);
-  if (what == "networks") state.networks.clear();
-  else if (what == "script") state.script.clear();
-  else return 2;
-  return SaveSimPrinter(printer, state) ? 0 : 1;
+  if (what != "networks" && what != "script") return kUsageError;
+  return UpdateSimPrinter(printer, [&](SimPrinterState& state) {
+           if (what == "networks") state.networks.clear();
+           else state.script.clear();
+         })
+             ? kDone
+             : kWriteFailed;
 }
 
 }  // namespace
@@ -139,6 +158,9 @@ int RunSimPrinterCommand(const std::vector<std::string>& args, std::ostream& out
     return kWriteFailed;
   } else if (result == kRefusedSetting) {
     err << "sim-printer: cannot set '" << *FirstRefusedSetting(args) << "' (see show)\n";
+    return kUsageError;
+  } else if (result == kControlCharacter) {
+    err << "sim-printer: an id or a printer name cannot hold a control character (a line break, a tab, ...)\n";
     return kUsageError;
   } else if (result != kDone) err << "sim-printer: the machine's state could not be written\n";
   return result;

@@ -18,12 +18,15 @@ constexpr char16_t kNetDomain[] = u"local";
 
 // A name as the list can carry it: ";" would end its entry there and "("
 // or ")" would move where the installer reads its address, so each becomes
-// the nearest character that does neither.
+// the nearest character that does neither. A control character would end
+// the list's line (CR, LF) or its text (NUL) and so hide or add entries and
+// keys: each becomes a space.
 std::string ListedName(std::string name) {
   for (char& c : name) {
     if (c == ';') c = ',';
     if (c == '(') c = '[';
     if (c == ')') c = ']';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   }
   return name;
 }

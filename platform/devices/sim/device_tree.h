@@ -5,11 +5,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/types.h"
 
 struct DeviceInterfaceEntry {
@@ -43,18 +45,48 @@ struct DeviceNode {
   std::u16string simulatedPrinter;
 };
 
-// The text form of the tree, and back. Unknown keys and damaged lines are
-// skipped; a record without an instance id is dropped.
+// The text form of the tree as a new file has it: a "[Device]" record a node.
 std::string DeviceTreeText(const std::vector<DeviceNode>& devices);
-std::vector<DeviceNode> ParseDeviceTree(std::string_view text);
+// The tree's file (or the attached hardware's) as a person may have edited
+// it: keys in any case, HardwareId, CompatibleId and Interface once an entry.
+// A record without an InstanceId, or a value that does not read, is the line
+// the store refuses.
+struct DeviceTreeRead {
+  std::vector<DeviceNode> devices;
+  std::optional<UnreadableLine> unreadable;
+};
+DeviceTreeRead ReadDeviceTreeText(std::string_view text);
+// The file after a change of its nodes from read to now (a node is the one of
+// the same instance id): only the lines of what changed are rewritten, and
+// what the store does not read stays as it was.
+std::string DeviceTreeTextAfter(std::string_view text, const std::vector<DeviceNode>& read,
+                                const std::vector<DeviceNode>& now);
 
-// The host folder of the device facet's state (created on first use).
+// The host folder of the device facet's state (created on first use), and
+// the name of the lock under which its files are changed.
 std::optional<std::filesystem::path> DevicesStateFolder();
+inline constexpr char kDevicesLock[] = "devices";
 
-// The tree of the current machine; a missing or damaged file reads as no devices.
+// The tree of the current machine, and the attached hardware: the nodes as
+// they are when plugged in, without drivers ("hardware.txt" beside the tree).
+// A missing file reads as no devices; one that does not read is refused (the
+// program ends).
 std::vector<DeviceNode> LoadDeviceTree();
-// Replaces the file at once (temporary file, then rename).
+std::vector<DeviceNode> LoadAttachedHardware();
+
+// Both lists, changed together: change runs on them under the devices' lock,
+// read, changed and written in one hold, so that a program running at the
+// same time loses nothing of it. A file the change left as it was is not
+// written. False when a file cannot be written.
+struct MachineDevices {
+  std::vector<DeviceNode> tree;
+  std::vector<DeviceNode> attached;
+};
+bool UpdateDevices(const std::function<void(MachineDevices&)>& change);
+bool UpdateDeviceTree(const std::function<void(std::vector<DeviceNode>&)>& change);
+// The list replaced by these nodes.
 bool SaveDeviceTree(const std::vector<DeviceNode>& devices);
+bool SaveAttachedHardware(const std::vector<DeviceNode>& hardware);
 
 // The device whose interface path begins `path` (either case), and what
 // follows that interface path in `path` (e.g. "\PIPE00").

@@ -5,6 +5,7 @@
 // node's port, as the system does for a printer that is plugged in.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +14,6 @@
 #include "platform/devices/sim/device_tree.h"
 #include "platform/devices/sim/inf_file.h"
 #include "platform/win/types.h"
-
-// The attached hardware: the nodes as they are when plugged in, without
-// drivers, kept beside the tree ("hardware.txt" in the devices' folder).
-std::vector<DeviceNode> LoadAttachedHardware();
-bool SaveAttachedHardware(const std::vector<DeviceNode>& hardware);
 
 // The device that sim-printer plugs: a composite USB device (revision 0001)
 // with the printer interface MI_00 (the USB printer interface, answered by
@@ -28,9 +24,13 @@ std::vector<DeviceNode> MakeCompositePrinter(std::u16string_view vid, std::u16st
                                              std::u16string_view printer, std::u16string_view model,
                                              std::u16string_view idSuffix, DWORD port);
 // The lowest USB port number that no attached device uses.
-DWORD FreeUsbPortNumber();
-// Attaches the hardware and enumerates it; FALSE when the state cannot be written.
+DWORD FreeUsbPortNumber(const std::vector<DeviceNode>& attached);
+// Attaches the hardware and enumerates it; FALSE when the state cannot be
+// written. With make, the nodes are made from the hardware attached at that
+// moment, in the same hold of the devices' lock (none: nothing is attached),
+// so that two devices plugged in at once never take one port.
 BOOL PlugInDevice(const std::vector<DeviceNode>& nodes);
+BOOL PlugInDevice(const std::function<std::vector<DeviceNode>(const std::vector<DeviceNode>& attached)>& make);
 // Detaches the device with that instance id and every node below it; FALSE
 // when nothing such is attached or in the tree.
 BOOL UnplugDevice(std::u16string_view instanceId);

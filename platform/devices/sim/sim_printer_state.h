@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,36 +56,42 @@ struct SimPrinterState {
   std::vector<ScriptStep> script;
   // Commands received so far.
   int commandsReceived = 0;
-  // Lines of the state file that are not settings (a person's notes, keys
-  // of another version), written back after the settings.
-  std::vector<std::string> keptLines;
 };
 
-// The text form. Names and passwords are the printer's bytes; bytes below
-// 0x20 and "\\" are written as escapes.
+// The text form, as show prints it and a new file has it: a "Key=Value" line
+// a setting. Names and passwords are the printer's bytes; bytes below 0x20
+// and "\\" are written as escapes.
 std::string SimPrinterText(const SimPrinterState& state);
 
-// One "Key=Value" line as the text form writes it, applied to the state:
-// a list key (Network, Script) adds an entry. A value that does not read
-// changes nothing.
+// One "Key=Value" line as the text form writes it, applied to the state: a list key (Network, Script) adds an entry. A value
+// that does not read changes nothing.
 enum class SettingRead { Applied, Unknown, Unreadable };
 SettingRead ApplySimPrinterSetting(SimPrinterState& state, std::string_view line);
 
-// The text form read back: lines that are not settings are kept, and the
+// The state file as a person may have edited it: keys in any case, the first
+// line of a setting read and a second one kept unread, every other line (a
+// note, a "[Section]", a key the printer does not know) kept as it is. The
 // first setting whose value does not read is named.
 struct SimPrinterRead {
   SimPrinterState state;
   std::optional<UnreadableLine> unreadable;
 };
 SimPrinterRead ReadSimPrinterText(std::string_view text);
+// The file after a change of the state from read to now: only the lines of
+// changed settings are rewritten (a new one goes after the last setting),
+// the rest stays in place byte for byte.
+std::string SimPrinterTextAfter(std::string_view text, const SimPrinterState& read, const SimPrinterState& now);
 // "garbled", "truncated", "oversized", "silent", "late:<ms>", "raw:<text>"
 // (raw text with \r, \n, \\ and \xHH escapes).
 std::optional<ScriptStep> ParseScriptStep(std::string_view text);
 std::string ScriptStepText(const ScriptStep& step);
 
 // Where the state of the printer with this name lives, and its loading and
-// saving (atomically). A missing file reads as the default state; a file
-// with a setting that does not read is refused (the program ends).
+// changing. A missing file reads as the default state; a file with a setting
+// that does not read is refused (the program ends). A change runs under the
+// devices' lock, read, changed and written in one hold; false when it cannot
+// be written.
 std::optional<std::filesystem::path> SimPrinterStatePath(std::u16string_view name);
 SimPrinterState LoadSimPrinter(std::u16string_view name);
+bool UpdateSimPrinter(std::u16string_view name, const std::function<void(SimPrinterState&)>& change);
 bool SaveSimPrinter(std::u16string_view name, const SimPrinterState& state);

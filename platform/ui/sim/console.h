@@ -8,6 +8,8 @@
 //   scroll <id> lineup|linedown|pageup|pagedown|thumb|end
 //   draw <id> <file.ppm>  (an owner-drawn control's picture)
 //   sysmenu <command>     wait <milliseconds>   show     help
+// A number beyond what its command takes (an id beyond an int, a wait beyond
+// an hour) is refused with one line rather than wrapped into another.
 // A message box shows its text and reads the answer (ok, cancel, yes or y,
 // no or n, abort, retry, ignore; an empty line takes the default button).
 // At the end of the input nobody is there to answer: the box takes its safe

@@ -42,15 +42,16 @@ DWORD AddPackage(const std::u16string& infPath) {
   const std::optional<InfFile> inf = ReadInf(infPath);
   const std::optional<StagedPackage> package = inf ? StageDriverPackage(infPath) : std::nullopt;
   if (!package) return GetLastError();
-  std::vector<DeviceNode> tree = LoadDeviceTree();
   const std::vector<InfDriver> drivers = InfDrivers(*inf);
-  for (DeviceNode& node : tree) {
-    if (!node.present || !node.driverInf.empty()) continue;
-    const auto fits = std::find_if(drivers.begin(), drivers.end(),
-                                   [&](const InfDriver& d) { return InfDriverFits(d, DeviceIds(node)); });
-    if (fits != drivers.end()) BindDriver(node, package->infName, *inf, *fits, package->sourceInf);
-  }
-  return SaveDeviceTree(tree) ? 0 : ERROR_WRITE_FAULT;
+  const bool written = UpdateDeviceTree([&](std::vector<DeviceNode>& tree) {
+    for (DeviceNode& node : tree) {
+      if (!node.present || !node.driverInf.empty()) continue;
+      const auto fits = std::find_if(drivers.begin(), drivers.end(),
+                                     [&](const InfDriver& d) { return InfDriverFits(d, DeviceIds(node)); });
+      if (fits != drivers.end()) BindDriver(node, package->infName, *inf, *fits, package->sourceInf);
+    }
+  });
+  return written ? 0 : ERROR_WRITE_FAULT;
 }
 
 DWORD PnpUtil(const StartedProcess& start) {
@@ -124,17 +125,18 @@ bool IsScannerInterface(const DeviceNode& node) {
 }
 
 DWORD ScanInstall(const StartedProcess&) {
-  std::vector<DeviceNode> tree = LoadDeviceTree();
   size_t bound = 0;
-  for (DeviceNode& node : tree) {
-    if (!node.present || !node.driverInf.empty() || !IsScannerInterface(node)) continue;
-    node.driverInf = kScanInstallInf;
-    node.driverDescription = kScanInstallDriver;
-    node.problem = kProblemNone;
-    ++bound;
-  }
-  if (bound == 0) return kToolFailed;
-  return SaveDeviceTree(tree) ? 0 : ERROR_WRITE_FAULT;
+  const bool written = UpdateDeviceTree([&](std::vector<DeviceNode>& tree) {
+    for (DeviceNode& node : tree) {
+      if (!node.present || !node.driverInf.empty() || !IsScannerInterface(node)) continue;
+      node.driverInf = kScanInstallInf;
+      node.driverDescription = kScanInstallDriver;
+      node.problem = kProblemNone;
+      ++bound;
+    }
+  });
+  if (!written) return ERROR_WRITE_FAULT;
+  return bound == 0 ? kToolFailed : 0;
 }
 
 }  // namespace

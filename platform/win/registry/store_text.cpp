@@ -472,3 +472,13 @@ std::string RegistryTextAfter(std::string_view text, const RegistryKey& read, co
   if (parsed.unreadable) return std::string(text);
   return TextWriter(parsed, read, now).Text();
 }
+
+std::vector<std::string> RegistryUnreadLines(std::string_view text) {
+  const ParsedText parsed = Parse(text);
+  std::vector<std::string> unread;
+  for (const Line& line : parsed.lines) {
+    const bool read = line.role != Role::Other && !(line.role == Role::Header && line.key.empty());
+    if (!read && line.content.find_first_not_of(" \t") != std::string_view::npos) unread.emplace_back(line.content);
+  }
+  return unread;
+}

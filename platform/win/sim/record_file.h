@@ -10,6 +10,12 @@
 // before the first section. A removed record takes its own lines with it: its
 // header, the lines up to its last "Key=Value" line and the blank lines after
 // them. A byte-order mark at the start stays there.
+//
+// A key that a record holds more than once (a list) pairs its fields with
+// its lines in order: the n-th field of the key is the n-th line of it. A
+// field the store no longer has takes its line with it, unless lines of the
+// key that the store did not read follow (a person's second "Name="): then
+// it stays, emptied, so that they are not read in its place.
 #pragma once
 
 #include <optional>
@@ -25,12 +31,20 @@
 class RecordFile {
  public:
   explicit RecordFile(std::string_view text = {});
+  // A file of "Key=Value" lines without sections of its own: every line is
+  // one record's, of kind "", whatever it holds (a "[Settings]" line too),
+  // and a new record is written without a header.
+  static RecordFile OneRecord(std::string_view text);
 
   // The records whose header names kind, in the file's order.
   std::vector<TextRecord> Records(std::string_view kind) const;
-  // The line that holds key in the index-th record of kind (its header when
-  // the record has no such key).
-  UnreadableLine LineOf(std::string_view kind, size_t index, std::string_view key) const;
+  // The lines that no record of kind reads, in order: notes, sections of
+  // other kinds, lines before the first section; blank lines left out.
+  std::vector<std::string> LinesOutside(std::string_view kind) const;
+  // The line that holds key in the index-th record of kind, the occurrence-th
+  // of them when the key is there more than once (its header when the record
+  // has no such key).
+  UnreadableLine LineOf(std::string_view kind, size_t index, std::string_view key, size_t occurrence = 0) const;
 
   // A record as the store writes it back: the index of the record of the
   // file it was read from (none for a new one), and its fields in the
@@ -52,15 +66,21 @@ class RecordFile {
   };
   struct Section {
     std::string kind;
-    size_t header = 0;  // the index of its header line
+    size_t header = 0;  // the index of its header line (its first line in a file of one record)
     size_t last = 0;    // of its last line: the last entry, then blank lines
+    bool headed = true;
   };
   std::vector<const Section*> SectionsOf(std::string_view kind) const;
+  static size_t FirstEntryLine(const Section& section) { return section.headed ? section.header + 1 : section.header; }
+  struct Edit;
   void AppendRecord(const Section& section, const Rewrite& rewrite, std::string& out) const;
+  // An entry's line with its value replaced, laid out as it was.
+  static void SetValue(Line& line, std::string_view value);
 
   std::string byteOrderMark_;
   std::vector<Line> lines_;
   std::vector<Section> sections_;
+  bool oneRecord_ = false;
 };
 
 // An entity of a state file with the index of the record it was read from
@@ -72,9 +92,10 @@ struct Stored : T {
 };
 
 // Reads the entities of kind's records in the file's order, each by from,
-// which answers the entity or names the key whose value does not read. A
-// Stored entity gets the index of its record. Answers the line of that key in
-// the first record that does not read, and then stops.
+// which answers the entity or names the key whose value does not read (and,
+// for a key of a list, which of its lines). A Stored entity gets the index of
+// its record. Answers the line of that key in the first record that does not
+// read, and then stops.
 template <class Entities, class From>
 std::optional<UnreadableLine> ReadRecords(const RecordFile& file, std::string_view kind, From from,
                                           Entities& entities) {
@@ -82,8 +103,15 @@ std::optional<UnreadableLine> ReadRecords(const RecordFile& file, std::string_vi
   const std::vector<TextRecord> records = file.Records(kind);
   for (size_t i = 0; i < records.size(); ++i) {
     std::string key;
-    auto entity = from(records[i], key);
-    if (!entity) return file.LineOf(kind, i, key);
+    size_t occurrence = 0;
+    auto entity = [&] {
+      if constexpr (std::is_invocable_v<From&, const TextRecord&, std::string&, size_t&>) {
+        return from(records[i], key, occurrence);
+      } else {
+        return from(records[i], key);
+      }
+    }();
+    if (!entity) return file.LineOf(kind, i, key, occurrence);
     if constexpr (std::is_constructible_v<Entity, decltype(std::move(*entity)), size_t>) {
       entities.emplace_back(std::move(*entity), i);
     } else {

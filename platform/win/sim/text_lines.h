@@ -92,6 +92,9 @@ std::vector<TextRecord> TextRecords(std::string_view text, std::string_view kind
 // The value of the first key of record that is key without regard to case;
 // empty when it has none.
 std::string RecordField(const TextRecord& record, std::string_view key);
+// The values of every key of record that is key without regard to case, in
+// order: the entries of a list.
+std::vector<std::string> RecordValues(const TextRecord& record, std::string_view key);
 
 // Every name is one line of the state files: a text with a line break
 // would start lines of its own there.

@@ -12,5 +12,6 @@ int ScriptedBridgeAnswer(const std::string& exportName) {
   if (answers.empty()) return 0;
   const int answer = answers.front();
   answers.pop_front();
+  if (answer < 0) SetLastError(script.failureError);
   return answer;
 }

@@ -102,21 +102,26 @@ TEST_F(SetupApiTest, TreeIsSharedTextUnderTheMachineRoot) {
   ASSERT_EQ(tree.size(), 4u);
   EXPECT_EQ(tree.back().instanceId, u"USB\\VID_ABCD&PID_12EF\\X9");
   EXPECT_EQ(tree.back().simulatedPrinter, u"lab");
-  EXPECT_EQ(DeviceTreeText(tree), DeviceTreeText(ParseDeviceTree(DeviceTreeText(tree))));
+  const DeviceTreeRead reread = ReadDeviceTreeText(DeviceTreeText(tree));
+  ASSERT_FALSE(reread.unreadable);
+  EXPECT_EQ(DeviceTreeText(tree), DeviceTreeText(reread.devices));
   auto found = FindDeviceByInterfacePath(u"\\\\?\\USB#VID_ABCD&PID_12EF#X9#{28D78FAD-5A12-11D1-AE5B-0000F803A8C2}\\PIPE01");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->device.instanceId, node.instanceId);
   EXPECT_EQ(found->rest, u"\\PIPE01");
   EXPECT_TRUE(RemoveDevice(node.instanceId));
   EXPECT_EQ(LoadDeviceTree().size(), 3u);
-  // Damaged text loses only what is damaged.
-  EXPECT_EQ(ParseDeviceTree("garbage\n[Device]\nPresent=1\n[Device]\nInstanceId=A\\B\nHardwareId=A\n").size(), 1u);
+  // A record without its instance id is refused, not dropped.
+  const DeviceTreeRead damaged = ReadDeviceTreeText("garbage\n[Device]\nPresent=1\n[Device]\nInstanceId=A\\B\n");
+  ASSERT_TRUE(damaged.unreadable);
+  EXPECT_EQ(damaged.unreadable->number, 2u);
   // A file edited on another system may end its lines with several CRs:
   // they are line ends, never part of a value, so a save changes nothing.
-  const std::vector<DeviceNode> crlf = ParseDeviceTree("[Device]\r\r\nInstanceId=A\\B\r\r\nHardwareId=A\r\n");
-  ASSERT_EQ(crlf.size(), 1u);
-  EXPECT_EQ(crlf[0].instanceId, u"A\\B");
-  EXPECT_EQ(DeviceTreeText(crlf), DeviceTreeText(ParseDeviceTree(DeviceTreeText(crlf))));
+  const std::string crlfText = "[Device]\r\r\nInstanceId=A\\B\r\r\nHardwareId=A\r\n";
+  const DeviceTreeRead crlf = ReadDeviceTreeText(crlfText);
+  ASSERT_EQ(crlf.devices.size(), 1u);
+  EXPECT_EQ(crlf.devices[0].instanceId, u"A\\B");
+  EXPECT_EQ(DeviceTreeTextAfter(crlfText, crlf.devices, crlf.devices), crlfText);
 }
 
 }  // namespace

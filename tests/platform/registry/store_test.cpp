@@ -57,16 +57,31 @@ LONG CreateKey(const char16_t* keyPath) {
 
 // Deletes the index-th subkey of HKLM\SOFTWARE by the name the registry
 // lists it with, as a program that enumerates the keys does.
-LONG DeleteListedSoftwareKey(DWORD index) {
+LONG OnListedSoftwareKey(DWORD index, const std::function<LONG(HKEY software, const WCHAR* name)>& call) {
   HKEY software = nullptr;
   LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, KEY_ALL_ACCESS, &software);
   if (status != ERROR_SUCCESS) return status;
   WCHAR name[MAX_PATH];
   DWORD length = MAX_PATH;
   status = RegEnumKeyExW(software, index, name, &length, nullptr, nullptr, nullptr, nullptr);
-  if (status == ERROR_SUCCESS) status = RegDeleteKeyW(software, name);
+  if (status == ERROR_SUCCESS) status = call(software, name);
   RegCloseKey(software);
   return status;
+}
+
+LONG DeleteListedSoftwareKey(DWORD index) {
+  return OnListedSoftwareKey(index, [](HKEY software, const WCHAR* name) { return RegDeleteKeyW(software, name); });
+}
+
+// Creates a subkey Sub below it.
+LONG CreateBelowListedSoftwareKey(DWORD index) {
+  return OnListedSoftwareKey(index, [](HKEY software, const WCHAR* name) {
+    HKEY sub = nullptr;
+    const LONG status = RegCreateKeyExW(software, (std::u16string(name) + u"\\Sub").c_str(), 0, nullptr, 0,
+                                        KEY_ALL_ACCESS, nullptr, &sub, nullptr);
+    if (status == ERROR_SUCCESS) RegCloseKey(sub);
+    return status;
+  });
 }
 
 TEST(RegistryStore, AWriteChangesOnlyWhatItChanged) {
@@ -105,6 +120,12 @@ TEST(RegistryStore, AWriteChangesOnlyWhatItChanged) {
                                                        "\"b\"=sz:2\n[hkey_local_machine\\software\\k]\n\"A\"=sz:new\n",
        [] { return DeleteValue(u"SOFTWARE\\K", u"a"); },
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n\"b\"=sz:2\n[hkey_local_machine\\software\\k]\n"},
+      {"a key whose section appears twice takes a new value after the key's last line",
+       "[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1\n[HKLM\\SOFTWARE\\Other]\n\"x\"=sz:0\n[hklm\\software\\k]\n\"b\"=sz:2\n\n"
+       "[HKLM\\SOFTWARE\\Z]\n",
+       [] { return SetText(u"SOFTWARE\\K", u"c", u"3"); },
+       "[HKLM\\SOFTWARE\\K]\n\"a\"=sz:1\n[HKLM\\SOFTWARE\\Other]\n\"x\"=sz:0\n[hklm\\software\\k]\n\"b\"=sz:2\n"
+       "\"c\"=sz:3\n\n[HKLM\\SOFTWARE\\Z]\n"},
       {"a note that starts like a value name is a note", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n#zz=sz:x\n",
        [] { return SetText(u"SOFTWARE\\K", u"a", u"1"); },
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\K]\n#zz=sz:x\n\"a\"=sz:1\n"},
@@ -125,6 +146,12 @@ TEST(RegistryStore, AWriteChangesOnlyWhatItChanged) {
       {"keys that differ only in bytes that are not UTF-8 are two keys",
        "[HKLM\\SOFTWARE\\Caf\xe9]\n\"a\"=sz:1\n\n[HKLM\\SOFTWARE\\Caf\xe8]\n\"b\"=sz:2\n",
        [] { return DeleteListedSoftwareKey(0); }, "[HKLM\\SOFTWARE\\Caf\xe9]\n\"a\"=sz:1\n\n"},
+      {"a program's text whose bytes would read as other text is written as bytes", "[HKLM\\SOFTWARE\\K]\n",
+       [] { return SetText(u"SOFTWARE\\K", u"v", std::u16string{char16_t(0xDCC3), char16_t(0xDCA9)}); },
+       "[HKLM\\SOFTWARE\\K]\n\"v\"=hex(1):c3,dc,a9,dc,00,00\n"},
+      {"a new key below one named in bytes that are not UTF-8 is written with those bytes",
+       "[HKLM\\SOFTWARE\\Caf\xe9]\n\"a\"=sz:1\n", [] { return CreateBelowListedSoftwareKey(0); },
+       "[HKLM\\SOFTWARE\\Caf\xe9]\n\"a\"=sz:1\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Caf\xe9\\Sub]\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -46,6 +46,14 @@ TEST(ServicesStore, AChangeWritesBackOnlyWhatItChanged) {
       {"a byte-order mark is nothing before the first service and stays",
        "\xEF\xBB\xBF[Service]\nName=Spooler\nStartType=2\nState=1\n", [] { BootServices(); },
        "\xEF\xBB\xBF[Service]\nName=Spooler\nStartType=2\nState=4\n"},
+      {"a new value that starts with a blank goes straight after the =",
+       "[Service]\nName = Lab\nDisplayName = Old\nStartType = 3\n",
+       [] {
+         ServiceRecord lab = Service(u"Lab", SERVICE_DEMAND_START);
+         lab.displayName = u" Lead";
+         PutService(lab);
+       },
+       "[Service]\nName = Lab\nDisplayName= Lead\nStartType = 3\n"},
       {"an indented header and blanks around = read as meant",
        "[Service]\nName=Lab\nStartType=3\n  [Service]\nName = Spooler\nStartType = 2\nState = 1\n",
        [] { BootServices(); }, "[Service]\nName=Lab\nStartType=3\n  [Service]\nName = Spooler\nStartType = 2\nState = 4\n"},

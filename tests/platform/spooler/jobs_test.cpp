@@ -117,7 +117,8 @@ TEST_F(Jobs, RefusesWhatItCannotServe) {
 
 // A job whose process ended without taking it off the queue (interrupted,
 // killed) no longer counts and leaves the queue file; a job whose process
-// runs, and one that names no process, stay.
+// runs, and one that names no process, stay; a line that does not read as a
+// job is no job, and stays in the file as it was.
 TEST_F(Jobs, AJobWhoseProcessEndedLeavesTheQueue) {
   const pid_t ended = fork();
   if (ended == 0) _exit(0);
@@ -142,6 +143,7 @@ TEST_F(Jobs, AJobWhoseProcessEndedLeavesTheQueue) {
   DWORD id = 10;
   for (const Case& c : cases) text += std::to_string(id++) + "\t16\t36\tDesk\tjob\t" + c.client + "\n";
   for (std::string::size_type tab; (tab = text.find("\tjob\t\n")) != std::string::npos;) text.replace(tab, 6, "\tjob\n");
+  text += "not a job\n";
   ASSERT_TRUE(WriteFileAtomically(*file, text));
 
   std::vector<DWORD> expected = {1, 3};
@@ -154,6 +156,8 @@ TEST_F(Jobs, AJobWhoseProcessEndedLeavesTheQueue) {
   EXPECT_EQ(kept.find(std::to_string(ended) + ":0"), std::string::npos) << kept;
   EXPECT_EQ(kept.find(pid + ":1\n"), std::string::npos) << kept;
   EXPECT_NE(kept.find("13\t16\t36\tDesk\tjob\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("14\t16\t36\tDesk\tjob\t" + std::to_string(ended) + ":x\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("\nnot a job\n"), std::string::npos) << kept;
   EXPECT_EQ(SpoolerAddJob({0, u"Desk", u"next", JOB_STATUS_SPOOLING, 1}), 14u);
 }
 

@@ -131,6 +131,9 @@ TEST(SpoolerStore, AWriteChangesOnlyWhatItChanged) {
       {"blanks around = read as meant", "forms.txt",
        "[Form]\nName = Spaced\nSize = 100000 200000\n\n[Form]\nName=Other\n", [] { return DeleteForm(u"Spaced"); },
        "[Form]\nName=Other\n"},
+      {"a name that starts with a blank, as the store writes it, keeps the blank", "forms.txt",
+       "[Form]\nName= Lead\nSize=1 2\n\n[Form]\nName=Lead\nSize=1 2\n", [] { return DeleteForm(u" Lead"); },
+       "[Form]\nName=Lead\nSize=1 2\n"},
       {"a changed value keeps the blanks around its =", "printers.txt", "[Printer]\n  Name = Office\nDevMode =\t0102\n",
        [] { return ClearDevMode(u"Office"); }, "[Printer]\n  Name = Office\nDevMode =\t\n"},
       {"a byte-order mark is nothing before the first record and stays", "printers.txt",
@@ -167,6 +170,10 @@ TEST(SpoolerStore, AValueThatDoesNotReadIsRefusedAndNothingIsWritten) {
       {"forms.txt", "[Form]\nName=A\nSize=10-20\n", "line 3 cannot be read"},
       {"printers.txt", "\n[Printer]\nName=P\nattributes=many\n", "line 4 cannot be read, so the machine's state was "
                                                                    "left as it is: attributes=many"},
+      // Below the smallest signed 32-bit value, and above the largest unsigned
+      // one: neither is a flag word.
+      {"printers.txt", "[Printer]\nName=P\nAttributes=-2147483649\n", "line 3 cannot be read"},
+      {"printers.txt", "[Printer]\nName=P\nAttributes=4294967296\n", "line 3 cannot be read"},
       {"printers.txt", "[Printer]\nName=P\nDevMode=0g\n", "line 3 cannot be read"},
       {"printers.txt", "[Printer]\nName=P\nDevMode=012\n", "line 3 cannot be read"},
       // A name with a NUL would reach a program cut short, as another name.

@@ -5,6 +5,7 @@
 #include "platform/ui/sim/console.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/sim/testing.h"
+#include "platform/win/sim/clock.h"
 #include "tests/platform/ui/support/test_dialog.h"
 
 namespace {
@@ -91,6 +92,64 @@ TEST_F(ConsoleTest, CommandsFromAScriptDriveTheDialog) {
   // A label's new text is shown as it is set, before the dialog is listed again.
   EXPECT_NE(transcript.find("> enter\n~ [10]    label     \"Applied\"\n== Test dialog ==\n"), std::string::npos)
       << transcript;
+}
+
+// "type" drops one pair of quotes around its text, so that a text may be
+// empty or begin and end with spaces; a text in quotes of its own takes one
+// more pair.
+TEST_F(ConsoleTest, TypeDropsOnePairOfSurroundingQuotes) {
+  const std::pair<const char*, std::u16string> cases[] = {
+      {"type 12 \"\"quoted\"\"", u"\"quoted\""},
+      {"type 12 \"quoted\"", u"quoted"},
+      {"type 12 \" x \"", u" x "},
+      {"type 12 \"\"", u""},
+      {"type 12 \"", u"\""},
+      {"type 12 say \"hi\"", u"say \"hi\""},
+  };
+  for (const auto& [line, typed] : cases) {
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetDlgItemTextW(kName, u"before");
+    std::ostringstream transcript;
+    ConsoleHost console([](std::string&) { return false; }, transcript, false);
+    console.ExecuteCommand(dialog, line);
+    EXPECT_EQ(dialog.GetDlgItemTextW(kName), typed) << line;
+  }
+}
+
+// A number beyond what its command takes is refused in one line, never
+// wrapped into another: 4294967298 would be control 2 (Cancel), 4294967312
+// system command 16 (the child dialog), 4294967295 ms a wait of 49.7 days.
+TEST_F(ConsoleTest, NumbersBeyondTheirRangeAreRefused) {
+  VirtualClock clock;
+  TestDialog dialog;
+  std::string transcript = Run(
+      "click 4294967298\n"
+      "sysmenu 4294967312\n"
+      "wait 4294967295\n"
+      "wait 3600001\n"
+      "wait 3600000\n"
+      "type 2147483648 text\n"
+      "click 99999999999999999999999\n"
+      "click 2abc\n"
+      "click -2\n"
+      "escape\n",
+      dialog);
+  EXPECT_EQ(dialog.events, std::vector<std::string>{"init"});
+  EXPECT_EQ(dialog.childResult, 0);
+  EXPECT_EQ(clock.Sleeps(), std::vector<DWORD>{3600000});
+  const char* refusals[] = {
+      "> click 4294967298\nclick takes a number from 0 to 2147483647, not 4294967298\n== Test dialog ==",
+      "> sysmenu 4294967312\nsysmenu takes a number from 0 to 4294967295, not 4294967312\n== Test dialog ==",
+      "> wait 4294967295\nwait takes a number from 0 to 3600000, not 4294967295\n== Test dialog ==",
+      "> wait 3600001\nwait takes a number from 0 to 3600000, not 3600001\n== Test dialog ==",
+      "> type 2147483648 text\ntype takes a number from 0 to 2147483647, not 2147483648\n== Test dialog ==",
+      "> click 99999999999999999999999\nclick takes a number from 0 to 2147483647, not 99999999999999999999999\n",
+      "> click 2abc\nunknown command or missing number; type help\n== Test dialog ==",
+      "> click -2\nunknown command or missing number; type help\n== Test dialog ==",
+  };
+  for (const char* refusal : refusals) EXPECT_NE(transcript.find(refusal), std::string::npos) << refusal << transcript;
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(ConsoleTest, ListViewRowsAreCheckedByTextOrIndex) {

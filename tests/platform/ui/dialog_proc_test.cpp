@@ -229,8 +229,20 @@ TEST_F(DialogProcTest, TheConsoleDrawsIntoADeviceAndThroughALinkAndNeverReplaces
   EXPECT_TRUE(fs::is_directory(folder));
 }
 
+size_t Count(const std::string& text, std::string_view part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 TEST_F(DialogProcTest, TheConsolesFontFormAnswersTheChooser) {
-  std::vector<std::string> lines = {"SIZE=12", "FACE=DejaVu Sans SIZE=36 bold italic COLOR=0000ff"};
+  // A size or colour beyond its range is refused, never wrapped into another.
+  std::vector<std::string> lines = {"SIZE=12",
+                                    "FACE=DejaVu Sans SIZE=4294967368",
+                                    "FACE=DejaVu Sans SIZE=1000",
+                                    "FACE=DejaVu Sans SIZE=36 COLOR=1000000ff",
+                                    "FACE=DejaVu Sans SIZE=36 COLOR=-1",
+                                    "FACE=DejaVu Sans SIZE=36 bold italic COLOR=0000ff"};
   size_t next = 0;
   std::ostringstream out;
   ConsoleHost console(
@@ -251,6 +263,8 @@ TEST_F(DialogProcTest, TheConsolesFontFormAnswersTheChooser) {
   EXPECT_EQ(font.lfWeight, FW_BOLD);
   EXPECT_EQ(font.lfItalic, 1);
   EXPECT_EQ(request.rgbColors, 0x0000FFu);
+  EXPECT_EQ(next, lines.size());
+  EXPECT_EQ(Count(out.str(), "name the face and a size of 1 to 999 points"), 5u) << out.str();
   EXPECT_FALSE(console.ChooseFont(request));  // the end of the input cancels
 }
 

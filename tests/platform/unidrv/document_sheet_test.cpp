@@ -11,6 +11,7 @@
 
 #include "platform/holders/printer_holder.h"
 #include "platform/spooler/sim/spooler_admin.h"
+#include "platform/unidrv/sim/sheet_model.h"
 #include "platform/unidrv/sim/stored_devmode.h"
 #include "platform/win/errors.h"
 #include "platform/win/strings.h"
@@ -215,6 +216,49 @@ TEST_F(DocumentSheetHost, SettingsStoredWithoutUnidrvsPartStillGiveThePlugInItsP
   EXPECT_EQ(plugin_.calls[2], "DevMode 4 stored 92");
   EXPECT_EQ(sheet->Items()[1].Sel, 5);
   for (size_t i = 5; i < sheet->DriverItemCount(); ++i) EXPECT_EQ(sheet->Items()[i].Sel, 0) << i;
+}
+
+// Unidrv's items without a public field open at their stored selection
+// when it is one of their values; a selection outside the list (its item's
+// count, or below 0) opens the item at its first value.
+TEST_F(DocumentSheetHost, AStoredSelectionOutsideItsListOpensAtTheFirstValue) {
+  // Advanced features (2 values), media type (4), halftoning (4), page order (2).
+  const size_t items[] = {5, 6, 8, 9};
+  struct Case {
+    std::vector<LONG> stored;
+    std::vector<LONG> opened;
+  };
+  const Case cases[] = {
+      {{2, 4, 4, 2}, {0, 0, 0, 0}},
+      {{1, 3, 3, 1}, {1, 3, 3, 1}},
+      {{-1, 5, 2, 0}, {0, 0, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> bytes = JoinStoredDevmode(DefaultDevmode(u"P1"), c.stored, std::vector<BYTE>(kPrivateSize, 0));
+    PRINTER_INFO_9W info{reinterpret_cast<LPDEVMODEW>(bytes.data())};
+    ASSERT_TRUE(SetPrinterW(printer_.get(), 9, reinterpret_cast<LPBYTE>(&info), 0));
+    auto sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    for (size_t i = 0; i < std::size(items); ++i) {
+      const OPTITEM& item = sheet->Items()[items[i]];
+      EXPECT_EQ(item.Sel, c.opened[i]) << Utf16ToUtf8(WideView(item.pName)) << " stored " << c.stored[i];
+      EXPECT_EQ(SelectionText(item), WideView(item.pOptType->pOptParam[c.opened[i]].pData));
+    }
+  }
+  // A plug-in's item takes its stored value as it is; one equal to its count
+  // is shown as the first value, never as what lies past the list.
+  std::u16string names[] = {u"Off", u"On", u"past the list"};
+  OPTPARAM params[3] = {};
+  for (size_t i = 0; i < 3; ++i) params[i].pData = names[i].data();
+  OPTTYPE type{};
+  type.Count = 2;
+  type.pOptParam = params;
+  OPTITEM item{};
+  item.pOptType = &type;
+  for (const LONG sel : {2L, -1L, 1L}) {
+    item.Sel = sel;
+    EXPECT_EQ(SelectionText(item), sel == 1 ? u"On" : u"Off") << sel;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,29 @@ TEST(Utf, InvalidInputBecomesReplacementCharacters) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
 }
 
+// Text in another encoding read and written back byte for byte: each byte
+// that is no part of a UTF-8 character is the unit U+DC00 plus its value.
+TEST(Utf, BytesThatAreNotUtf8AreKeptWhenAskedFor) {
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"Caf\xE9", u"Caf\xDCE9"},                            // Latin-1
+      {"Caf\xC3\xA9", u"Caf\u00E9"},                         // UTF-8 as it is
+      {"\xC3", u"\xDCC3"},                                  // truncated sequence
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},                        // overlong slash
+      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},              // encoded surrogate
+      {"\xF0\x9F\x98\x80\xFF", u"\U0001F600\xDCFF"},       // a pair, then a byte
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToUtf16KeepingBytes(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(Utf16ToUtf8KeepingBytes(c.text), c.bytes) << c.bytes;
+  }
+  // Units that stand for no byte are written as the replacement character.
+  EXPECT_EQ(Utf16ToUtf8KeepingBytes(std::u16string(1, char16_t(0xDC7F))), "\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8KeepingBytes(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
 TEST(CodePages, ConvertWithSizeQueriesTerminatorsAndShortBuffers) {
   for (UINT cp : {CP_ACP, CP_OEMCP, CP_UTF8}) {
     EXPECT_EQ(MultiByteToWideChar(cp, 0, "h\xC3\xA9", -1, nullptr, 0), 3);

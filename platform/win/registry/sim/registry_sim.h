@@ -67,6 +67,9 @@ struct RegistryRead {
   std::optional<UnreadableLine> unreadable;
 };
 RegistryRead ReadRegistryText(std::string_view text);
+// The lines of the file that no key reads, in order: notes and the sections
+// of other hives (blank lines left out).
+std::vector<std::string> RegistryUnreadLines(std::string_view text);
 // The file after a change of its keys from read (as ReadRegistryText gave
 // them) to now: sections of removed keys go; in the others only the lines of
 // changed values and access lists are rewritten and new ones added; new keys
