@@ -123,11 +123,11 @@ size_t PrintingMemory(SIZEL printable) {
 // free memory leave room for it.
 bool RoomForAnotherRenderer(size_t bytes) { return AddressSpaceFree(bytes) && MachineMemoryFree(bytes); }
 
-void PrintPage(RenderAhead& rendered, PrintJob& job, int n) {
+void PrintPage(RenderAhead& rendered, SharedWork& drawers, PrintJob& job, int n) {
   std::string error;
   std::optional<Raster> raster = rendered.Next(&error);
   if (!raster) throw Failure{error};
-  RasterPage page(std::move(*raster));
+  RasterPage page(std::move(*raster), &drawers);
   SetLastError(ERROR_SUCCESS);
   if (job.PrintPage(page)) return;
   if (PluginOutOfMemory()) throw Failure{NoMemoryForPage(n)};
@@ -140,10 +140,12 @@ void PrintPages(const Document& document, int copies, int jobs, PrintJob& job, L
   const int pages = document.PageCount() * copies;
   const auto start = std::chrono::steady_clock::now();
   RenderAhead rendered(document, jobs, pages, dpi, printable, {PrintingMemory(printable), RoomForAnotherRenderer});
+  // Pages that cannot lend their rows are copied into each band by these.
+  SharedWork drawers("band drawer");
   for (int n = 0; n < pages; ++n) {
     if (progress != nullptr && pages > 1) ShowProgress(*progress, n + 1, pages, start);
     try {
-      PrintPage(rendered, job, n);
+      PrintPage(rendered, drawers, job, n);
     } catch (const std::bad_alloc&) {
       throw Failure{NoMemoryForPage(n)};
     }
