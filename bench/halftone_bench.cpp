@@ -42,7 +42,7 @@ std::vector<BYTE> PictureBand() {
 void HalftonePage(benchmark::State& state, const std::vector<BYTE>& band, bool landscape, SHORT brightness) {
   const ThresholdMatrix matrix = BuildThresholdMatrix(brightness, 600);
   const BandSource source{band.data(), kStride, kWidth, kBandRows, kBandRows};
-  const BandWorkRunner run = state.range(0) != 0 ? ShareBandWork : RunBandWorkAlone;
+  const BandWorkRunner run = state.range(0) != 0 ? ShareBandWork : RunAlone;
   for (auto _ : state) {
     HalftonePhase phase;
     for (int b = 0; b < kBands; ++b) {

@@ -6,33 +6,20 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 
-// One part of the work: the items [begin, end).
-using PartWork = std::function<void(size_t begin, size_t end)>;
+#include "common/shared_work.h"
 
-// Runs work over the items [0, count) cut into parts whose bounds are
-// multiples of grain (the last part ends at count), the part count being
-// the helpers' and the calling thread's. An exception thrown by a part is
-// thrown here once every part has ended. The helpers start with the first
-// call of a job; a helper that cannot be started leaves fewer of them,
-// down to the calling thread alone.
+// Runs work over the band's items [0, count) in parts whose bounds are
+// multiples of grain, on the calling thread and the job's helpers (see
+// SharedWork::Run); the helpers start with the first call of a job.
 void ShareBandWork(size_t count, size_t grain, const PartWork& work);
 
-// The same work on the calling thread alone, in one part.
-void RunBandWorkAlone(size_t count, size_t grain, const PartWork& work);
-
-// A way to run a band's work: either of the two above.
+// A way to run a band's work: ShareBandWork, or RunAlone on the calling thread.
 using BandWorkRunner = void (*)(size_t count, size_t grain, const PartWork& work);
 
 // The helpers end with the job (the end of its document, or its device
 // disabled); the next job's first band starts them again.
 void StopBandWorkers();
-
-// Helpers beside the calling thread on a machine with this many processors:
-// one fewer than the processors, and no more than a few, since the host's
-// own rendering needs processors too.
-int BandHelpersFor(unsigned processors);
 
 // Tests choose how many helpers a job starts (0: the calling thread alone);
 // a negative count goes back to the processors' count.

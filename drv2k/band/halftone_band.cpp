@@ -156,8 +156,8 @@ BandRows HalftoneColorBand(const BandSource& band, bool landscape, const Thresho
   BandRows out = EmptyBand(band, landscape);
   if (matrix.width <= 0 || matrix.height <= 0) return out;
   if (landscape) {
-    // Parts of whole bytes of columns, so that each packs whole bytes.
-    run(static_cast<size_t>(band.cx), 8, [&](size_t first, size_t last) {
+    // Parts of whole groups of columns that the kernel takes at once.
+    run(static_cast<size_t>(band.cx), kThresholdBlockPixels, [&](size_t first, size_t last) {
       HalftoneLandscapeColumns(band, matrix, phase, out, static_cast<int>(first), static_cast<int>(last));
     });
   } else {

@@ -36,7 +36,7 @@ struct BandRows {
 // matrix column from colPhase. run shares the band's rows (portrait) or
 // columns (landscape) out; the bytes are the same however it cuts them.
 BandRows HalftoneColorBand(const BandSource& band, bool landscape, const ThresholdMatrix& matrix,
-                           const HalftonePhase& phase, BandWorkRunner run = RunBandWorkAlone);
+                           const HalftonePhase& phase, BandWorkRunner run = RunAlone);
 
 // One bit per pixel, a set bit white: inverted into the page's convention.
 BandRows InvertOneBitBand(const BandSource& band, bool landscape);

@@ -39,7 +39,7 @@ void PackFlags(const BYTE* flags, BYTE* packed, size_t groups) {
 
 #if defined(__x86_64__)
 
-constexpr int kBlockPixels = 32;
+constexpr int kBlockPixels = kThresholdBlockPixels;
 // A block reads 16 bytes from the start of each 4-pixel quarter of its
 // 96 bytes: 4 bytes past its last pixel.
 constexpr size_t kBlockBytesRead = 3 * kBlockPixels + 4;

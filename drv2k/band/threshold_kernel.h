@@ -7,6 +7,10 @@
 
 #include "platform/win/types.h"
 
+// Runs whose lengths are multiples of this many pixels go through the
+// kernel's fast path only.
+constexpr int kThresholdBlockPixels = 32;
+
 // A pixel prints black where gray = (76 b0 + 150 b1 + 30 b2) >> 8 is at most
 // its threshold, unless it is pure white (255, 255, 255), which never prints.
 // pixels: count pixels, and readable bytes from pixels on that may be read

@@ -114,7 +114,12 @@ TEST(Halftone, EveryPixelOfWideBandsFollowsTheGrayRule) {
         }
       }
     }
-    band.Gray(3, 0);  // rows all black and all white, which the halftone takes whole
+    band.Gray(3, 0);    // a row all black
+    band.Gray(4, 255);  // and one all white, which the halftone passes over whole
+    for (const int y : {5, 6, 7}) {
+      band.Gray(y, 255);  // white rows but for one black pixel, early, midway or last
+      band.Set(y == 5 ? 0 : y == 6 ? 100 : cx - 1, y, 0, 0, 0);
+    }
     for (const ThresholdMatrix& matrix : matrices) {
       for (const bool landscape : {false, true}) {
         BandRows expected;

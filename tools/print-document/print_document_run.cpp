@@ -104,12 +104,14 @@ void PrintPages(const Document& document, int copies, int jobs, PrintJob& job, L
   const int pages = document.PageCount() * copies;
   const auto start = std::chrono::steady_clock::now();
   RenderAhead rendered(document, jobs, pages, dpi, printable);
+  // Pages that cannot lend their rows are copied into each band by these.
+  SharedWork drawers("band drawer");
   for (int n = 0; n < pages; ++n) {
     if (progress != nullptr && pages > 1) ShowProgress(*progress, n + 1, pages, start);
     std::string error;
     std::optional<Raster> raster = rendered.Next(&error);
     if (!raster) throw Failure{error};
-    RasterPage page(std::move(*raster));
+    RasterPage page(std::move(*raster), &drawers);
     if (!job.PrintPage(page))
       throw Failure{"the plug-in failed page " + std::to_string(n + 1) + "; it needs to write its page files in " +
                     PluginTempFolder() + ", a folder it can write to"};

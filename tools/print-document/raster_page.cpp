@@ -38,6 +38,14 @@ size_t RasterRowBytes(RasterFormat format, LONG width) {
 }
 
 void RasterPage::Draw(const RECTL& area, BYTE* rows, LONG stride) {
+  if (drawers_ == nullptr || area.bottom <= area.top) return DrawRows(area, rows, stride);
+  drawers_->Run(static_cast<size_t>(area.bottom - area.top), 1, [&](size_t first, size_t last) {
+    const RECTL part{area.left, area.top + static_cast<LONG>(first), area.right, area.top + static_cast<LONG>(last)};
+    DrawRows(part, rows + first * static_cast<size_t>(stride), stride);
+  });
+}
+
+void RasterPage::DrawRows(const RECTL& area, BYTE* rows, LONG stride) const {
   LONG width = area.right - area.left;
   LONG inside = std::clamp<LONG>(raster_.width - area.left, 0, width);
   for (LONG y = area.top; y < area.bottom; ++y) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "common/shared_work.h"
 #include "platform/unidrv/sim/print_job.h"
 
 enum class RasterFormat {
@@ -31,10 +32,15 @@ size_t RasterRowBytes(RasterFormat format, LONG width);
 
 class RasterPage final : public PageSource {
  public:
-  explicit RasterPage(Raster raster) : raster_(std::move(raster)) {}
+  // drawers, when given, share the rows of each area drawn: a band of a
+  // page that must be copied is several megabytes.
+  explicit RasterPage(Raster raster, SharedWork* drawers = nullptr) : raster_(std::move(raster)), drawers_(drawers) {}
   void Draw(const RECTL& area, BYTE* rows, LONG stride) override;
   BYTE* Rows(const RECTL& area, LONG stride) override;
 
  private:
+  void DrawRows(const RECTL& area, BYTE* rows, LONG stride) const;
+
   Raster raster_;
+  SharedWork* drawers_;
 };
