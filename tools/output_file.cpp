@@ -1,5 +1,7 @@
 #include "tools/output_file.h"
 
+#include "platform/win/sim/store_refusal.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
@@ -34,8 +36,12 @@ void HoldTemporary(int folder, const std::string& name) {
 
 void ReleaseTemporary() { g_heldName = nullptr; }
 
-extern "C" void RemoveTemporaryAndExit(int signal) {
+void RemoveHeldTemporary() {
   if (const char* name = g_heldName.load()) unlinkat(g_heldFolder.load(), name, 0);
+}
+
+extern "C" void RemoveTemporaryAndExit(int signal) {
+  RemoveHeldTemporary();
   _exit(128 + signal);
 }
 
@@ -158,12 +164,13 @@ void HoldClosedStandardStreams() {
   }
 }
 
-void RemoveTemporaryOnSignals() {
+void RemoveTemporaryOnEarlyEnd() {
   static_assert(std::atomic<const char*>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
   struct sigaction action{};
   action.sa_handler = RemoveTemporaryAndExit;
   action.sa_mask = RemovingSignals();
   for (int signal : kRemovingSignals) sigaction(signal, &action, nullptr);
+  SetRefusalCleanup(RemoveHeldTemporary);
 }
 
 OutputFile::OutputFile(fs::path shownName, Placing placing, int folder, std::string name, int fd)

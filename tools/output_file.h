@@ -18,9 +18,10 @@
 void HoldClosedStandardStreams();
 
 // From now on SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary file
-// being written and end the program with 128 + the signal; the
-// output itself is never touched.
-void RemoveTemporaryOnSignals();
+// being written and end the program with 128 + the signal, and a state file
+// of the machine that cannot be read, which ends the program at once,
+// removes it too; the output itself is never touched.
+void RemoveTemporaryOnEarlyEnd();
 
 class OutputFile {
  public:

@@ -18,6 +18,7 @@
 #include "platform/win/files.h"
 #include "platform/win/sim/host_files.h"
 #include "platform/win/sim/machine.h"
+#include "platform/win/sim/store_refusal.h"
 #include "platform/win/sim/text_lines.h"
 #include "platform/win/strings.h"
 #include "platform/win/sync.h"
@@ -141,6 +142,10 @@ Queue LiveQueue(const QueueLock& lock) {
     StoreQueue(queue);
   return queue;
 }
+
+// Read when a program first opens the machine, so that a queue file that
+// cannot be read stops it before it has begun a job.
+[[maybe_unused]] const bool kReadOnOpen = RegisterStoreReader([] { LoadQueue(); });
 
 JOB_INFO_2W Level2Of(const SpoolerJob& job, const SpoolerPrinter& printer, DWORD position, InfoPacker& packer) {
   JOB_INFO_2W info{};

@@ -1,5 +1,6 @@
 #include "platform/win/sim/store_refusal.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -12,6 +13,8 @@ struct Readers {
   std::vector<StoreReader> list;
 };
 
+std::atomic<RefusalCleanup> g_cleanup{nullptr};
+
 Readers& StoreReaders() {
   static Readers readers;
   return readers;
@@ -20,6 +23,7 @@ Readers& StoreReaders() {
 [[noreturn]] void EndRefusing(const std::string& message) {
   std::fflush(nullptr);
   std::fwrite(message.data(), 1, message.size(), stderr);
+  if (const RefusalCleanup cleanup = g_cleanup.load()) cleanup();
   // Other threads of the program may still run: no destructors, no handlers.
   std::_Exit(kUnreadableStoreExitCode);
 }
@@ -35,6 +39,8 @@ void RefuseUnreadableFile(const std::filesystem::path& file, std::string_view re
   EndRefusing(file.string() + " cannot be read (" + std::string(reason) +
               "), so the program stopped without writing it\n");
 }
+
+void SetRefusalCleanup(RefusalCleanup cleanup) { g_cleanup = cleanup; }
 
 bool RegisterStoreReader(StoreReader read) {
   Readers& readers = StoreReaders();

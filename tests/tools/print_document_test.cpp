@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -599,11 +600,12 @@ pid_t SpawnPrintDocument(const std::vector<std::string>& args, const ToolStreams
 }
 
 // The name of the first file made in the watched folder whose name starts
-// with prefix, waiting at most a minute; empty when none came.
-std::string AwaitNewFile(int watch, const std::string& prefix) {
+// with prefix, waiting at most a minute (or the given time); empty when none
+// came.
+std::string AwaitNewFile(int watch, const std::string& prefix, int milliseconds = 60000) {
   alignas(inotify_event) char events[4096];
   pollfd ready{watch, POLLIN, 0};
-  while (poll(&ready, 1, 60000) == 1) {
+  while (poll(&ready, 1, milliseconds) == 1) {
     const ssize_t got = read(watch, events, sizeof events);
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
@@ -770,6 +772,57 @@ TEST_F(PrintDocument, AnInputThatChangesWhilePrintingEndsTheJob) {
     EXPECT_FALSE(fs::exists(File(temporary.c_str())));
     fs::rename(original, c.input);
   }
+  ReleaseMutex(turn);
+  CloseHandle(turn);
+}
+
+// A queue file that cannot be read (a FIFO in its place) stops a --printer
+// job with the store's one line and status 2, whether it was so before the
+// job began or became so while the job waited for its turn: the job's
+// temporary is removed, the older output stays, and the FIFO is not waited on.
+TEST_F(PrintDocument, AnUnreadableQueueStopsTheJobWithoutItsTemporary) {
+  ASSERT_TRUE(SpoolerAddPrinter({u"D4710LW", u"D4710LW", u"USB001", 0, {}}));
+  const fs::path input = WritePnm('4', 64, 64, Marks);
+  const std::optional<fs::path> queue = MapWindowsPath(u"C:\\Windows\\System32\\spool\\state\\jobs.txt");
+  ASSERT_TRUE(queue);
+  const fs::path errors = File("errors.txt");
+  const auto fifoForQueue = [&] {
+    fs::remove(*queue);
+    ASSERT_EQ(mkfifo(queue->c_str(), 0600), 0);
+  };
+  HANDLE turn = CreateMutexW(nullptr, TRUE, kJobTurnMutex);
+  ASSERT_NE(turn, nullptr);
+  for (const bool meanwhile : {false, true}) {
+    SCOPED_TRACE(meanwhile ? "while the job waits" : "before the job");
+    std::ofstream(Output(), std::ios::binary) << "older job";
+    fs::remove(errors);
+    fs::remove(*queue);
+    if (!meanwhile) fifoForQueue();
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, root_.path().c_str(), IN_CREATE), 0);
+    const pid_t job = SpawnPrintDocument({"--root", root_.path().string(), "--printer", "D4710LW", input.string(), "-o",
+                                          Output()},
+                                         {ToolStreams::Output::Inherited, {}, errors, std::nullopt});
+    if (meanwhile) {
+      EXPECT_NE(AwaitNewFile(watch, "job.prn."), "");
+      for (int wait = 0; wait < 6000 && SpoolerListJobs(u"D4710LW").empty(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      fifoForQueue();
+    }
+    ReleaseMutex(turn);
+    EXPECT_EQ(ExitStatus(job), 2);
+    if (!meanwhile) {
+      EXPECT_EQ(AwaitNewFile(watch, "job.prn.", 0), "") << "stopped before it began the job";
+    }
+    close(watch);
+    ASSERT_EQ(WaitForSingleObject(turn, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(ReadHostFile(errors).value_or(""),
+              queue->string() + " cannot be read (it is a FIFO), so the program stopped without writing it\n");
+    EXPECT_EQ(ReadAll(Output()), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'j', 'o', 'b'}));
+    for (const fs::directory_entry& entry : fs::directory_iterator(root_.path()))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("job.prn.")) << entry.path();
+  }
+  fs::remove(*queue);
   ReleaseMutex(turn);
   CloseHandle(turn);
 }

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
   HoldClosedStandardStreams();
-  RemoveTemporaryOnSignals();
+  RemoveTemporaryOnEarlyEnd();
   return RunGuarded("decode-jobstream", [&] {
     return RunDecodeJobstream(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
   });

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   HoldClosedStandardStreams();
-  RemoveTemporaryOnSignals();
+  RemoveTemporaryOnEarlyEnd();
   return RunGuarded("print-document", [&] {
     std::vector<std::string> args(argv + 1, argv + argc);
     return RunPrintDocument(args, std::cout, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr);

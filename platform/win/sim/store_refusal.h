@@ -23,6 +23,12 @@ constexpr int kUnreadableStoreExitCode = 2;
 // error): read as empty, the store would be written back without it.
 [[noreturn]] void RefuseUnreadableFile(const std::filesystem::path& file, std::string_view reason);
 
+// What a program undoes before a refusal ends it: a file it is writing and
+// has not yet put in place. Called on the refusing thread while other threads
+// may still run, so it only removes what is the program's own.
+using RefusalCleanup = void (*)();
+void SetRefusalCleanup(RefusalCleanup cleanup);
+
 // Each store registers how it is read (once, when its library is loaded), and
 // a program reads them all when it first opens the machine: a file that does
 // not read then stops it before it has changed anything, rather than halfway
