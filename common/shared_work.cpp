@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -21,6 +22,8 @@ constexpr int kMostHelpers = 3;
 // thread the system holds back, on a busy machine, leaves its share to the
 // others; the more parts, the less it can have taken when it is held back.
 constexpr size_t kPartsPerThread = 4;
+// How long a helper looks out for more work before it sleeps.
+constexpr std::chrono::microseconds kLookOut{300};
 
 }  // namespace
 
@@ -86,6 +89,9 @@ struct SharedWork::Pool {
     pthread_setname_np(pthread_self(), threadName.c_str());
     std::unique_lock lock(mutex);
     for (;;) {
+      lock.unlock();
+      AwaitWork(seen);
+      lock.lock();
       wake.wait(lock, [&] { return stopping || generation != seen; });
       if (stopping) return;
       seen = generation;
@@ -96,6 +102,16 @@ struct SharedWork::Pool {
       lock.lock();
       if (--busyHelpers == 0) done.notify_one();
     }
+  }
+
+  // Work comes in quick succession (a band's halftone, then its clear, then
+  // the next band's halftone): a helper that has just finished looks out
+  // for more for a moment, giving its processor up meanwhile, before it
+  // goes to sleep and would need waking.
+  void AwaitWork(unsigned long long seen) const {
+    const auto until = std::chrono::steady_clock::now() + kLookOut;
+    while (generation.load(std::memory_order_relaxed) == seen && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
   }
 
   // Takes parts until none is left.
@@ -123,7 +139,7 @@ struct SharedWork::Pool {
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable done;
-  unsigned long long generation = 0;
+  std::atomic<unsigned long long> generation{0};  // changed under mutex
   bool stopping = false;
   // The work of the current generation, set before it is announced.
   const PartWork* current = nullptr;

@@ -91,11 +91,13 @@ std::string OtherEntryLine(const fs::path& path, fs::file_type type, const std::
   }
 }
 
-std::string FileLine(const fs::path& path, const fs::file_status& status, const std::string& windows) {
-  const std::optional<std::string> bytes = ReadHostFile(path);
-  if (!bytes) return "unreadable file " + windows;
+// Nothing for a file that went while the folder was listed.
+std::optional<std::string> FileLine(const fs::path& path, const fs::file_status& status, const std::string& windows) {
+  const HostFileRead read = ReadHostFileOutcome(path);
+  if (read.outcome == HostFileOutcome::Missing) return std::nullopt;
+  if (read.outcome == HostFileOutcome::Unreadable) return "unreadable file " + windows;
   const bool readOnly = IsReadOnlyMode(static_cast<mode_t>(status.permissions()));
-  return "file " + windows + " " + Hash(*bytes) + (readOnly ? " read-only" : "");
+  return "file " + windows + " " + Hash(read.bytes) + (readOnly ? " read-only" : "");
 }
 
 // Lists what the folder holds, and below it; false when it cannot be
@@ -118,7 +120,7 @@ bool AddFolder(const fs::path& folder, const std::string& relative, std::vector<
     } else if (fs::is_directory(status)) {
       lines.push_back((AddFolder(path, name, lines) ? "folder " : "unreadable folder ") + windows);
     } else if (fs::is_regular_file(status)) {
-      lines.push_back(FileLine(path, status, windows));
+      if (std::optional<std::string> line = FileLine(path, status, windows)) lines.push_back(std::move(*line));
     } else {
       lines.push_back(OtherEntryLine(path, status.type(), windows));
     }

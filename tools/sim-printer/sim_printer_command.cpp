@@ -151,6 +151,10 @@ int RunSimPrinterCommand(const std::vector<std::string>& args, std::ostream& out
   } else if (command == "set" && args.size() >= 3) result = Set(args, Wide(args[1]));
   else if (command == "clear" && args.size() == 3) result = Clear(args[2], Wide(args[1]));
   else if (command == "reset" && args.size() == 2) result = SaveSimPrinter(Wide(args[1]), SimPrinterState{}) ? 0 : 1;
+  else if ((command == "--help" || command == "-h") && args.size() == 1) {
+    out << kUsage;
+    return kDone;
+  }
   if (result == kUsageError) err << kUsage;
   else if (result == kNotPlugged) err << "sim-printer: no such device is plugged in\n";
   else if (result == kAlreadyPlugged) {

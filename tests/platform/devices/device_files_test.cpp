@@ -155,6 +155,14 @@ TEST(DeviceFiles, ThePrintersSettingsChangeOnlyTheirOwnLines) {
     ASSERT_EQ(SimPrinter(c.command), 0);
     EXPECT_EQ(ReadHostFile(file), c.after);
   }
+  // A printer without a file gets one only once its state changes.
+  {
+    ScopedMachineRoot root;
+    ASSERT_EQ(SimPrinter({"set", "P1", "Busy=0"}), 0);
+    EXPECT_FALSE(fs::exists(*SimPrinterStatePath(u"P1")));
+    ASSERT_EQ(SimPrinter({"set", "P1", "Busy=1"}), 0);
+    EXPECT_EQ(ReadHostFile(*SimPrinterStatePath(u"P1")), SimPrinterText(LoadSimPrinter(u"P1")));
+  }
   // What the person's file reads as.
   ScopedMachineRoot root;
   ASSERT_TRUE(WriteFileAtomically(*SimPrinterStatePath(u"P1"), cases[0].before));

@@ -56,6 +56,11 @@ TEST(SimPrinterCommand, PlugSetAndUnplugAsAPersonWould) {
   EXPECT_EQ(Command({"unplug", "D471", "004D"}), 3);
   EXPECT_EQ(Command({"plug", "d471"}), 2);
   EXPECT_EQ(Command({"clear", "0001", "everything"}), 2);
+
+  std::string help;
+  EXPECT_EQ(Command({"--help"}, &help), 0);
+  EXPECT_EQ(help.rfind("usage: sim-printer <command>", 0), 0u);
+  EXPECT_EQ(Command({"--help", "plug"}), 2);
 }
 
 TEST(SimPrinterCommand, SetRefusesWhatItCannotApplyAndKeepsTheState) {
