@@ -86,8 +86,9 @@ TEST_P(LimitedPrint, PrintsWholeOrFailsWithItsOneLine) {
 }
 
 // In megabytes: below what poppler needs for an A4 page at 600 dpi, about
-// where one thread starts to print, and where more threads fit.
-INSTANTIATE_TEST_SUITE_P(Limits, LimitedPrint, ::testing::Values(40, 180, 260, 330, 450, 800),
+// where one thread starts to print, two where the plug-in's helper threads
+// take the memory of its page buffers, and where more threads fit.
+INSTANTIATE_TEST_SUITE_P(Limits, LimitedPrint, ::testing::Values(40, 180, 260, 315, 330, 380, 450, 800),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "MB"; });
 
 }  // namespace

@@ -143,17 +143,19 @@ class MemoryRenderer final : public PageRenderer {
 
 class MemoryDocument final : public Document {
  public:
-  MemoryDocument(int pages, std::shared_ptr<Machine> machine) : pages_(pages), machine_(std::move(machine)) {}
+  MemoryDocument(int pages, std::shared_ptr<Machine> machine, size_t pageMemory = 1)
+      : pages_(pages), machine_(std::move(machine)), pageMemory_(pageMemory) {}
   int PageCount() const override { return pages_; }
   std::unique_ptr<Document> Reopen(std::string*) const override {
-    return std::make_unique<MemoryDocument>(pages_, machine_);
+    return std::make_unique<MemoryDocument>(pages_, machine_, pageMemory_);
   }
   std::unique_ptr<PageRenderer> Renderer() const override { return std::make_unique<MemoryRenderer>(machine_); }
-  size_t PageMemory(SIZEL) const override { return 1; }
+  size_t PageMemory(SIZEL) const override { return pageMemory_; }
 
  private:
   int pages_;
   std::shared_ptr<Machine> machine_;
+  size_t pageMemory_;
 };
 
 struct MemoryCase {
@@ -219,6 +221,39 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"PagesRenderedAheadAreGivenBack", 3, 2, 100, false, 2, 2, true, false},
         MemoryCase{"WithNoWorkerLeftThePrintingThreadRenders", 4, 100, 100, true, 0, 1, false, true}),
     [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
+
+// The printing thread's renderer, which rendered the first page, goes on
+// in a thread of its own when the thread's memory is free: its page memory
+// is in use already and is not asked for twice. A renderer of its own for
+// a further thread is not started without its page's memory.
+TEST(RenderAhead, TheFirstRendererTakesAThreadWithoutAskingForItsPageAgain) {
+  constexpr size_t kPageMemory = size_t{1} << 40;
+  auto machine = std::make_shared<Machine>();
+  machine->printing = std::this_thread::get_id();
+  MemoryDocument document(7, machine, kPageMemory);
+  RenderAhead ahead(document, 4, 14, 600, {1, 1}, {0, [](size_t bytes) { return bytes < kPageMemory; }});
+  for (int k = 0; k < 14; ++k) {
+    std::string error;
+    ASSERT_TRUE(ahead.Next(&error)) << error;
+  }
+  EXPECT_EQ(machine->renderedOnPrintingThread.size(), 1u);
+  EXPECT_EQ(machine->most, 1);
+}
+
+// What printing a page takes is kept free: no renderer starts whose
+// memory would leave too little for it.
+TEST(RenderAhead, NoRendererTakesTheMemoryPrintingNeeds) {
+  constexpr size_t kPrinting = size_t{1} << 40;
+  auto machine = std::make_shared<Machine>();
+  machine->printing = std::this_thread::get_id();
+  MemoryDocument document(7, machine);
+  RenderAhead ahead(document, 4, 14, 600, {1, 1}, {kPrinting, [](size_t bytes) { return bytes < kPrinting; }});
+  for (int k = 0; k < 14; ++k) {
+    std::string error;
+    ASSERT_TRUE(ahead.Next(&error)) << error;
+  }
+  EXPECT_EQ(machine->renderedOnPrintingThread.size(), 14u);
+}
 
 // Only when no renderer is left to find memory for a page does it fail,
 // with the renderer's reason, after the pages before it.

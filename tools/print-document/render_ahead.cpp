@@ -85,8 +85,9 @@ void RenderAhead::Grow() {
   {
     std::lock_guard lock(mutex_);
     // What printing a page and each renderer take is known, and in use,
-    // once a page has been printed and each worker has rendered a page.
-    if (wanted_ == 1 || shrunk_ || stopping_ || started_ >= wanted_ || handed_ == 0) return;
+    // once each renderer has rendered a page (the caller's own first, which
+    // has been printed by the time the next is asked for).
+    if (wanted_ == 1 || shrunk_ || stopping_ || started_ >= wanted_) return;
     for (const auto& worker : workers_)
       if (!worker->stopped && !worker->sized) return;
   }
