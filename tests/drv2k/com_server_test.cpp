@@ -2,8 +2,6 @@
 // object's answers, and the counts that decide when the module may unload.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/win/debug.h"
 #include "platform/win/errors.h"
 #include "platform/win/sim/debug_capture.h"
+#include "tests/support/throwing_unknown.h"
 
 namespace {
 
@@ -46,21 +45,6 @@ class BareUnknown final : public IUnknown {
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
-};
-
-// A host object whose every question throws what it is given.
-class ThrowingUnknown final : public IUnknown {
- public:
-  explicit ThrowingUnknown(std::function<void()> raise) : raise_(std::move(raise)) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override {
-    raise_();
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
- private:
-  std::function<void()> raise_;
 };
 
 TEST(ComServer, CountsKeepTheModuleLoadedUntilTheLastReleaseAndUnlock) {
@@ -251,12 +235,7 @@ TEST_F(PluginObject, HostWithoutDriverServicesIsRefused) {
 // What is thrown under a method ends in it: the host gets a failing
 // HRESULT that says whether memory ran out, and the plug-in stays usable.
 TEST_F(PluginObject, WhatIsThrownUnderAMethodEndsInItAsItsFailure) {
-  ThrowingUnknown noMemory([] { throw std::bad_alloc(); });
-  EXPECT_EQ(E_OUTOFMEMORY, plugin->PublishDriverInterface(&noMemory));
-  EXPECT_EQ(ERROR_NOT_ENOUGH_MEMORY, GetLastError());
-  ThrowingUnknown broken([] { throw std::runtime_error("inside"); });
-  EXPECT_EQ(E_UNEXPECTED, plugin->PublishDriverInterface(&broken));
-  EXPECT_EQ(ERROR_INTERNAL_ERROR, GetLastError());
+  ExpectPublishingToAThrowingHostToFail(plugin);
   CountingServices services;
   EXPECT_EQ(S_OK, plugin->PublishDriverInterface(services.unknown()));
   EXPECT_EQ(S_OK, plugin->DisableDriver());

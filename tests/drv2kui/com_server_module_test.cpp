@@ -5,10 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "common/product.h"
@@ -18,6 +16,7 @@
 #include "platform/win/sim/machine.h"
 #include "platform/win/sim/testing.h"
 #include "tests/support/dynamic_symbols.h"
+#include "tests/support/throwing_unknown.h"
 #include "tests/drv2kui/support/ui_builds.h"
 
 namespace {
@@ -60,30 +59,10 @@ TEST_P(UiComServer, HostStartsThePluginAndUnloadsItOnlyWhenNothingLives) {
   EXPECT_EQ(S_OK, host_->CanUnloadNow());
 }
 
-// A host object whose every question throws what it is given.
-class ThrowingUnknown final : public IUnknown {
- public:
-  explicit ThrowingUnknown(std::function<void()> raise) : raise_(std::move(raise)) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override {
-    raise_();
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
- private:
-  std::function<void()> raise_;
-};
-
 // What is thrown under a method ends in the module: the host gets a
 // failing HRESULT that says whether memory ran out.
 TEST_P(UiComServer, WhatIsThrownUnderAMethodEndsInItAsItsFailure) {
-  ThrowingUnknown noMemory([] { throw std::bad_alloc(); });
-  EXPECT_EQ(E_OUTOFMEMORY, plugin_->PublishDriverInterface(&noMemory));
-  EXPECT_EQ(ERROR_NOT_ENOUGH_MEMORY, GetLastError());
-  ThrowingUnknown broken([] { throw std::runtime_error("inside"); });
-  EXPECT_EQ(E_UNEXPECTED, plugin_->PublishDriverInterface(&broken));
-  EXPECT_EQ(ERROR_INTERNAL_ERROR, GetLastError());
+  ExpectPublishingToAThrowingHostToFail(plugin_);
 }
 
 TEST_P(UiComServer, ClassFactoryLocksKeepTheModuleLoaded) {

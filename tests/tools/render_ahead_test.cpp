@@ -21,6 +21,16 @@ struct Renders {
   std::atomic<int> overPrintedPage{0};  // renders into memory whose last page was still held
 };
 
+// A page of one gray pixel, its byte the renderer's.
+Raster OnePixelPage(const BYTE* pixel) {
+  Raster raster;
+  raster.format = RasterFormat::Gray;
+  raster.width = raster.height = 1;
+  raster.stride = 1;
+  raster.pixels = {pixel, 1};
+  return raster;
+}
+
 // A renderer with one byte of page memory, which holds the number of the
 // page rendered last.
 class CountingRenderer final : public PageRenderer {
@@ -30,11 +40,7 @@ class CountingRenderer final : public PageRenderer {
   std::optional<Raster> Render(int n, LONG, SIZEL, RenderFailure*) override {
     if (held_->exchange(true)) ++renders_->overPrintedPage;
     page_ = static_cast<BYTE>(n);
-    Raster raster;
-    raster.format = RasterFormat::Gray;
-    raster.width = raster.height = 1;
-    raster.stride = 1;
-    raster.pixels = {&page_, 1};
+    Raster raster = OnePixelPage(&page_);
     raster.owner = std::shared_ptr<const void>(&page_, [held = held_](const void*) { *held = false; });
     return raster;
   }
@@ -127,12 +133,7 @@ class MemoryRenderer final : public PageRenderer {
     lock.unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     page_ = static_cast<BYTE>(n);
-    Raster raster;
-    raster.format = RasterFormat::Gray;
-    raster.width = raster.height = 1;
-    raster.stride = 1;
-    raster.pixels = {&page_, 1};
-    return raster;
+    return OnePixelPage(&page_);
   }
 
  private:
