@@ -42,18 +42,23 @@ bool WhiteRun(const BYTE* pixels, int count) {
 
 size_t RoundUpToEight(int count) { return (static_cast<size_t>(count) + 7) / 8 * 8; }
 
-// One part's work on runs of up to `count` pixels of the band's rows: the
+// The most pixels a part halftones at once. Its buffers are on its own
+// stack: a helper thread that asked the C library for memory would be given
+// a heap of its own, 64 MB of address space that a process under a memory
+// limit may not have. A multiple of the kernel's block.
+constexpr int kRunPixels = 4096;
+
+// One part's work on runs of up to kRunPixels pixels of the band's rows: the
 // thresholds of a run's pixels, and scratch for the kernel.
 class RunBuffers {
  public:
-  RunBuffers(const ThresholdMatrix& matrix, int count)
-      : matrix_(matrix), thresholds_(RoundUpToEight(count)), flags_(RoundUpToEight(count)) {}
+  explicit RunBuffers(const ThresholdMatrix& matrix) : matrix_(matrix) {}
 
-  // Matrix row r from column `first` on, repeated across the run.
-  void SpreadThresholds(int r, int first) {
+  // Matrix row r from column `first` on, repeated across a run of count.
+  void SpreadThresholds(int r, int first, int count) {
     const BYTE* cells = matrix_.Row(r);
     const size_t width = static_cast<size_t>(matrix_.width);
-    const size_t size = thresholds_.size();
+    const size_t size = RoundUpToEight(count);
     BYTE* t = thresholds_.data();
     const size_t head = std::min(size, width - static_cast<size_t>(first));
     std::memcpy(t, cells + first, head);
@@ -74,8 +79,8 @@ class RunBuffers {
 
  private:
   const ThresholdMatrix& matrix_;
-  std::vector<BYTE> thresholds_;
-  std::vector<BYTE> flags_;
+  std::array<BYTE, kRunPixels> thresholds_;
+  std::array<BYTE, kRunPixels> flags_;
 };
 
 // The bytes of a row from pixel x on, up to the row's last pixel.
@@ -84,13 +89,18 @@ size_t ReadableFrom(const BandSource& band, int x) { return static_cast<size_t>(
 // Portrait: rows [first, last) of the band, each into the same row of out.
 void HalftonePortraitRows(const BandSource& band, const ThresholdMatrix& matrix, const HalftonePhase& phase,
                           BandRows& out, int first, int last) {
-  RunBuffers work(matrix, band.cx);
+  RunBuffers work(matrix);
   for (int y = first; y < last; ++y) {
     const BYTE* row = band.bits + static_cast<size_t>(y) * band.stride;
     if (WhiteRun(row, band.cx)) continue;
-    work.SpreadThresholds(
-        static_cast<int>((phase.rowPhase + static_cast<DWORD>(y)) % static_cast<DWORD>(matrix.height)), 0);
-    work.Threshold(row, ReadableFrom(band, 0), out.bytes.data() + static_cast<size_t>(y) * out.rowLength, band.cx);
+    const int matrixRow =
+        static_cast<int>((phase.rowPhase + static_cast<DWORD>(y)) % static_cast<DWORD>(matrix.height));
+    BYTE* bits = out.bytes.data() + static_cast<size_t>(y) * out.rowLength;
+    for (int x = 0; x < band.cx; x += kRunPixels) {
+      const int count = std::min(kRunPixels, band.cx - x);
+      work.SpreadThresholds(matrixRow, x % matrix.width, count);
+      work.Threshold(row + 3 * static_cast<size_t>(x), ReadableFrom(band, x), bits + x / 8, count);
+    }
   }
 }
 
@@ -107,27 +117,27 @@ uint64_t TransposeEightByEight(uint64_t x) {
 }
 
 // Landscape: source pixel (x, y) lands on row x, column cy - 1 - y. Columns
-// [first, last) of the band make rows [first, last) of out, which no other
-// part writes; they are built a byte of columns at a time, from the eight
-// source rows that land in that byte, eight rows of out at once.
+// [first, last) of the band, at most kRunPixels of them, make rows
+// [first, last) of out, which no other part writes; they are built a byte of
+// columns at a time, from the eight source rows that land in that byte,
+// eight rows of out at once.
 void HalftoneLandscapeColumns(const BandSource& band, const ThresholdMatrix& matrix, const HalftonePhase& phase,
                               BandRows& out, int first, int last) {
   const int count = last - first;
   const size_t groups = (static_cast<size_t>(count) + 7) / 8;
   const int firstColumn = (static_cast<int>(phase.colPhase % static_cast<DWORD>(matrix.width)) + first) % matrix.width;
-  RunBuffers work(matrix, count);
-  std::array<std::vector<BYTE>, 8> packed;
-  for (std::vector<BYTE>& rowBits : packed) rowBits.resize(groups);
+  RunBuffers work(matrix);
+  std::array<std::array<BYTE, kRunPixels / 8>, 8> packed;
   for (size_t column = 0; column < out.rowLength; ++column) {
     bool anyBlack = false;
     for (int j = 0; j < 8; ++j) {
       const int y = band.cy - 1 - static_cast<int>(column * 8) - j;
       const BYTE* pixels = band.bits + static_cast<size_t>(std::max(y, 0)) * band.stride + 3 * static_cast<size_t>(first);
       if (y < 0 || y >= band.sourceRows || WhiteRun(pixels, count)) {
-        std::fill(packed[j].begin(), packed[j].end(), 0);
+        std::fill_n(packed[j].begin(), groups, 0);
         continue;
       }
-      work.SpreadThresholds(y % matrix.height, firstColumn);
+      work.SpreadThresholds(y % matrix.height, firstColumn, count);
       work.Threshold(pixels, ReadableFrom(band, first), packed[j].data(), count);
       anyBlack = true;
     }
@@ -158,7 +168,11 @@ BandRows HalftoneColorBand(const BandSource& band, bool landscape, const Thresho
   if (landscape) {
     // Parts of whole groups of columns that the kernel takes at once.
     run(static_cast<size_t>(band.cx), kThresholdBlockPixels, [&](size_t first, size_t last) {
-      HalftoneLandscapeColumns(band, matrix, phase, out, static_cast<int>(first), static_cast<int>(last));
+      constexpr size_t most = kRunPixels;
+      for (size_t begin = first; begin < last; begin += most) {
+        HalftoneLandscapeColumns(band, matrix, phase, out, static_cast<int>(begin),
+                                 static_cast<int>(std::min(last, begin + most)));
+      }
     });
   } else {
     run(static_cast<size_t>(std::max(band.sourceRows, 0)), 1, [&](size_t first, size_t last) {

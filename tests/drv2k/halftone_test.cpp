@@ -3,6 +3,10 @@
 // quarter turn, and one-bit bands.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
 #include <vector>
 
 #include "drv2k/band/band_workers.h"
@@ -10,6 +14,24 @@
 #include "drv2k/band/threshold_array.h"
 #include "drv2k/band/threshold_matrix.h"
 #include "tests/drv2k/support/page_host.h"
+
+namespace {
+
+// Memory asked for by threads other than the test's own while counting.
+std::atomic<bool> counting{false};
+std::atomic<int> othersAllocations{0};
+std::thread::id testThread;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting.load() && std::this_thread::get_id() != testThread) ++othersAllocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+// Not inlined, so that the compiler does not pair a free with a new.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -94,12 +116,13 @@ TEST(Halftone, OneBlackPixelAnywhereInARow) {
 // it is at most the pixel's threshold, pure white never. The colours take in
 // white, whites one step off, grays equal to and one above their threshold;
 // one width is whole groups of 32 pixels whose last row ends on the band's
-// last byte, the other ends before row padding; the bands are halftoned
+// last byte, one ends before row padding, and one is wider than a page at
+// 1200 dpi, more than a thread halftones in one run; the bands are halftoned
 // alone and shared among threads.
 TEST(Halftone, EveryPixelOfWideBandsFollowsTheGrayRule) {
   const ThresholdMatrix matrices[] = {Fixed(), BuildThresholdMatrix(3, 600)};
   const HalftonePhase phase{5, 7};
-  for (const int cx : {320, 301}) {
+  for (const int cx : {320, 301, 10203}) {
     ColorBand band(cx, 37);
     unsigned seed = 12345;
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -152,6 +175,25 @@ TEST(Halftone, EveryPixelOfWideBandsFollowsTheGrayRule) {
       }
     }
   }
+  SetBandHelpersForTests(-1);
+}
+
+// The helpers halftone with buffers on their own stacks: a thread that asked
+// the C library for memory would be given a heap of its own, 64 MB of
+// address space that a process under a memory limit may not have.
+TEST(Halftone, TheHelpersAskForNoMemory) {
+  ColorBand band(5000, 64);
+  for (int y = 0; y < band.cy; ++y) band.Gray(y, 128);
+  const ThresholdMatrix matrix = Fixed();
+  SetBandHelpersForTests(3);
+  testThread = std::this_thread::get_id();
+  for (const bool landscape : {false, true}) {
+    counting = true;
+    const BandRows rows = HalftoneColorBand(band.Source(), landscape, matrix, {0, 0}, ShareBandWork);
+    counting = false;
+    EXPECT_NE(std::count(rows.bytes.begin(), rows.bytes.end(), 0), static_cast<long>(rows.bytes.size()));
+  }
+  EXPECT_EQ(othersAllocations.load(), 0);
   SetBandHelpersForTests(-1);
 }
 
