@@ -81,16 +81,16 @@ TEST_F(InputFileTest, TheOpenedFileIsReadAndAChangeIsNoticed) {
     ASSERT_NE(input, nullptr) << error;
     c.change(path);
     EXPECT_EQ(input->Changed(), c.changed);
-    const std::optional<std::vector<uint8_t>> read = input->ReadAll(&error);
-    ASSERT_EQ(read.has_value(), c.readable);
-    if (!read) {
+    std::string read(input->size(), '\0');
+    ASSERT_EQ(read.size(), bytes.size()) << "the size it had when opened";
+    ASSERT_EQ(input->ReadAt(0, reinterpret_cast<uint8_t*>(read.data()), read.size(), &error), c.readable);
+    if (!c.readable) {
       EXPECT_EQ(error, path.string() + " changed while it was printing; the job is not written");
-    } else {
-      EXPECT_EQ(read->size(), bytes.size()) << "the bytes it had when opened";
-      if (!c.changed) {
-        EXPECT_EQ(std::string(read->begin(), read->end()), bytes);
-      }
+    } else if (!c.changed) {
+      EXPECT_EQ(read, bytes);
     }
+    uint8_t last[2] = {};
+    EXPECT_EQ(input->ReadAt(bytes.size() - 2, last, 2, &error), c.readable);
     const std::optional<std::vector<uint8_t>> head = input->Head(5, &error);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->size(), c.name == std::string("shortened") ? 4u : 5u);

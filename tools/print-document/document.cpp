@@ -9,14 +9,11 @@ bool StartsWith(std::span<const BYTE> bytes, const char* magic) {
   return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
 }
 
-// A PNM file is read whole, into memory of its own: its pixels stay what
-// they were when read, whatever happens to the file while the job prints.
-std::unique_ptr<Document> ReadPnm(const InputFile& input, std::string* error) {
-  std::optional<std::vector<uint8_t>> read = input.ReadAll(error);
-  if (!read) return nullptr;
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*read));
-  std::unique_ptr<Document> document = OpenPnm(bytes, *bytes, error);
-  if (document == nullptr) *error = input.path().string() + ": " + *error;
+// A PNM file's pixels are read from the file opened as they are drawn: one
+// shortened meanwhile fails its page, and any change fails the job.
+std::unique_ptr<Document> ReadPnm(const std::shared_ptr<const InputFile>& input, std::string* error) {
+  std::unique_ptr<Document> document = OpenPnm(input, error);
+  if (document == nullptr) *error = input->path().string() + ": " + *error;
   return document;
 }
 
@@ -29,7 +26,7 @@ std::unique_ptr<Document> OpenDocument(const std::shared_ptr<const InputFile>& i
   const std::optional<std::vector<uint8_t>> head = input->Head(kLongestMagic, error);
   if (!head) return nullptr;
   if (StartsWith(*head, "%PDF-")) return OpenPdf(input, error);
-  if (StartsWith(*head, "P4") || StartsWith(*head, "P5") || StartsWith(*head, "P6")) return ReadPnm(*input, error);
+  if (StartsWith(*head, "P4") || StartsWith(*head, "P5") || StartsWith(*head, "P6")) return ReadPnm(input, error);
   *error = input->path().string() + ": neither a PDF nor a PNM (P4, P5, P6) file";
   return nullptr;
 }

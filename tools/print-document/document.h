@@ -51,7 +51,13 @@ std::unique_ptr<Document> OpenDocument(const std::shared_ptr<const InputFile>& i
 // The same for the file at path, opened now.
 std::unique_ptr<Document> OpenDocument(const std::filesystem::path& path, std::string* error);
 
-// The document kinds: a PNM file from its bytes (owner keeps them), a PDF
-// file from the open file.
-std::unique_ptr<Document> OpenPnm(std::shared_ptr<const void> owner, std::span<const BYTE> bytes, std::string* error);
+// The raster a PNM header describes in a file of fileSize bytes that head
+// begins (head at least the magic number; the pixels are left to be read
+// from the file); nothing, with the reason in *error, for a malformed
+// header or pixels that the file cannot hold. *more says whether head ended
+// before the header did.
+std::optional<Raster> ReadPnmHeader(std::span<const BYTE> head, size_t fileSize, bool* more, std::string* error);
+
+// The document kinds, read from the open file.
+std::unique_ptr<Document> OpenPnm(const std::shared_ptr<const InputFile>& input, std::string* error);
 std::unique_ptr<Document> OpenPdf(const std::shared_ptr<const InputFile>& input, std::string* error);

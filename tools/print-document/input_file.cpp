@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 #include "platform/win/sim/host_files.h"
 
@@ -38,17 +37,10 @@ std::shared_ptr<const InputFile> InputFile::Open(const std::filesystem::path& pa
   return nullptr;
 }
 
-std::optional<std::vector<uint8_t>> InputFile::ReadFirst(size_t count, std::string* error) const {
-  std::vector<uint8_t> bytes;
-  try {
-    bytes.resize(count);
-  } catch (const std::bad_alloc&) {
-    *error = CannotRead(path_, "not enough memory for its " + std::to_string(count) + " bytes");
-    return std::nullopt;
-  }
+std::optional<size_t> InputFile::ReadUpTo(size_t offset, uint8_t* bytes, size_t count, std::string* error) const {
   size_t done = 0;
   while (done < count) {
-    const ssize_t got = pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(done));
+    const ssize_t got = pread(fd_, bytes + done, count - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       *error = CannotRead(path_, std::strerror(errno));
@@ -57,22 +49,21 @@ std::optional<std::vector<uint8_t>> InputFile::ReadFirst(size_t count, std::stri
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
-  bytes.resize(done);
-  return bytes;
+  return done;
 }
 
 std::optional<std::vector<uint8_t>> InputFile::Head(size_t count, std::string* error) const {
-  return ReadFirst(std::min(count, static_cast<size_t>(opened_.st_size)), error);
+  std::vector<uint8_t> bytes(std::min(count, size()));
+  const std::optional<size_t> read = ReadUpTo(0, bytes.data(), bytes.size(), error);
+  if (!read) return std::nullopt;
+  bytes.resize(*read);
+  return bytes;
 }
 
-std::optional<std::vector<uint8_t>> InputFile::ReadAll(std::string* error) const {
-  const size_t size = static_cast<size_t>(opened_.st_size);
-  std::optional<std::vector<uint8_t>> bytes = ReadFirst(size, error);
-  if (bytes && bytes->size() != size) {
-    *error = ChangedError();
-    return std::nullopt;
-  }
-  return bytes;
+bool InputFile::ReadAt(size_t offset, uint8_t* bytes, size_t count, std::string* error) const {
+  const std::optional<size_t> read = ReadUpTo(offset, bytes, count, error);
+  if (read && *read != count) *error = ChangedError();
+  return read == count;
 }
 
 bool InputFile::Changed() const {

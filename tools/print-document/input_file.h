@@ -29,9 +29,12 @@ class InputFile {
   // The file's first bytes, at most count; nothing, with the reason in
   // *error, when they cannot be read.
   std::optional<std::vector<uint8_t>> Head(size_t count, std::string* error) const;
-  // All the file's bytes; nothing, with the reason in *error, when they
-  // cannot be read or fewer are there than when the file was opened.
-  std::optional<std::vector<uint8_t>> ReadAll(std::string* error) const;
+  // count bytes from offset on into bytes; false, with the reason in
+  // *error, when they cannot be read or the file no longer holds them (it
+  // changed).
+  bool ReadAt(size_t offset, uint8_t* bytes, size_t count, std::string* error) const;
+  // The file's size when it was opened.
+  size_t size() const { return static_cast<size_t>(opened_.st_size); }
 
   // Whether the file's size or modification time differ from those it had
   // when it was opened.
@@ -41,7 +44,9 @@ class InputFile {
 
  private:
   InputFile(std::filesystem::path path, int fd, const struct stat& opened);
-  std::optional<std::vector<uint8_t>> ReadFirst(size_t count, std::string* error) const;
+  // Bytes read from offset on, up to count or the file's end; nothing,
+  // with the reason in *error, when they cannot be read.
+  std::optional<size_t> ReadUpTo(size_t offset, uint8_t* bytes, size_t count, std::string* error) const;
 
   std::filesystem::path path_;
   int fd_;

@@ -1,4 +1,5 @@
-// A PNM file as a one-page document; its pixels are read in place.
+// A PNM file as a one-page document; its pixels are read from the file as
+// they are drawn.
 #include <cctype>
 
 #include "tools/print-document/document.h"
@@ -22,7 +23,7 @@ class PnmDocument final : public Document {
   int PageCount() const override { return 1; }
   std::unique_ptr<Document> Reopen(std::string*) const override { return std::make_unique<PnmDocument>(raster_); }
   std::unique_ptr<PageRenderer> Renderer() const override { return std::make_unique<PnmRenderer>(raster_); }
-  // The pixels are the file's, read in place by every renderer.
+  // The pixels are the file's, read as they are drawn.
   size_t PageMemory(SIZEL) const override { return 0; }
 
  private:
@@ -53,6 +54,9 @@ class HeaderReader {
     return pos_ + 1;
   }
 
+  // Whether the bytes ended before the header did.
+  bool Ended() const { return pos_ >= bytes_.size(); }
+
  private:
   void SkipSpaceAndComments() {
     while (pos_ < bytes_.size()) {
@@ -72,34 +76,50 @@ class HeaderReader {
 
 }  // namespace
 
-std::unique_ptr<Document> OpenPnm(std::shared_ptr<const void> owner, std::span<const BYTE> bytes,
-                                  std::string* error) {
+std::optional<Raster> ReadPnmHeader(std::span<const BYTE> head, size_t fileSize, bool* more, std::string* error) {
   Raster raster;
-  raster.format = bytes[1] == '4' ? RasterFormat::Bits : bytes[1] == '5' ? RasterFormat::Gray : RasterFormat::Rgb;
-  HeaderReader header(bytes);
+  raster.format = head[1] == '4' ? RasterFormat::Bits : head[1] == '5' ? RasterFormat::Gray : RasterFormat::Rgb;
+  HeaderReader header(head);
   std::optional<LONG> width = header.Number();
   std::optional<LONG> height = header.Number();
   std::optional<LONG> maxval = raster.format == RasterFormat::Bits ? std::optional<LONG>(1) : header.Number();
   std::optional<size_t> offset = header.PixelOffset();
+  *more = header.Ended();
   if (!width || !height || !maxval || !offset || *width <= 0 || *height <= 0 || *width > kLargestSide ||
       *height > kLargestSide) {
     *error = "malformed PNM header";
-    return nullptr;
+    return std::nullopt;
   }
+  *more = false;
   if (raster.format != RasterFormat::Bits && *maxval != 255) {
     *error = "only PNM files with a maximum value of 255 are supported";
-    return nullptr;
+    return std::nullopt;
   }
   raster.width = *width;
   raster.height = *height;
   raster.stride = RasterRowBytes(raster.format, raster.width);
   size_t needed = raster.stride * static_cast<size_t>(raster.height);
-  if (bytes.size() - *offset < needed) {
+  if (fileSize - *offset < needed) {
     *error = "truncated PNM file: " + std::to_string(needed) + " bytes of pixels expected, " +
-             std::to_string(bytes.size() - *offset) + " found";
-    return nullptr;
+             std::to_string(fileSize - *offset) + " found";
+    return std::nullopt;
   }
-  raster.pixels = bytes.subspan(*offset, needed);
-  raster.owner = std::move(owner);
-  return std::make_unique<PnmDocument>(std::move(raster));
+  raster.fileOffset = *offset;
+  return raster;
+}
+
+std::unique_ptr<Document> OpenPnm(const std::shared_ptr<const InputFile>& input, std::string* error) {
+  // A header takes a few bytes, but its comments may take any number.
+  constexpr size_t kFirstHead = 4096;
+  for (size_t count = kFirstHead;; count *= 16) {
+    const std::optional<std::vector<uint8_t>> head = input->Head(count, error);
+    if (!head) return nullptr;
+    bool more = false;
+    std::optional<Raster> raster = ReadPnmHeader(*head, input->size(), &more, error);
+    if (raster) {
+      raster->file = input;
+      return std::make_unique<PnmDocument>(std::move(*raster));
+    }
+    if (!more || head->size() == input->size()) return nullptr;
+  }
 }

@@ -129,7 +129,10 @@ void PrintPage(RenderAhead& rendered, SharedWork& drawers, PrintJob& job, int n)
   if (!raster) throw Failure{error};
   RasterPage page(std::move(*raster), &drawers);
   SetLastError(ERROR_SUCCESS);
-  if (job.PrintPage(page)) return;
+  const bool printed = job.PrintPage(page);
+  // Rows that the file could not give were drawn white: not the page it holds.
+  if (const std::string unread = page.ReadError(); !unread.empty()) throw Failure{unread};
+  if (printed) return;
   if (PluginOutOfMemory()) throw Failure{NoMemoryForPage(n)};
   throw Failure{"the plug-in failed page " + std::to_string(n + 1) + "; it needs to write its page files in " +
                 PluginTempFolder() + ", a folder it can write to"};

@@ -1,13 +1,17 @@
-// A page held as a raster in memory (a decoded PNM file or a rendered PDF
-// page), placed at the top-left of the printable page, cropped to it, white
-// elsewhere.
+// A page held as a raster (a rendered PDF page in memory, or a PNM file's
+// pixels read as they are drawn), placed at the top-left of the printable
+// page, cropped to it, white elsewhere.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "common/shared_work.h"
 #include "platform/unidrv/sim/print_job.h"
+#include "tools/print-document/input_file.h"
 
 enum class RasterFormat {
   Bits,     // one bit a pixel, 1 = black, leftmost pixel in the high bit (PBM)
@@ -22,6 +26,10 @@ struct Raster {
   size_t stride = 0;               // bytes a row
   std::span<const BYTE> pixels;    // height rows of stride bytes
   std::shared_ptr<const void> owner;  // keeps pixels alive
+  // Where pixels is empty: the rows are read from this file, from
+  // fileOffset on, as they are drawn.
+  std::shared_ptr<const InputFile> file = nullptr;
+  size_t fileOffset = 0;
   // The same pixels where they may be written over once drawn (a rendered
   // page's own memory; not a file's pixels read in place).
   BYTE* writable = nullptr;
@@ -38,9 +46,21 @@ class RasterPage final : public PageSource {
   void Draw(const RECTL& area, BYTE* rows, LONG stride) override;
   BYTE* Rows(const RECTL& area, LONG stride) override;
 
+  // Why rows of the file could not be read (they were drawn white), or
+  // empty.
+  std::string ReadError() const;
+
  private:
-  void DrawRows(const RECTL& area, BYTE* rows, LONG stride) const;
+  // rowBytes of scratch a row, for rows read from the file that are not
+  // drawn straight into place.
+  void DrawRows(const RECTL& area, BYTE* rows, LONG stride, BYTE* scratch, size_t rowBytes);
+  // count pixels of row y from column x0 on onto out; false when they
+  // cannot be read.
+  bool DrawRow(LONG y, LONG x0, LONG count, BYTE* out, BYTE* scratch);
 
   Raster raster_;
   SharedWork* drawers_;
+  std::vector<BYTE> scratch_;
+  mutable std::mutex failed_;
+  std::string readError_;
 };
