@@ -4,9 +4,18 @@
 #include "platform/unidrv/sim/plugin_devmode.h"
 #include "platform/win/errors.h"
 
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 constexpr DWORD PRINTER_OEMINTF_VERSION = 0x00010000;
+// Strips of a one-bit page or band halftoned at once, and the fewest rows
+// worth cutting into strips.
+constexpr size_t kOneBitStrips = 4;
+constexpr LONG kRowsForStrips = 256;
 constexpr LONG kDefaultDpi = 600;
 
 LONG JobDpi(const DEVMODEW& devmode) { return devmode.dmPrintQuality > 0 ? devmode.dmPrintQuality : kDefaultDpi; }
@@ -58,7 +67,7 @@ bool PrintJob::EnableDevice(std::string* error) {
   }
   devobj.pdevOEM = pdevOEM;
   deviceEnabled_ = true;
-  halftone_.emplace(gdi_);
+  strips_.assign(kOneBitStrips, OneBitStrip{OneBitHalftone(gdi_), {}});
 
   BandPlan& plan = device_.plan;
   plan.page = {static_cast<LONG>(gdi_.ulHorzRes), static_cast<LONG>(gdi_.ulVertRes)};
@@ -143,18 +152,50 @@ void PrintJob::DrawBand(PageSource& page) {
 }
 
 void PrintJob::DrawOneBit(PageSource& page, const RECTL& area, LONG firstRow) {
+  const LONG rows = area.bottom - area.top;
+  // A whole page or a large band is cut into strips of rows, each drawn and
+  // halftoned by a thread of its own; a thread that cannot be had leaves
+  // its strip to this one.
+  const LONG count = rows >= kRowsForStrips ? static_cast<LONG>(strips_.size()) : 1;
+  const LONG perStrip = count > 0 ? (rows + count - 1) / count : rows;
+  std::mutex failed;
+  std::exception_ptr failure;
+  const auto drawStrip = [&](LONG s) {
+    const LONG top = area.top + s * perStrip;
+    try {
+      DrawOneBitRows(page, {area.left, top, area.right, std::min(area.bottom, top + perStrip)},
+                     firstRow + s * perStrip, strips_[static_cast<size_t>(s)]);
+    } catch (...) {
+      std::lock_guard lock(failed);
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (LONG s = 1; s < count && s * perStrip < rows; ++s) {
+    try {
+      helpers.emplace_back(drawStrip, s);
+    } catch (const std::exception&) {
+      drawStrip(s);
+    }
+  }
+  drawStrip(0);
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void PrintJob::DrawOneBitRows(PageSource& page, const RECTL& area, LONG firstRow, OneBitStrip& strip) {
   BandSurface& surface = *device_.surface;
   const LONG width = area.right - area.left;
   const LONG stride = SurfaceStride(width, 24);
-  scratch_.resize(static_cast<size_t>(stride));
+  strip.scratch.resize(static_cast<size_t>(stride));
   for (LONG y = area.top; y < area.bottom; ++y) {
     const RECTL row{area.left, y, area.right, y + 1};
     const BYTE* rgb = page.Rows(row, stride);
     if (rgb == nullptr) {
-      page.Draw(row, scratch_.data(), stride);
-      rgb = scratch_.data();
+      page.Draw(row, strip.scratch.data(), stride);
+      rgb = strip.scratch.data();
     }
-    halftone_->Row(rgb, width, area.left, y, surface.Row(firstRow + y - area.top));
+    strip.halftone.Row(rgb, width, area.left, y, surface.Row(firstRow + y - area.top));
   }
 }
 

@@ -58,12 +58,19 @@ size_t RasterRowBytes(RasterFormat format, LONG width) {
 
 void RasterPage::Draw(const RECTL& area, BYTE* rows, LONG stride) {
   // Rows of the file that are not read straight into place are read into
-  // scratch, a row's worth each, given here so that the threads drawing
-  // them need no memory of their own.
+  // scratch, a row's worth each.
+  const LONG count = std::max<LONG>(area.bottom - area.top, 0);
   const ByteRange used = BytesOf(raster_.format, area.left, area.right - area.left);
   const size_t rowBytes = raster_.file != nullptr && raster_.format != RasterFormat::Rgb ? used.end - used.begin : 0;
-  scratch_.resize(rowBytes * static_cast<size_t>(std::max<LONG>(area.bottom - area.top, 0)));
-  if (drawers_ == nullptr || area.bottom <= area.top) return DrawRows(area, rows, stride, scratch_.data(), rowBytes);
+  if (drawers_ == nullptr || count < 2) {
+    // A single row is the host's own thread's work, and the host may have
+    // several such threads at once.
+    std::vector<BYTE> scratch(rowBytes * static_cast<size_t>(count));
+    return DrawRows(area, rows, stride, scratch.data(), rowBytes);
+  }
+  // Given here, so that the threads drawing the rows need no memory of
+  // their own.
+  scratch_.resize(rowBytes * static_cast<size_t>(count));
   drawers_->Run(static_cast<size_t>(area.bottom - area.top), 1, [&](size_t first, size_t last) {
     const RECTL part{area.left, area.top + static_cast<LONG>(first), area.right, area.top + static_cast<LONG>(last)};
     DrawRows(part, rows + first * static_cast<size_t>(stride), stride, scratch_.data() + first * rowBytes, rowBytes);

@@ -41,7 +41,8 @@ size_t RasterRowBytes(RasterFormat format, LONG width);
 class RasterPage final : public PageSource {
  public:
   // drawers, when given, share the rows of each area drawn: a band of a
-  // page that must be copied is several megabytes.
+  // page that must be copied is several megabytes. Single rows may be
+  // drawn from several threads at once.
   explicit RasterPage(Raster raster, SharedWork* drawers = nullptr) : raster_(std::move(raster)), drawers_(drawers) {}
   void Draw(const RECTL& area, BYTE* rows, LONG stride) override;
   BYTE* Rows(const RECTL& area, LONG stride) override;

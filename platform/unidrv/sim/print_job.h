@@ -17,6 +17,7 @@
 #include "platform/unidrv/sim/unidrv_functions.h"
 
 // The application's page: draws any part of itself when Unidrv renders a band.
+// Unidrv may ask for areas that do not overlap from several threads at once.
 class PageSource {
  public:
   virtual ~PageSource() = default;
@@ -76,9 +77,16 @@ class PrintJob {
   BOOL PrintBands(PageSource& page);
   void DrawBand(PageSource& page);
   BOOL PrintUnbandedPage(PageSource& page);
+  // One thread's share of a one-bit page: its halftone and a row drawn in
+  // colour before it is halftoned.
+  struct OneBitStrip {
+    OneBitHalftone halftone;
+    std::vector<BYTE> scratch;
+  };
   // Draws area in colour and halftones it onto the one-bit surface's rows
   // from firstRow on.
   void DrawOneBit(PageSource& page, const RECTL& area, LONG firstRow);
+  void DrawOneBitRows(PageSource& page, const RECTL& area, LONG firstRow, OneBitStrip& strip);
 
   IPrintOemUni* plugin_;
   PrintJobSetup setup_;
@@ -90,6 +98,5 @@ class PrintJob {
   bool driverEnabled_ = false;
   bool deviceEnabled_ = false;
   bool documentStarted_ = false;
-  std::optional<OneBitHalftone> halftone_;  // for the pattern the device was enabled with
-  std::vector<BYTE> scratch_;  // a row drawn in colour before Unidrv halftones it to one bit
+  std::vector<OneBitStrip> strips_;  // halftoning with the pattern the device was enabled with
 };
