@@ -23,6 +23,17 @@ namespace fs = std::filesystem;
 const std::string kBin = D47_BUILD_BIN_DIR;
 const std::string kDriverSetup = kBin + "/../package/driver-setup";
 
+// Whether the programs can be run as user 65534: only root can switch to
+// that user, and only a build folder that user may read serves it.
+bool RunsAsAnotherUser() {
+  static const bool runs =
+      geteuid() == 0 &&
+      RunShipped(fs::temp_directory_path(),
+                 "setpriv --reuid=65534 --regid=65534 --clear-groups " + kBin + "/machine --help", "")
+              .status == 0;
+  return runs;
+}
+
 class UnreadableStore : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,7 +68,7 @@ TEST_F(UnreadableStore, EachProgramStopsNamingTheFileAndWritesNothing) {
       {spooler + "printers.txt", Thing::DanglingLink, kDriverSetup + " install local", "", "it is a link to nothing"},
   };
   for (const Case& c : cases) {
-    if (c.asAnotherUser && geteuid() != 0) continue;  // only root can run the program as that user
+    if (c.asAnotherUser && !RunsAsAnotherUser()) continue;
     ScopedMachineRoot machine;
     fs::copy(installed_, machine.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path file = machine.path() / c.file;
